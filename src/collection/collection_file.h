@@ -1,0 +1,82 @@
+// The collection database file (".QVD") and its five backup slots.
+#pragma once
+
+#include "collection/main_data.h"
+
+#include <QByteArray>
+#include <QString>
+
+constexpr qint32 kCollectionVersion = 95466;    // the version written
+constexpr qint32 kOldestCollectionVersion = 95461;
+constexpr qint32 kNewestReadableVersion = 99999; // read as the version written
+constexpr int kBackupSlots = 5;
+
+// Steps of the window and of other parts of the program that a load or save calls in its
+// fixed order. Each does nothing until its owner fills it in; tests script them.
+class CollectionSteps
+{
+public:
+    virtual ~CollectionSteps() = default;
+
+    virtual void repaint() {}
+    // The save dialog: true with the chosen file, false when cancelled.
+    virtual bool chooseSaveFile(const QString &initialFolder, const QString &fileName, QString &chosen)
+    {
+        Q_UNUSED(initialFolder);
+        Q_UNUSED(fileName);
+        Q_UNUSED(chosen);
+        return false;
+    }
+    virtual void writeSideFile() {}
+    virtual void captionChanged() {}
+    virtual void recordLastFile() {}
+    virtual void offerPictureCleanup() {}
+
+    virtual void themesChanged() {}
+    virtual void userFieldsChanged() {}
+    // A new collection is in place: select its first node, hide the coin pages, reset the boxes.
+    virtual void collectionReplaced() {}
+    // Storage places and grading services met while reading coins, for the editor's boxes.
+    virtual void addBoxItems(const QStringList &stored, const QStringList &gradedBy)
+    {
+        Q_UNUSED(stored);
+        Q_UNUSED(gradedBy);
+    }
+    virtual void collectionLoaded() {} // history lists, report box, first node expanded
+    virtual void placeStatusBar() {}
+    virtual void offerNewCoinTypes() {} // only while the option to add new types is on
+    virtual void loadPrices() {}
+    virtual void favoritesChanged() {}
+};
+
+struct CollectionLoadResult {
+    bool ok = false;
+    QString error;        // why the file was not read; empty on success
+    int droppedCoins = 0; // coins whose series is in no series of the file
+};
+
+struct CollectionSaveResult {
+    bool ok = false;      // the collection file was written
+    QString error;        // why it was not
+    QString backupError;  // the collection file was written, its backup was not
+};
+
+// The user's data folder (documents folder + "/Orrindel"), created when missing.
+QString DataFolder();
+// Our stand-in for the system folder that outside programs read (created when missing).
+QString WindowsFolder();
+// The backup slot to write for a collection file name (without its folder).
+QString BackupFileName(const QString &fileName);
+
+// The bytes of the collection as written to its file.
+QByteArray collectionBytes(const MainData &data);
+
+// Reads a collection file's bytes into fresh structures and, only when the whole file was
+// read, puts them in place of the collection in `data`. On failure `data` is untouched.
+CollectionLoadResult readCollection(MainData &data, const QByteArray &bytes);
+
+CollectionLoadResult LoadDataFromFile(MainData &data, CollectionSteps &steps);
+CollectionSaveResult SaveDataToFile(MainData &data, bool AutoMode, CollectionSteps &steps);
+
+// Writes `bytes` to `path` through a temporary file renamed over it; false with a reason.
+bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error);

@@ -1,0 +1,161 @@
+#include "collection/main_data.h"
+
+#include "collection/day_number.h"
+#include "platform/folders.h"
+
+#include <algorithm>
+
+namespace {
+
+std::array<std::array<QString, kGradeCount + 1>, 2> makeDefaultGradeTitles()
+{
+    std::array<std::array<QString, kGradeCount + 1>, 2> t;
+    const char *coins[] = {"G-4", "VG-8", "F-12", "F-15", "VF-20", "VF-30", "EF-40", "EF-45",
+                           "AU-50", "AU-53", "AU-55", "AU-58"};
+    int g = 0;
+    for (const char *title : coins)
+        t[0][++g] = QString::fromLatin1(title);
+    for (int n = 60; n <= 70; ++n)
+        t[0][++g] = QStringLiteral("MS-%1").arg(n);
+    for (int n = 60; n <= 70; ++n)
+        t[0][++g] = QStringLiteral("PF-%1").arg(n);
+
+    const char *notes[] = {"Poor1", "Fair2", "AG-3", "Good4", "Good6", "VG-8", "VG-10", "Fine12",
+                           "Fine15", "VF-20", "VF-25", "VF-30", "VF-35", "EF-40", "EF-45", "AN-50",
+                           "AN-53", "AN-55", "AN-58", "New60", "New61", "New62", "CN-63", "VCN-64",
+                           "GN-65", "GN-66", "SGN-67", "SGN-68", "SGN-69", "PN-70"};
+    g = 0;
+    for (const char *title : notes)
+        t[1][++g] = QString::fromLatin1(title);
+    return t;
+}
+
+std::array<QString, kMetalCount + 1> makeMetalNames()
+{
+    const char *names[] = {
+        "Silver", "Gold", "Palladium", "Platinum", "Copper-Nickel", "Nickel", "Nickel-Brass",
+        "Copper", "Bronze", "Brass", "Aluminum", "Aluminum-Bronze", "Steel", "Iron", "Zinc", "Tin",
+        "Virenium", "Billon", "Bi-metalic", "Nickel-Silver", "Aluminum-Brass", "Copper-Zinc",
+        "Nickel-Bronze", "Tin-Zinc", "Aluminum-Copper", "Copper-Aluminum", "Aluminum-Nickel",
+        "Tin-Brass", "Copper-Tin", "Copper/Steel", "Brass/Steel", "Nickel/Steel", "Bronze/Steel",
+        "Gold/Silver", "Aureate Steel", "Copper/Bronze", "Nickel/Bronze", "Plastic", "Wood",
+        "Porcelain", "Gold/Bronze", "Pewter", "Fiber"};
+    std::array<QString, kMetalCount + 1> t;
+    int code = 0;
+    for (const char *name : names)
+        t[++code] = QString::fromLatin1(name);
+    return t;
+}
+
+const QString kPackedPrefix = QStringLiteral("\\d/");
+
+} // namespace
+
+const std::array<std::array<QString, kGradeCount + 1>, 2> &DefaultGradeTitles()
+{
+    static const auto table = makeDefaultGradeTitles();
+    return table;
+}
+
+const std::array<QString, kMetalCount + 1> &MetalNames()
+{
+    static const auto table = makeMetalNames();
+    return table;
+}
+
+MainData::MainData()
+{
+    ColOrderList.resize(kColumnCount);
+    resetGradeTitles();
+    SetDefaultThemes();
+}
+
+MainData::~MainData()
+{
+    // Referring lists go first, then the coins, then the tree the coins point into.
+    clearCollectionReferences();
+    CoinList.clear();
+    Tree.clear();
+}
+
+void MainData::ClearAllData()
+{
+    Tree.clear();
+    while (!CoinList.empty())
+        CoinList.pop_back();
+}
+
+void MainData::clearCollectionReferences()
+{
+    CurrCoinList.clear();
+    BinList.clear();
+    ReportList.clear();
+    FakeList.clear();
+    FakePriceList.clear();
+    FavoriteList.clear();
+    // Undo records point at live coins and series of the collection that is gone.
+    UndoCoinList.clear();
+    UndoPriceList.clear();
+}
+
+void MainData::resetGradeTitles()
+{
+    for (int kind = 0; kind < 2; ++kind) {
+        GradeTitles3D[kind][0] = DefaultGradeTitles()[kind];
+        for (int scale = 1; scale < 4; ++scale)
+            GradeTitles3D[kind][scale].fill(QString());
+    }
+}
+
+void MainData::SetDefaultThemes()
+{
+    static const char *defaults[] = {
+        "Bi-metallic", "Non-round", "Annular", "Birds", "Turtles", "All animals", "Boats & Ships",
+        "Automobiles", "Transportation", "Naughty bits", "Gold coins", "Euro coinage",
+        "Olympic coins", "Horse & rider", "F.A.O.", "UNICEF", "U.N."};
+    ThemeNames.fill(QString());
+    int slot = 0;
+    for (const char *name : defaults)
+        ThemeNames[slot++] = QString::fromLatin1(name);
+}
+
+std::vector<std::unique_ptr<tCoinInfo>>::iterator MainData::findOwnedCoin(const tCoinInfo *coin)
+{
+    return std::find_if(CoinList.begin(), CoinList.end(),
+                        [coin](const std::unique_ptr<tCoinInfo> &owned) { return owned.get() == coin; });
+}
+
+QString PackVariety(const QString &InStr)
+{
+    int day = 0;
+    if (parseShortDate(InStr, day) && day > 1)
+        return kPackedPrefix + QString::number(day);
+    return InStr;
+}
+
+QString UnpackVariety(const QString &InStr)
+{
+    if (!InStr.startsWith(kPackedPrefix))
+        return InStr;
+    bool ok = false;
+    const int day = InStr.mid(kPackedPrefix.size()).toInt(&ok);
+    // No writer makes a prefix without a day number; such a text stays as it is.
+    return ok ? formatShortDate(day) : InStr;
+}
+
+QString fullpath(const QString &InPath)
+{
+    if (!InPath.startsWith(QLatin1Char('~')))
+        return InPath;
+    return Folders::programFile(InPath.mid(1));
+}
+
+QString cutGradeTitle(const QString &title)
+{
+    if (title.size() <= kGradeTitleLength)
+        return title;
+    qsizetype cut = kGradeTitleLength;
+    if (title.at(cut - 1).isHighSurrogate())
+        --cut;
+    return title.left(cut);
+}

@@ -1,0 +1,102 @@
+// Every list and collection-wide value of the program, without widgets: the collection's
+// coins and series tree, the loaded price lists, the reference lists and the undo lists.
+#pragma once
+
+#include "collection/records.h"
+#include "collection/series_tree.h"
+
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+constexpr int kPriceListCount = 501; // price-list indexes 0 to 500
+constexpr int kThemeCount = 30;
+constexpr int kMetalCount = 43;       // metal codes 1 to 43
+constexpr int kGradeTitleLength = 10; // grade titles are cut to this many characters
+constexpr int kColumnCount = 22;      // coin grid positions
+
+// Grade titles by kind (0 coins, 1 bank notes), scale (0 built in, 1 to 3 the user's) and
+// grade -1 to 33, stored at grade + 1.
+using GradeTitleTable = std::array<std::array<std::array<QString, kGradeCount + 1>, 4>, 2>;
+
+// Built-in titles by kind and grade -1 to 33 (at grade + 1).
+const std::array<std::array<QString, kGradeCount + 1>, 2> &DefaultGradeTitles();
+// Metal names by code 1 to 43 (index 0 is the empty "none").
+const std::array<QString, kMetalCount + 1> &MetalNames();
+
+class MainData
+{
+public:
+    MainData();
+    ~MainData();
+    MainData(const MainData &) = delete;
+    MainData &operator=(const MainData &) = delete;
+
+    // The collection.
+    SeriesTree Tree;
+    std::vector<std::unique_ptr<tCoinInfo>> CoinList;
+    QList<tCoinInfo *> CurrCoinList;
+
+    // Price lists: every loaded entry, and the entries of the selected series.
+    std::vector<std::unique_ptr<tPriceInfo>> PriceList;
+    QList<tPriceInfo *> CurrPriceList;
+
+    QList<tCoinInfo *> BinList;
+    QList<ReportRecord> ReportList;
+    std::vector<std::unique_ptr<tCoinInfo>> FakeList;       // placeholder and merged coins
+    std::vector<std::unique_ptr<tPriceInfo>> FakePriceList; // combined price entries
+    QList<SeriesNode *> FavoriteList;
+    std::vector<tColOrderInfo> ColOrderList;
+    std::vector<std::unique_ptr<tUDFfield>> UDFlist;
+    std::vector<std::unique_ptr<tCountryInfo>> CountryList;
+    std::vector<std::unique_ptr<tEbook>> eLibrary;
+    std::vector<std::unique_ptr<tUndoCoinInfo>> UndoCoinList;
+    std::vector<std::unique_ptr<tUndoPriceInfo>> UndoPriceList;
+    tPriceInfo UndoPriceObject;
+    std::vector<std::unique_ptr<tReportUDFfield>> ReportUDFList;
+    QStringList DeletePictureList;
+    QList<GradeItem> CurrGradeList;
+    QStringList SearchEbookHistory;
+
+    // Collection-wide values.
+    GradeTitleTable GradeTitles3D;
+    std::array<QString, kThemeCount> ThemeNames;
+    std::array<Currency, 4> MetalValues{}; // silver, gold, palladium, platinum per troy ounce
+    double MetalValuesDate = 0;            // date-time value of when they were set
+    bool DataModified = false;
+    bool PricesModified = false;
+    std::array<bool, kPriceListCount> PricesModifiedArray{};
+    QString LastFileName;
+    QString LastDir;
+    qint32 MaxInventory = 0;
+    qint32 CurrYear = 0;
+
+    // Options the core needs (read from the settings at start-up).
+    bool Alternate = true; // alternate series pictures in the tree
+
+    // Empties the series tree and frees every coin. Touches no other list.
+    void ClearAllData();
+    // Drops every reference into the collection held by a referring list. Run right after the
+    // collection was emptied or replaced, so nothing points at a freed coin or series.
+    void clearCollectionReferences();
+
+    // Scale 0 of both kinds the built-in titles, the user scales empty.
+    void resetGradeTitles();
+    // The theme names of a new collection and of files older than themes.
+    void SetDefaultThemes();
+
+    // The owned coin behind a pointer, or nullptr.
+    std::vector<std::unique_ptr<tCoinInfo>>::iterator findOwnedCoin(const tCoinInfo *coin);
+};
+
+// A variety that reads as a date is kept in price entries as "\d/" and its day number.
+QString PackVariety(const QString &InStr);
+QString UnpackVariety(const QString &InStr);
+
+// A stored path whose first character is "~" lies in the program folder.
+QString fullpath(const QString &InPath);
+
+// A grade title as stored: at most 10 characters of the 8-bit code page.
+QString cutGradeTitle(const QString &title);

@@ -1,0 +1,101 @@
+// The typed value stream: the self-describing encoding of the collection file, the price lists,
+// the clipboard block and the other lists of the program. Each value is a tag byte and a payload.
+#pragma once
+
+#include "collection/currency.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QtGlobal>
+
+enum TValueType : quint8 {
+    vaNull = 0x00,
+    vaList = 0x01,
+    vaInt8 = 0x02,
+    vaInt16 = 0x03,
+    vaInt32 = 0x04,
+    vaExtended = 0x05,
+    vaString = 0x06,
+    vaFalse = 0x08,
+    vaTrue = 0x09,
+    vaLString = 0x0C,
+    vaSingle = 0x0F,
+    vaCurrency = 0x10,
+    vaWString = 0x12,
+    vaInt64 = 0x13,
+    vaUTF8String = 0x14,
+    vaDouble = 0x15,
+};
+
+// Appends values to a byte array; the caller writes the bytes out.
+class TypedWriter
+{
+public:
+    explicit TypedWriter(QByteArray &out);
+
+    void writeListBegin();
+    void writeListEnd();
+    void writeInteger(qint32 v);
+    void writeBoolean(bool v);
+    void writeSingle(float v);
+    void writeCurrency(Currency v);
+    // Stored as an 80-bit extended value, which holds every double exactly.
+    void writeFloat(double v);
+    void writeString(const QString &s);
+
+private:
+    void writeTag(TValueType tag) { m_out.append(char(tag)); }
+
+    QByteArray &m_out;
+};
+
+// Reads values from bytes in memory. The first failure sticks: from then on every read returns
+// a zero or empty value and consumes nothing, so a format reader may check ok() once at the end.
+class TypedReader
+{
+public:
+    explicit TypedReader(QByteArrayView data);
+
+    void readListBegin();
+    void readListEnd();
+    qint32 readInteger();
+    // True only for vaTrue; any other tag reads as false and consumes just the tag byte.
+    bool readBoolean();
+    float readSingle();
+    Currency readCurrency();
+    double readFloat();
+    QString readString();
+
+    // The next tag without consuming it; vaNull at the end of the data.
+    TValueType peekType() const;
+    bool atEnd() const { return m_pos >= m_size; }
+    qint64 position() const { return m_pos; }
+    qint64 bytesLeft() const { return m_size - m_pos; }
+
+    bool ok() const { return m_error == Error::None; }
+    QString errorString() const;
+    // Offset of the tag of the value that failed; -1 while nothing failed.
+    qint64 errorOffset() const { return m_errorOffset; }
+
+private:
+    enum class Error : quint8 { None, InvalidValue, ReadPastEnd };
+
+    bool readTag(quint8 &tag);
+    bool checkValue(TValueType expected);
+    bool readSignedInteger(quint8 tag, qint64 &value);
+    bool take(qint64 count, const char *&bytes);
+    void fail(Error error);
+
+    const char *m_data;
+    qint64 m_size;
+    qint64 m_pos = 0;
+    qint64 m_valueStart = 0;
+    qint64 m_errorOffset = -1;
+    Error m_error = Error::None;
+};
+
+// The 80-bit x87 extended format (sign, 15-bit exponent, explicit integer bit, 64-bit
+// mantissa) converted by hand, so the bytes are the same on every machine.
+void doubleToExtended(double value, char out[10]);
+double extendedToDouble(const char in[10]);
