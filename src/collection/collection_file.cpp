@@ -2,6 +2,8 @@
 
 #include "collection/ansi_codepage.h"
 #include "collection/price_list_index.h"
+#include "collection/price_lists.h"
+#include "collection/side_file.h"
 #include "collection/typed_stream.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
@@ -426,12 +428,12 @@ void dropSavedPriceEntries(MainData &data)
     data.CurrPriceList.clear();
 }
 
-void finishLoad(MainData &data, CollectionSteps &steps)
+void finishLoad(MainData &data, CollectionSteps &steps, CollectionLoadResult &result)
 {
     steps.placeStatusBar();
     dropSavedPriceEntries(data);
     steps.offerNewCoinTypes();
-    steps.loadPrices();
+    result.notices = LoadPricesFromFile(data);
     steps.favoritesChanged();
     steps.repaint();
 }
@@ -613,12 +615,12 @@ CollectionLoadResult LoadDataFromFile(MainData &data, CollectionSteps &steps)
     QFile file(data.LastFileName);
     if (!QFileInfo(data.LastFileName).isFile()) {
         result.error = QStringLiteral("the file does not exist");
-        finishLoad(data, steps);
+        finishLoad(data, steps, result);
         return result;
     }
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = file.errorString();
-        finishLoad(data, steps);
+        finishLoad(data, steps, result);
         return result;
     }
     const QByteArray bytes = file.readAll();
@@ -626,7 +628,7 @@ CollectionLoadResult LoadDataFromFile(MainData &data, CollectionSteps &steps)
     file.close();
     if (readFailed) {
         result.error = file.errorString();
-        finishLoad(data, steps);
+        finishLoad(data, steps, result);
         return result;
     }
 
@@ -639,18 +641,18 @@ CollectionLoadResult LoadDataFromFile(MainData &data, CollectionSteps &steps)
     }
     if (start == Start::BadVersion) {
         result.error = QStringLiteral("unknown file version %1").arg(loaded.version);
-        finishLoad(data, steps);
+        finishLoad(data, steps, result);
         return result;
     }
     if (!readBody(in, loaded, data.Alternate, &result.error)) {
         qCWarning(lcCollection) << "collection not read:" << data.LastFileName << result.error;
-        finishLoad(data, steps);
+        finishLoad(data, steps, result);
         return result;
     }
     adopt(data, loaded, steps);
     result.ok = true;
     result.droppedCoins = loaded.droppedCoins;
-    finishLoad(data, steps);
+    finishLoad(data, steps, result);
     return result;
 }
 
@@ -700,7 +702,10 @@ CollectionSaveResult SaveDataToFile(MainData &data, bool AutoMode, CollectionSte
 
     steps.repaint();
     data.LastDir = QFileInfo(chosen).absolutePath();
-    steps.writeSideFile();
+    // Outside programs lose only their list of series pictures when the side file fails:
+    // the collection itself is still saved, and the user is told.
+    if (!WriteSideFile(data, &result.sideFileError))
+        qCWarning(lcCollection) << "side file not written:" << result.sideFileError;
 
     const QString target = AutoMode ? data.LastFileName : databaseFileName(chosen);
     const QByteArray bytes = collectionBytes(data);

@@ -1,6 +1,7 @@
 // The collection database file (".QVD") and its five backup slots.
 #pragma once
 
+#include "collection/file_notice.h"
 #include "collection/main_data.h"
 
 #include <QByteArray>
@@ -27,7 +28,6 @@ public:
         Q_UNUSED(chosen);
         return false;
     }
-    virtual void writeSideFile() {}
     virtual void captionChanged() {}
     virtual void recordLastFile() {}
     virtual void offerPictureCleanup() {}
@@ -45,7 +45,6 @@ public:
     virtual void collectionLoaded() {} // history lists, report box, first node expanded
     virtual void placeStatusBar() {}
     virtual void offerNewCoinTypes() {} // only while the option to add new types is on
-    virtual void loadPrices() {}
     virtual void favoritesChanged() {}
 };
 
@@ -53,12 +52,14 @@ struct CollectionLoadResult {
     bool ok = false;
     QString error;        // why the file was not read; empty on success
     int droppedCoins = 0; // coins whose series is in no series of the file
+    FileNotices notices;  // price lists read again afterwards that could not be read
 };
 
 struct CollectionSaveResult {
     bool ok = false;      // the collection file was written
     QString error;        // why it was not
     QString backupError;  // the collection file was written, its backup was not
+    QString sideFileError; // the side file was not written; the save went on
 };
 
 // The user's data folder (documents folder + "/Orrindel"), created when missing.

@@ -30,11 +30,9 @@ public:
         chosen = answer;
         return true;
     }
-    void writeSideFile() override { calls << QStringLiteral("side file"); }
     void recordLastFile() override { calls << QStringLiteral("record"); }
     void offerPictureCleanup() override { calls << QStringLiteral("cleanup"); }
     void addBoxItems(const QStringList &s, const QStringList &) override { stored = s; }
-    void loadPrices() override { calls << QStringLiteral("prices"); }
 };
 
 struct SeriesSpec {
@@ -457,7 +455,7 @@ private slots:
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(data.LastFileName, out.filePath(saved));
         QVERIFY(!data.DataModified);
-        QCOMPARE(steps.calls, QStringList({"dialog", "side file", "record", "cleanup"}));
+        QCOMPARE(steps.calls, QStringList({"dialog", "record", "cleanup"}));
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{saved});
 
         QFile file(data.LastFileName);
@@ -551,7 +549,6 @@ private slots:
         QCOMPARE(data.CoinList.size(), std::size_t(30));
         QCOMPARE(data.PriceList.size(), std::size_t(1));
         QCOMPARE(data.PriceList.front()->CoinType, 3100);
-        QVERIFY(steps.calls.contains(QStringLiteral("prices")));
         QVERIFY(!steps.stored.isEmpty());
 
         data.LastFileName = out.filePath(QStringLiteral("Missing.QVD"));

@@ -1,0 +1,49 @@
+#include "collection/default_collection.h"
+
+#include "collection/home_country.h"
+#include "collection/price_list_index.h"
+#include "collection/price_lists.h"
+
+#include <algorithm>
+
+namespace {
+// Lists 0 and 1 (series numbers up to 1999) stay loaded across new collections.
+constexpr qint32 kKeptPriceSeries = 1999;
+} // namespace
+
+FileNotices CreateDefaultDatabase(MainData &data, const StructureTexts &texts)
+{
+    FileNotices notices;
+    data.ClearAllData();
+    data.clearCollectionReferences();
+    data.DeletePictureList.clear();
+    data.UDFlist.clear();
+    data.resetGradeTitles();
+    data.MaxInventory = 0;
+
+    // No home country: the United States coins and notes (structures 0 and 1).
+    int home = HomeCountryFromLocale();
+    if (home == 0) {
+        notices += LoadDefaultStructures(data, 0, false, texts).notices;
+        home = 1;
+    }
+    notices += LoadDefaultStructures(data, home, false, texts).notices;
+
+    auto &list = data.PriceList;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&data](const std::unique_ptr<tPriceInfo> &entry) {
+                                  return entry->CoinType > kKeptPriceSeries &&
+                                         !data.PricesModifiedArray[static_cast<std::size_t>(
+                                             PriceListIndex(entry->CoinType))];
+                              }),
+               list.end());
+    data.CurrPriceList.clear();
+    notices += LoadPricesFromFile(data);
+
+    data.SetDefaultThemes();
+    data.LastFileName.clear();
+    data.DataModified = false;
+    if (SeriesNode *first = data.Tree.firstNode())
+        first->expanded = true;
+    return notices;
+}
