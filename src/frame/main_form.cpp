@@ -1,8 +1,114 @@
+// The main window: its widgets, the screen factor and the hints of the status bar.
 #include "frame/main_form.h"
+
+#include "frame/event_hook.h"
+#include "frame/live_spell.h"
+#include "frame/screen_factor.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+// The window as it was laid out for an 800 by 600 screen.
+constexpr int kDesignClientWidth = 621;
+constexpr int kDesignClientHeight = 493;
+constexpr qreal kDesignFontPoints = 8;
+} // namespace
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
 {
+    createWidgets();
+    FormCreate();
+}
+
+void TMainForm::createWidgets()
+{
     setWindowTitle(QStringLiteral("Orrindel"));
-    resize(800, 600);
+    resize(kDesignClientWidth, kDesignClientHeight);
+    m_liveSpell = new LiveSpell(this);
+
+    auto *client = new QWidget(this);
+    auto *layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    createMenuBar(client);
+    createPages();
+    layout->addWidget(PageControl1, 1);
+    setCentralWidget(client);
+
+    // The status bar shares the row of the page tabs, so it is placed by hand (SetHelpPos).
+    HelpBar = new QStatusBar(client);
+    HelpBar->setSizeGripEnabled(false);
+    HelpBar->setObjectName(QStringLiteral("HelpBar"));
+    m_statusText = new QLabel(HelpBar);
+    HelpBar->addWidget(m_statusText, 1);
+
+    createFileMenu();
+    createDisplayMenu();
+    createToolsMenu();
+    createEditMenus();
+
+    installEventHook(
+        qApp, [this](QObject *receiver, QEvent *event) { return ApplicationEvents1Message(receiver, event); }, this);
+    language().addClient(this, [this] { applyFrameTexts(); });
+    applyFrameTexts();
+    updateSaveMenuPictures();
+    m_widgetsCreated = true;
+}
+
+int TMainForm::scaled(int designed) const
+{
+    return scaledBy(designed, Scale1, Scale2);
+}
+
+void TMainForm::ScaleToScreen()
+{
+    const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize size = shown ? shown->size() : QSize();
+    const ScreenFactor factor = screenFactor(size.width(), size.height(), m_settings.NoResize);
+    Scale1 = factor.Scale1;
+    Scale2 = factor.Scale2;
+
+    QFont scaledFont = font();
+    scaledFont.setPointSizeF(kDesignFontPoints * factor.value());
+    setFont(scaledFont);
+    PageControl2->setFixedWidth(scaled(248));
+    VarietyPanel->setFixedWidth(scaled(250));
+    EditorPanel->setMinimumHeight(scaled(212));
+    Panel4->setFixedHeight(scaled(36));
+
+    resize(scaled(kDesignClientWidth), scaled(kDesignClientHeight));
+    OrgFormWidth = width();
+    OrgFormHeight = height();
+    setMinimumSize(OrgFormWidth, OrgFormHeight);
+}
+
+bool TMainForm::event(QEvent *event)
+{
+    // Hints of the control or menu item under the mouse go to the status bar.
+    if (event->type() == QEvent::StatusTip) {
+        if (HelpBar) {
+            const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+            if (tip.isEmpty())
+                HelpBar->clearMessage();
+            else
+                HelpBar->showMessage(tip);
+        }
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TMainForm::setStatusText(const QString &text)
+{
+    HelpBar->clearMessage();
+    m_statusText->setText(text);
+    // Long operations show their progress here before the event loop runs again.
+    m_statusText->repaint();
 }

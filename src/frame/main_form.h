@@ -1,11 +1,24 @@
 // The program's main window. It owns the collection data and draws from it.
 #pragma once
 
+#include "collection/file_notice.h"
 #include "collection/main_data.h"
 #include "frame/language.h"
+#include "frame/settings.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
+class LiveSpell;
+class MenuLabel;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QStatusBar;
+class QTabWidget;
+class QTableView;
+class QTextEdit;
+class QTimer;
 class TEpicMessage;
 
 class TMainForm : public QMainWindow
@@ -28,6 +41,292 @@ public:
     int ShowEpicMessage(const QString &Messagetext, const QString &button1, const QString &button2,
                         const QString &button3, bool ShowCancel, bool ShowAsk, int CountryImageNo);
     bool epicAskChecked() const { return m_epicAskChecked; }
+
+    // --- Main window frame (main_form.cpp and the main_form_*.cpp files of the frame)
+    int Scale1 = 1; // the screen factor is Scale1 / Scale2
+    int Scale2 = 1;
+    int OrgFormWidth = 0; // the window's size right after scaling, its minimum size
+    int OrgFormHeight = 0;
+    // Tag of the page shown before the current one (3 pricing, 8 varieties).
+    int PageControl1Tag = 0;
+    void ScaleToScreen();
+    // A designed size times the screen factor, truncated.
+    int scaled(int designed) const;
+    void SetHelpPos();
+    void PageControl1Change();
+    void FormResize();
+    // Pictures 12 / 22 of the save menu items (part of SetMainCaption).
+    void updateSaveMenuPictures();
+    // A caption text for a file path that fits the label's width (height when vertical).
+    QString ShortenPathForLabel(const QString &path, const QLabel *label, bool vertical) const;
+    // The text of the status bar beside the page tabs.
+    void setStatusText(const QString &text);
+
+    // The series whose pages are shown. The series tree calls this on every selection: the
+    // coins and pricing pages follow it, the varieties page when the series has varieties or
+    // they are being edited, and the coins page is titled for coins or for bank notes.
+    void selectSeries(SeriesNode *node);
+    SeriesNode *selectedSeries() const { return m_selectedSeries; }
+    // The eBooks page is shown while the library holds a book.
+    void updateEbookTab();
+    // Page changes made by the program; they do not run PageControl1Change.
+    void setActivePage(QWidget *page);
+    void setPageVisible(QWidget *page, bool visible);
+    bool isPageVisible(QWidget *page) const;
+    // Gives a plain edit field or combo box of the pricing and coin pages the Cut / Copy / Paste
+    // menu acting on it.
+    void usePlainEditMenu(QWidget *field);
+    LiveSpell &liveSpell() { return *m_liveSpell; }
+
+    // The label menu bar.
+    MenuLabel *MenuFileLabel = nullptr;
+    MenuLabel *MenuDisplayLabel = nullptr;
+    MenuLabel *MenuFavoritesLabel = nullptr;
+    MenuLabel *MenuToolsLabel = nullptr;
+    QMenu *mFileMenu = nullptr;
+    QMenu *mDisplayMenu = nullptr;
+    QMenu *mToolsMenu = nullptr;
+    QMenu *mFavoritesMenu = nullptr; // filled with the favourite series
+    QStatusBar *HelpBar = nullptr;   // beside the page tabs: hints and progress texts
+
+    // The pages, in the order of their tabs.
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet1 = nullptr;      // series
+    QWidget *TabSheet13 = nullptr;     // eBooks
+    QWidget *PricingSheet = nullptr;
+    QWidget *VarietiesSheet = nullptr;
+    QWidget *CoinsSheet = nullptr;
+    QWidget *TabSheet7 = nullptr;      // images
+    QWidget *ReportsSheet = nullptr;
+    // Series page: the place of the tree, and the Image / Info / Stats tabs beside it.
+    QWidget *TreePanel = nullptr;
+    QTabWidget *PageControl2 = nullptr;
+    QWidget *TabSheet5 = nullptr; // image
+    QWidget *InfoSheet = nullptr;
+    QWidget *TabSheet9 = nullptr; // stats
+    QTextEdit *RichEdit1 = nullptr; // the series information text, read-only until unpinned
+    // Pricing page: the grids' area and the button panel centred below it.
+    QWidget *PricePanel = nullptr;
+    QWidget *Panel4 = nullptr;
+    QTableView *PriceGrid = nullptr;  // made with the price grids
+    QTableView *PriceGrid2 = nullptr;
+    QWidget *ValueEdit = nullptr;     // the price value box
+    // Varieties page: the list's area and the panel of the shown variety.
+    QWidget *VarietyListPanel = nullptr;
+    QWidget *VarietyPanel = nullptr;
+    QWidget *VarietyImagePanel = nullptr;
+    QTextEdit *VarietyMemo = nullptr;
+    // Coins page: the grid above the splitter, the coin editor below it.
+    QSplitter *Splitter1 = nullptr;
+    QWidget *CoinGridPanel = nullptr;
+    QWidget *EditorPanel = nullptr;
+    QTextEdit *NotesMemo = nullptr;
+
+    // Edit pop-up menus: the rich text fields', and the plain fields' of the pricing and coin pages.
+    QMenu *EditMenu = nullptr;
+    QAction *Cut1 = nullptr;
+    QAction *Copy1 = nullptr;
+    QAction *Paste1 = nullptr;
+    QAction *Font1 = nullptr;
+    QAction *Spelling1 = nullptr;
+    QAction *Undo1 = nullptr;
+    QMenu *EditMenu2 = nullptr;
+    QAction *Cut2 = nullptr;
+    QAction *Copy2 = nullptr;
+    QAction *Paste2 = nullptr;
+
+    // File menu.
+    QAction *MA_Open = nullptr;
+    QAction *MA_New = nullptr;
+    QMenu *Save1 = nullptr;
+    QAction *MA_SaveCoins = nullptr;
+    QAction *MA_SavePrice = nullptr;
+    QAction *MA_SaveEbooks = nullptr;
+    QAction *MA_SaveAll = nullptr;
+    QMenu *AddCountries1 = nullptr; // filled with the continents and countries
+    QAction *MA_UDF = nullptr;
+    QAction *MA_UserGrades = nullptr;
+    QMenu *Options1 = nullptr;
+    QAction *MA_Autobin = nullptr;
+    QAction *MA_Reuse = nullptr;
+    QAction *MA_AltSet = nullptr;
+    QAction *MA_AutoSave = nullptr;
+    QAction *MA_LiveSpell = nullptr;
+    QAction *MA_AutoAddTypes = nullptr;
+    QAction *EditVarieties1 = nullptr;
+    QAction *MA_NoResize = nullptr;
+    QAction *MA_MenuShortcuts = nullptr;
+    QMenu *Programlanguage1 = nullptr;
+    QAction *MA_LEnglish = nullptr;
+    QAction *MA_Lspanish = nullptr;
+    QAction *MA_Lfrench = nullptr;
+    QAction *MA_Lgerman = nullptr;
+    QAction *MA_Litalian = nullptr;
+    QAction *MA_Lportuguese = nullptr;
+    QAction *MA_Lnorwegian = nullptr;
+    QAction *MA_Ldutch = nullptr;
+    QAction *MA_Exit = nullptr;
+    // Display menu.
+    QAction *MA_ExpandAll = nullptr;
+    QAction *MA_CollapseAll = nullptr;
+    QAction *MA_AutoExpand = nullptr;
+    QAction *MA_ShowBoxes = nullptr;
+    QMenu *StateQuarterImage1 = nullptr; // filled with the special series' designs
+    QMenu *ATBquarterImage1 = nullptr;
+    QMenu *PresidentialDollarImage1 = nullptr;
+    // Tools menu.
+    QMenu *Find1 = nullptr;
+    QAction *MA_FindCoin = nullptr;
+    QAction *MA_FindText = nullptr;
+    QAction *SearchText = nullptr; // repeat the last search
+    QMenu *CoinTracking1 = nullptr;
+    QAction *MA_FilterSearch = nullptr;
+    QAction *MA_FindTracked = nullptr;
+    QAction *MA_TrackAll = nullptr;
+    QAction *MA_UntrackAll = nullptr;
+    QAction *MA_TrackToBin = nullptr;
+    QAction *MA_TrackToClip = nullptr;
+    QAction *MA_Bullion = nullptr;
+    QAction *MA_Hebrew = nullptr;
+    QAction *MA_Roman = nullptr;
+    QAction *MA_Arab = nullptr;
+    QAction *MA_Burma = nullptr;
+    QAction *MA_Thai = nullptr;
+    QAction *MA_Bengali = nullptr;
+    QAction *MA_Nepal = nullptr;
+    QAction *MA_Japan = nullptr;
+    QAction *MA_Taiwan = nullptr;
+    QAction *MA_NBN = nullptr;
+    QAction *MA_Tips = nullptr;
+    QAction *MA_Contents = nullptr; // shown when the help file is there
+    QAction *MA_webpage = nullptr;
+    QAction *MA_EmailHollowfen = nullptr;
+    QAction *MA_About = nullptr;
+
+public slots:
+    void MenuFileLabelClick();
+    void mFileMenuPopup();
+    void mDisplayMenuPopup();
+    void MA_AutobinExecute();
+    void MA_ReuseExecute();
+    void MA_AltSetExecute();
+    void MA_AutoSaveExecute();
+    void MA_LiveSpellExecute();
+    void MA_AutoAddTypesExecute();
+    void EditVarieties1Click();
+    void MA_NoResizeExecute();
+    void MA_AutoExpandExecute();
+    void MA_ShowBoxesExecute();
+    void Splitter1Moved();
+    void Panel4Resize();
+    void Undo1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void Spelling1Click();
+
+public:
+    // A right click on a rich text field: its edit menu, at the mouse.
+    void NotesMemoMouseDown(QTextEdit *field, const QPoint &position);
+    // Every wheel turn of the application passes here; true when it was handled.
+    bool ApplicationEvents1Message(QObject *receiver, QEvent *event);
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createMenuBar(QWidget *parent);
+    void createFileMenu();
+    void createDisplayMenu();
+    void createToolsMenu();
+    void createEditMenus();
+    void createPages();
+    void createSeriesPage();
+    void createPricingPage();
+    void createVarietiesPage();
+    void createCoinsPage();
+    void applyFrameTexts();
+    void applyMenuTexts();
+    void applyPageTexts();
+    QAction *makeAction(QObject *owner, const char *name, int picture);
+    void setPicture(QAction *action, int picture);
+    void showOptionMarks();
+    // Flips an option and writes it to the settings key at once.
+    void switchOption(bool &option, const char *settingName);
+    // Coins page caption for the series shown: bank notes or coins.
+    QString coinsPageCaption() const;
+    QString spellLocale() const;
+    void plainEditMenuFor(QWidget *field, const QPoint &position);
+
+    LiveSpell *m_liveSpell = nullptr; // a child of the window
+    QLabel *m_statusText = nullptr;   // the program's own texts in the status bar; hints cover them
+    SeriesNode *m_selectedSeries = nullptr;
+    QPointer<QWidget> m_plainEditField; // the field that opened EditMenu2
+    bool m_pagesChanging = false;       // program page changes run no page change handling
+    bool m_widgetsCreated = false;
+    int m_wheelRemainder = 0;           // part of a wheel notch still to come (touchpads)
+
+public:
+    // --- end of the frame block
+
+    // --- Collection lifecycle, start-up and shutdown (main_form_files.cpp, main_form_startup.cpp)
+    // Settings and options read at start-up and written at close.
+    FrameSettings &settings() { return m_settings; }
+    // The command line's arguments after the program name.
+    void setCommandLine(const QStringList &arguments) { m_commandLine = arguments; }
+    // The delay of the deferred start-up (6000 ms; tests shorten it).
+    void setStartupDelay(int milliseconds);
+    // The title window shown until the deferred start-up has run.
+    void setSplash(QWidget *splash) { m_splash = splash; }
+
+    void CreateDefaultDatabase();
+    bool SaveDataToFile(bool AutoMode);
+    bool LoadDataFromFile();
+    void RecordLastFile();
+    void SetMainCaption();
+    // Saves every price list with unsaved changes; false when one could not be written.
+    bool savePriceLists();
+    bool saveEbookIndexes();
+
+    QTimer *Timer1 = nullptr; // the deferred start-up, later the drag auto-scroll
+    QTimer *Timer2 = nullptr; // auto-save ticks
+    int AutoSaveTicks = 0;
+
+public slots:
+    void MA_NewExecute();
+    void MA_OpenExecute();
+    void MA_SaveAllExecute();
+    void MA_SaveCoinsExecute();
+    void MA_SavePriceExecute();
+    void MA_SaveEbooksExecute();
+    void MA_ExitExecute();
+    void Timer1Timer();
+    void Timer2Timer();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // The designed window: every widget, menu and action, before FormCreate fills them.
+    void createWidgets();
+
+    void FormCreate();
+    bool FormCloseQuery();
+    void FormClose();
+    // The Save / Discard / Cancel question; true when the command may go on.
+    bool askToSaveCollection(const QString &secondKey, const QString &secondDefault);
+    void showLoadFail(const QString &fileName);
+    void showNotice(const QString &text);
+    void showNotices(const FileNotices &notices);
+
+    FrameSettings m_settings;
+    QStringList m_commandLine;
+    QWidget *m_splash = nullptr;
+    FileNotices m_startupNotices; // shown once the window is up
+    bool m_fileOperationRunning = false; // a save, load or import is under way
+    bool m_closing = false;
+    // --- end of the lifecycle block
 
 public slots:
     void MA_LEnglishExecute();

@@ -19,7 +19,7 @@ int TMainForm::ShowEpicMessage(const QString &Messagetext, const QString &button
     }
 
     if (!m_epicMessage)
-        m_epicMessage = new TEpicMessage(1, 1, this);
+        m_epicMessage = new TEpicMessage(Scale1, Scale2, this);
     const QString askCaption = Translate(QStringLiteral("Quote"), QStringLiteral("Dont ask"),
                                          QStringLiteral("Don't ask me to confirm this each time"));
     const int result = m_epicMessage->execute(request, askCaption, epicMessagePicture(CountryImageNo));

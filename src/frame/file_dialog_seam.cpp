@@ -1,0 +1,72 @@
+#include "frame/file_dialog_seam.h"
+
+#include <QFileDialog>
+
+namespace {
+FileDialogScript *g_active = nullptr;
+
+// "Name|*.A|Other|*.B" becomes Qt's "Name (*.A);;Other (*.B)". The patterns also match
+// names typed in lower case, as they did where file names ignore case.
+QString qtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        const QStringList upper = patterns;
+        for (const QString &p : upper) {
+            if (p.toLower() != p)
+                patterns << p.toLower();
+        }
+        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(QLatin1Char(' ')));
+    }
+    return out.join(QStringLiteral(";;"));
+}
+} // namespace
+
+FileDialogScript::FileDialogScript()
+    : m_previous(g_active)
+{
+    g_active = this;
+}
+
+FileDialogScript::~FileDialogScript()
+{
+    g_active = m_previous;
+}
+
+FileDialogScript *FileDialogScript::active()
+{
+    return g_active;
+}
+
+QString FileDialogScript::reply(const FileDialogRequest &request)
+{
+    m_asked.append(request);
+    return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
+}
+
+bool askForFile(QWidget *parent, const FileDialogRequest &request, QString &chosen)
+{
+    if (FileDialogScript *script = FileDialogScript::active()) {
+        const QString answer = script->reply(request);
+        if (answer.isEmpty())
+            return false;
+        chosen = answer;
+        return true;
+    }
+
+    QFileDialog dialog(parent, request.title, request.initialFolder, qtFilter(request.filter));
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The save commands write through a temporary file; they ask no overwrite question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    chosen = dialog.selectedFiles().constFirst();
+    return true;
+}

@@ -1,0 +1,249 @@
+// The collection as a whole: New, Open, the save commands, the auto-save and the default
+// collection of a new start.
+#include "frame/main_form.h"
+
+#include "collection/collection_file.h"
+#include "collection/default_collection.h"
+#include "collection/price_lists.h"
+#include "frame/file_dialog_seam.h"
+#include "frame/notices.h"
+#include "platform/registry.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTimer>
+
+namespace {
+
+constexpr int kAutoSaveTicks = 1200; // twenty minutes of one-second ticks
+
+QString quote(const TMainForm &form, const char *key, const char *english)
+{
+    return form.Translate(QStringLiteral("Quote"), QString::fromLatin1(key), QString::fromUtf8(english));
+}
+
+// What a load or save asks of the window, in the order the file code calls it.
+class FrameSteps : public CollectionSteps
+{
+public:
+    explicit FrameSteps(TMainForm &form)
+        : m_form(form)
+    {
+    }
+
+    void repaint() override { m_form.update(); }
+    bool chooseSaveFile(const QString &initialFolder, const QString &fileName, QString &chosen) override
+    {
+        FileDialogRequest request;
+        request.save = true;
+        request.title = quote(m_form, "Save dialog title", "Save this Orrindel database");
+        request.filter = QStringLiteral("Orrindel Database|*.QVD");
+        request.initialFolder = initialFolder;
+        request.fileName = fileName;
+        request.defaultSuffix = QStringLiteral("QVD");
+        return askForFile(&m_form, request, chosen);
+    }
+    void captionChanged() override { m_form.SetMainCaption(); }
+    void recordLastFile() override { m_form.RecordLastFile(); }
+    void placeStatusBar() override { m_form.SetHelpPos(); }
+    // The old series are gone: the pages follow the first series of the new collection.
+    void collectionReplaced() override { m_form.selectSeries(m_form.data().Tree.firstNode()); }
+
+private:
+    TMainForm &m_form;
+};
+
+} // namespace
+
+bool TMainForm::askToSaveCollection(const QString &secondKey, const QString &secondDefault)
+{
+    if (!m_data.DataModified)
+        return true;
+    const QString text = quote(*this, "Save check 1", "Your changes have not been saved.") +
+                         QLatin1Char('\r') + Translate(QStringLiteral("Quote"), secondKey, secondDefault);
+    const int answer = ShowEpicMessage(text, quote(*this, "Save", "Save"), quote(*this, "Discard", "Discard"),
+                                       quote(*this, "Cancel", "Cancel"), false, false, 0);
+    if (answer == 129)
+        return SaveDataToFile(false);
+    return answer == 130;
+}
+
+void TMainForm::showLoadFail(const QString &fileName)
+{
+    ShowEpicMessage(quote(*this, "Load fail", "Orrindel was unable to load the file") + QStringLiteral("\r\"") +
+                        fileName + QStringLiteral("\"."),
+                    Translate(QStringLiteral("Form"), QStringLiteral("OK"), QStringLiteral("OK")), QString(),
+                    QString(), false, false, 0);
+}
+
+void TMainForm::showNotice(const QString &text)
+{
+    ShowEpicMessage(text, Translate(QStringLiteral("Form"), QStringLiteral("OK"), QStringLiteral("OK")), QString(),
+                    QString(), false, false, 0);
+}
+
+void TMainForm::showNotices(const FileNotices &notices)
+{
+    for (const FileNotice &notice : notices)
+        showNotice(describeNotice(notice));
+}
+
+bool TMainForm::SaveDataToFile(bool AutoMode)
+{
+    m_fileOperationRunning = true;
+    const auto done = qScopeGuard([this] { m_fileOperationRunning = false; });
+    FrameSteps steps(*this);
+    const CollectionSaveResult result = ::SaveDataToFile(m_data, AutoMode, steps);
+    if (!result.sideFileError.isEmpty())
+        showNotice(result.sideFileError);
+    if (!result.ok && !result.error.isEmpty() && !m_data.Tree.isEmpty())
+        showNotice(result.error + QStringLiteral("\rThe collection is still open and was not saved."));
+    if (result.ok && !result.backupError.isEmpty())
+        showNotice(QStringLiteral("The collection was saved, but its backup copy was not written.\r") +
+                   result.backupError);
+    return result.ok;
+}
+
+bool TMainForm::LoadDataFromFile()
+{
+    m_fileOperationRunning = true;
+    const auto done = qScopeGuard([this] { m_fileOperationRunning = false; });
+    FrameSteps steps(*this);
+    const CollectionLoadResult result = ::LoadDataFromFile(m_data, steps);
+    showNotices(result.notices);
+    if (result.ok && result.droppedCoins > 0) {
+        showNotice(QStringLiteral("%1 coin%2 of the file belonged to no series of the collection and %3 "
+                                  "left out.")
+                       .arg(result.droppedCoins)
+                       .arg(result.droppedCoins == 1 ? QString() : QStringLiteral("s"),
+                            result.droppedCoins == 1 ? QStringLiteral("was") : QStringLiteral("were")));
+    }
+    return result.ok;
+}
+
+void TMainForm::RecordLastFile()
+{
+    Registry registry;
+    registry.writeString(SettingName::LastFile, m_data.LastFileName);
+}
+
+void TMainForm::CreateDefaultDatabase()
+{
+    StructureTexts texts;
+    texts.rootName = quote(*this, "Entire collection", "Entire Collection");
+    const FileNotices notices = ::CreateDefaultDatabase(m_data, texts);
+    selectSeries(m_data.Tree.firstNode());
+    SetHelpPos();
+    SetMainCaption();
+    showNotices(notices);
+}
+
+bool TMainForm::savePriceLists()
+{
+    const FileNotices notices = SavePricesToFile(m_data);
+    showNotices(notices);
+    SetMainCaption();
+    return std::none_of(notices.begin(), notices.end(), [](const FileNotice &notice) {
+        return notice.kind == FileNotice::Kind::NotWritten;
+    });
+}
+
+bool TMainForm::saveEbookIndexes()
+{
+    return true; // the eBook library keeps no indexes yet
+}
+
+void TMainForm::MA_NewExecute()
+{
+    if (!askToSaveCollection(QStringLiteral("Save check 4"),
+                             QStringLiteral("Do you want to save your changes before continuing?")))
+        return;
+    m_data.BinList.clear();
+    setActivePage(TabSheet1);
+    CreateDefaultDatabase();
+}
+
+void TMainForm::MA_OpenExecute()
+{
+    if (!askToSaveCollection(QStringLiteral("Save check 4"),
+                             QStringLiteral("Do you want to save your changes before continuing?")))
+        return;
+    const QString remembered = m_data.LastFileName;
+
+    FileDialogRequest request;
+    request.title = quote(*this, "Open dialog title", "Open an Orrindel database");
+    request.filter = QStringLiteral("Orrindel Database|*.QVD|Orrindel Import|*.QVI");
+    request.initialFolder = m_data.LastDir.isEmpty() ? DataFolder() : m_data.LastDir;
+    request.fileName = m_data.LastFileName;
+    QString chosen;
+    if (!askForFile(this, request, chosen))
+        return;
+
+    setActivePage(TabSheet1);
+    const QString extension = QFileInfo(chosen).suffix().toUpper();
+    if (extension == QLatin1String("QVI"))
+        return; // coin import files are read by the import dialog
+    if (extension != QLatin1String("QVD"))
+        return;
+
+    m_data.LastFileName = chosen;
+    m_data.LastDir = QFileInfo(chosen).absolutePath();
+    m_data.BinList.clear();
+    if (LoadDataFromFile()) {
+        RecordLastFile();
+        m_data.DataModified = false;
+        SetMainCaption();
+    } else {
+        // The collection of before stays, and so does its file name: no later save may
+        // overwrite the chosen file with it.
+        m_data.LastFileName = remembered;
+        SetMainCaption();
+        showLoadFail(chosen);
+    }
+}
+
+void TMainForm::MA_SaveAllExecute()
+{
+    SaveDataToFile(false);
+    if (m_data.PricesModified)
+        savePriceLists();
+    saveEbookIndexes();
+}
+
+void TMainForm::MA_SaveCoinsExecute()
+{
+    SaveDataToFile(false);
+}
+
+void TMainForm::MA_SavePriceExecute()
+{
+    if (m_data.PricesModified)
+        savePriceLists();
+}
+
+void TMainForm::MA_SaveEbooksExecute()
+{
+    saveEbookIndexes();
+}
+
+void TMainForm::Timer2Timer()
+{
+    if (!m_settings.AutoSave)
+        return;
+    // A save, load or import still under way (its question may be open) is not interrupted:
+    // the auto-save waits for a tick after it.
+    if (m_fileOperationRunning && AutoSaveTicks + 1 >= kAutoSaveTicks)
+        return;
+    if (++AutoSaveTicks < kAutoSaveTicks)
+        return;
+    AutoSaveTicks = 0;
+    setWindowTitle(QStringLiteral("Auto save in progress"));
+    Timer2->stop();
+    if (!m_data.LastFileName.trimmed().isEmpty())
+        SaveDataToFile(true);
+    if (m_data.PricesModified)
+        savePriceLists();
+    saveEbookIndexes();
+    Timer2->start();
+    SetMainCaption();
+}

@@ -1,0 +1,270 @@
+// The page control: its seven pages, which of them the selected series shows, and the refresh
+// that runs when the user turns to another page.
+#include "frame/main_form.h"
+
+#include "frame/event_hook.h"
+#include "frame/live_spell.h"
+#include "platform/folders.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// Tags of the pages; the page control remembers the tag of the page shown before.
+constexpr int kSeriesTag = 1;
+constexpr int kEbooksTag = 2;
+constexpr int kPricingTag = 3;
+constexpr int kCoinsTag = 4;
+constexpr int kImagesTag = 5;
+constexpr int kReportsTag = 6;
+constexpr int kVarietiesTag = 8;
+
+const char *const kTag = "tag";
+constexpr quint8 kPaperMoneyShape = 5;
+
+QWidget *makePage(QTabWidget *pages, const char *name, int tag)
+{
+    auto *page = new QWidget(pages);
+    page->setObjectName(QString::fromLatin1(name));
+    page->setProperty(kTag, tag);
+    pages->addTab(page, QString());
+    return page;
+}
+
+QTextEdit *makeRichText(QWidget *parent, const char *name)
+{
+    auto *field = new QTextEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setContextMenuPolicy(Qt::CustomContextMenu);
+    return field;
+}
+
+bool hasVarietiesFile(const SeriesNode *node)
+{
+    const QString name = QStringLiteral("Varieties/%1.QVV").arg(node->info.CoinType);
+    return QFileInfo::exists(Folders::programFile(name));
+}
+
+} // namespace
+
+void TMainForm::createPages()
+{
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // The tabs sit at the bottom, sharing their row with the status bar.
+    PageControl1->setTabPosition(QTabWidget::South);
+    PageControl1->tabBar()->setExpanding(false);
+
+    TabSheet1 = makePage(PageControl1, "TabSheet1", kSeriesTag);
+    TabSheet13 = makePage(PageControl1, "TabSheet13", kEbooksTag);
+    PricingSheet = makePage(PageControl1, "PricingSheet", kPricingTag);
+    VarietiesSheet = makePage(PageControl1, "VarietiesSheet", kVarietiesTag);
+    CoinsSheet = makePage(PageControl1, "CoinsSheet", kCoinsTag);
+    TabSheet7 = makePage(PageControl1, "TabSheet7", kImagesTag);
+    ReportsSheet = makePage(PageControl1, "ReportsSheet", kReportsTag);
+    createSeriesPage();
+    createPricingPage();
+    createVarietiesPage();
+    createCoinsPage();
+
+    // Until a series below the root is selected and a book is in the library.
+    for (QWidget *page : {TabSheet13, PricingSheet, VarietiesSheet, CoinsSheet, TabSheet7})
+        PageControl1->setTabVisible(PageControl1->indexOf(page), false);
+    PageControl1->setCurrentWidget(TabSheet1);
+    PageControl1Tag = kSeriesTag;
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (!m_pagesChanging)
+            PageControl1Change();
+    });
+}
+
+void TMainForm::createSeriesPage()
+{
+    auto *row = new QHBoxLayout(TabSheet1);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(4);
+    TreePanel = new QWidget(TabSheet1);
+    TreePanel->setObjectName(QStringLiteral("TreePanel"));
+    row->addWidget(TreePanel, 1);
+
+    PageControl2 = new QTabWidget(TabSheet1);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    TabSheet5 = new QWidget(PageControl2);
+    TabSheet5->setObjectName(QStringLiteral("TabSheet5"));
+    InfoSheet = new QWidget(PageControl2);
+    InfoSheet->setObjectName(QStringLiteral("InfoSheet"));
+    TabSheet9 = new QWidget(PageControl2);
+    TabSheet9->setObjectName(QStringLiteral("TabSheet9"));
+    PageControl2->addTab(TabSheet5, QString());
+    PageControl2->addTab(InfoSheet, QString());
+    PageControl2->addTab(TabSheet9, QString());
+    row->addWidget(PageControl2);
+
+    auto *info = new QVBoxLayout(InfoSheet);
+    info->setContentsMargins(2, 2, 2, 2);
+    RichEdit1 = makeRichText(InfoSheet, "RichEdit1");
+    RichEdit1->setReadOnly(true);
+    info->addWidget(RichEdit1);
+}
+
+void TMainForm::createPricingPage()
+{
+    auto *column = new QVBoxLayout(PricingSheet);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(4);
+    PricePanel = new QWidget(PricingSheet);
+    PricePanel->setObjectName(QStringLiteral("PricePanel"));
+    column->addWidget(PricePanel, 1);
+    Panel4 = new QWidget(PricingSheet);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    column->addWidget(Panel4);
+    onResize(Panel4, [this] { Panel4Resize(); });
+}
+
+void TMainForm::createVarietiesPage()
+{
+    auto *row = new QHBoxLayout(VarietiesSheet);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(4);
+    VarietyListPanel = new QWidget(VarietiesSheet);
+    VarietyListPanel->setObjectName(QStringLiteral("VarietyListPanel"));
+    row->addWidget(VarietyListPanel, 1);
+    VarietyPanel = new QWidget(VarietiesSheet);
+    VarietyPanel->setObjectName(QStringLiteral("VarietyPanel"));
+    row->addWidget(VarietyPanel);
+    VarietyImagePanel = new QWidget(VarietyPanel);
+    VarietyImagePanel->setObjectName(QStringLiteral("VarietyImagePanel"));
+    VarietyMemo = makeRichText(VarietyPanel, "VarietyMemo");
+    onResize(VarietyPanel, [this] { FormResize(); });
+}
+
+void TMainForm::createCoinsPage()
+{
+    auto *column = new QVBoxLayout(CoinsSheet);
+    column->setContentsMargins(4, 4, 4, 4);
+    Splitter1 = new QSplitter(Qt::Vertical, CoinsSheet);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    CoinGridPanel = new QWidget(Splitter1);
+    CoinGridPanel->setObjectName(QStringLiteral("CoinGridPanel"));
+    EditorPanel = new QWidget(Splitter1);
+    EditorPanel->setObjectName(QStringLiteral("EditorPanel"));
+    Splitter1->addWidget(CoinGridPanel);
+    Splitter1->addWidget(EditorPanel);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    column->addWidget(Splitter1);
+
+    auto *editor = new QHBoxLayout(EditorPanel);
+    editor->setContentsMargins(0, 0, 0, 0);
+    editor->addStretch(2); // the coin's fields
+    NotesMemo = makeRichText(EditorPanel, "NotesMemo");
+    editor->addWidget(NotesMemo, 1);
+    connect(Splitter1, &QSplitter::splitterMoved, this, &TMainForm::Splitter1Moved);
+}
+
+QString TMainForm::coinsPageCaption() const
+{
+    if (m_selectedSeries && m_selectedSeries->info.CoinShape == kPaperMoneyShape)
+        return Translate(QStringLiteral("Form"), QStringLiteral("Bills"), QStringLiteral("&Bills"));
+    return Translate(QStringLiteral("Form"), QStringLiteral("Coins"), QStringLiteral("&Coins"));
+}
+
+void TMainForm::applyPageTexts()
+{
+    const auto form = [this](const char *key, const char *english) {
+        return Translate(QStringLiteral("Form"), QString::fromUtf8(key), QString::fromUtf8(english));
+    };
+    const auto setText = [](QTabWidget *pages, QWidget *page, const QString &caption) {
+        pages->setTabText(pages->indexOf(page), caption);
+    };
+    setText(PageControl1, TabSheet1, form("Series", "&Series"));
+    setText(PageControl1, TabSheet13, form("eBooks", "eBooks"));
+    setText(PageControl1, PricingSheet, form("Pricing", "&Pricing"));
+    setText(PageControl1, VarietiesSheet, form("Varieties", "&Varieties"));
+    setText(PageControl1, CoinsSheet, coinsPageCaption());
+    setText(PageControl1, TabSheet7, form("Images", "&Images"));
+    setText(PageControl1, ReportsSheet, form("Reports", "&Reports"));
+    setText(PageControl2, TabSheet5, form("Image", "Image"));
+    setText(PageControl2, InfoSheet, form("Info", "Info"));
+    setText(PageControl2, TabSheet9, form("Stats", "Stats"));
+    RichEdit1->setToolTip(Translate(QStringLiteral("Hints"), QStringLiteral("Info"),
+                                    QStringLiteral("Notes about the selected series")));
+}
+
+void TMainForm::setActivePage(QWidget *page)
+{
+    const QScopedValueRollback<bool> changing(m_pagesChanging, true);
+    PageControl1->setCurrentWidget(page);
+}
+
+void TMainForm::setPageVisible(QWidget *page, bool visible)
+{
+    const QScopedValueRollback<bool> changing(m_pagesChanging, true);
+    PageControl1->setTabVisible(PageControl1->indexOf(page), visible);
+}
+
+bool TMainForm::isPageVisible(QWidget *page) const
+{
+    return PageControl1->isTabVisible(PageControl1->indexOf(page));
+}
+
+void TMainForm::selectSeries(SeriesNode *node)
+{
+    m_selectedSeries = node;
+    const bool belowRoot = node && node->parent();
+    setPageVisible(CoinsSheet, belowRoot);
+    setPageVisible(PricingSheet, belowRoot);
+    setPageVisible(VarietiesSheet, belowRoot && (m_settings.EditVarieties || hasVarietiesFile(node)));
+    PageControl1->setTabText(PageControl1->indexOf(CoinsSheet), coinsPageCaption());
+    SetHelpPos();
+}
+
+void TMainForm::updateEbookTab()
+{
+    setPageVisible(TabSheet13, !m_data.eLibrary.empty());
+    SetHelpPos();
+}
+
+QString TMainForm::spellLocale() const
+{
+    switch (Currentlanguage()) {
+    case LanguageSpanish: return QStringLiteral("es");
+    case LanguageFrench: return QStringLiteral("fr");
+    case LanguageGerman: return QStringLiteral("de");
+    case LanguageItalian: return QStringLiteral("it");
+    case LanguagePortuguese: return QStringLiteral("pt");
+    case LanguageNorwegian: return QStringLiteral("nb");
+    case LanguageDutch: return QStringLiteral("nl");
+    default: break;
+    }
+    // English: the user's own variety of it when the system is set to one.
+    const QLocale system = QLocale::system();
+    return system.language() == QLocale::English ? system.name() : QStringLiteral("en_US");
+}
+
+// The pages refresh in a fixed order: what closes (enlarged picture, price warning, printing
+// report), the report choice and the grids' sizes, then the page left finishes its work before
+// the tag moves on (changed prices re-sorted, a changed variety saved), then each page shown
+// fills itself (notes editor, pricing match, series text and statistics, report bin and graph,
+// selection title, varieties or coins, eBook).
+void TMainForm::PageControl1Change()
+{
+    QWidget *page = PageControl1->currentWidget();
+    PageControl1Tag = page ? page->property(kTag).toInt() : 0;
+
+    m_liveSpell->setActive(m_settings.liveSpell);
+    if (page == TabSheet1)
+        m_liveSpell->watch(RichEdit1);
+    else if (page == VarietiesSheet)
+        m_liveSpell->watch(VarietyMemo);
+}

@@ -1,0 +1,346 @@
+// New, Open, the save commands, the auto-save, start-up and the close query, driven through
+// the scripted message box and file dialogs.
+#include "collection/collection_file.h"
+#include "frame/epic_message_seam.h"
+#include "frame/file_dialog_seam.h"
+#include "frame/main_form.h"
+#include "platform/folders.h"
+#include "platform/registry.h"
+#include "synthetic_collection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+constexpr int Save = 129, Discard = 130, Cancel = 131;
+
+QString writeCollection(const QString &path, int coins)
+{
+    MainData data;
+    makeSyntheticCollection(data, coins, 4, coins);
+    QString error;
+    if (!writeFileSafely(path, collectionBytes(data), &error))
+        qFatal("%s", qPrintable(error));
+    return path;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A main window whose deferred start-up has run (with the given command line).
+std::unique_ptr<TMainForm> startedForm(const QStringList &commandLine = {})
+{
+    auto form = std::make_unique<TMainForm>();
+    form->setCommandLine(commandLine);
+    form->setStartupDelay(0);
+    if (!QTest::qWaitFor([&form] { return form->isEnabled(); }, 5000))
+        qWarning("the deferred start-up did not run");
+    return form;
+}
+
+} // namespace
+
+class TestLifecycle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_dir.isValid());
+        Folders::setProgramFolder(m_dir.filePath(QStringLiteral("Program")));
+        Folders::setDocumentsFolder(m_dir.filePath(QStringLiteral("Documents")));
+        Folders::setSystemSideFolder(m_dir.filePath(QStringLiteral("System")));
+        QDir().mkpath(m_dir.filePath(QStringLiteral("Program")));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void init()
+    {
+        // A fresh settings file for every test.
+        m_settings = m_dir.filePath(QStringLiteral("settings-%1.ini").arg(++m_run));
+        Folders::setSettingsFile(m_settings);
+        m_files.reset(new QTemporaryDir);
+    }
+
+    void startUp_data()
+    {
+        QTest::addColumn<QString>("lastFile");    // "" none, "good", "broken"
+        QTest::addColumn<QString>("argument");    // "" none, "upper", "lower"
+        QTest::addColumn<QString>("dialogAnswer"); // "" cancel, "good"
+        QTest::addColumn<int>("dialogs");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("loadFail");
+
+        QTest::newRow("no last file: default collection") << "" << "" << "" << 0 << false << false;
+        QTest::newRow("last file confirmed in the dialog") << "good" << "" << "good" << 1 << true << false;
+        QTest::newRow("last file, dialog cancelled") << "good" << "" << "" << 1 << false << false;
+        QTest::newRow("argument .QVD opens without dialog") << "" << "upper" << "" << 0 << true << false;
+        QTest::newRow("argument .qvd is ignored") << "" << "lower" << "" << 0 << false << false;
+        QTest::newRow("argument .qvd, last file asked instead") << "good" << "lower" << "good" << 1 << true << false;
+        QTest::newRow("broken last file: default, then the message") << "broken" << "" << "broken" << 1 << false << true;
+    }
+    void startUp()
+    {
+        QFETCH(QString, lastFile);
+        QFETCH(QString, argument);
+        QFETCH(QString, dialogAnswer);
+        QFETCH(int, dialogs);
+        QFETCH(bool, loaded);
+        QFETCH(bool, loadFail);
+
+        const QString good = writeCollection(m_files->filePath(QStringLiteral("Good.QVD")), 12);
+        const QString broken = m_files->filePath(QStringLiteral("Broken.QVD"));
+        {
+            QFile file(broken);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(fileBytes(good).left(300));
+        }
+        const QString upperArg = writeCollection(m_files->filePath(QStringLiteral("Arg.QVD")), 12);
+        const QString lowerArg = writeCollection(m_files->filePath(QStringLiteral("arg.qvd")), 12);
+        {
+            Registry registry;
+            if (lastFile == QLatin1String("good"))
+                registry.writeString(SettingName::LastFile, good);
+            else if (lastFile == QLatin1String("broken"))
+                registry.writeString(SettingName::LastFile, broken);
+        }
+        QStringList commandLine;
+        if (argument == QLatin1String("upper"))
+            commandLine << upperArg;
+        else if (argument == QLatin1String("lower"))
+            commandLine << lowerArg;
+
+        FileDialogScript dialogs_;
+        if (dialogAnswer == QLatin1String("good"))
+            dialogs_.answer(good);
+        else if (dialogAnswer == QLatin1String("broken"))
+            dialogs_.answer(broken);
+        else
+            dialogs_.cancel();
+        EpicMessageScript messages;
+        messages.answer(129);
+
+        auto form = startedForm(commandLine);
+        QCOMPARE(dialogs_.asked().size(), dialogs);
+        MainData &data = form->data();
+        QCOMPARE(data.CoinList.size(), std::size_t(loaded ? 12 : 0));
+        QVERIFY(!data.Tree.isEmpty());
+        QVERIFY(!data.DataModified);
+        QVERIFY(form->isEnabled());
+        QVERIFY(form->Timer2->isActive());
+        const bool failShown = std::any_of(messages.asked().begin(), messages.asked().end(),
+                                           [](const EpicMessageRequest &r) {
+                                               return r.Messagetext.startsWith(QStringLiteral("Orrindel was unable to load the file"));
+                                           });
+        QCOMPARE(failShown, loadFail);
+        if (loadFail) {
+            QVERIFY(data.LastFileName.isEmpty());
+            QVERIFY(messages.asked().constLast().Messagetext.endsWith(QStringLiteral("\r\"") + broken + QStringLiteral("\".")));
+        }
+        QVERIFY(form->windowTitle().startsWith(QStringLiteral("Orrindel [")));
+    }
+
+    void newAsksToSaveFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("saveAs"); // "" cancels the save dialog
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("save") << Save << "Saved.QVD" << true << true;
+        QTest::newRow("save, dialog cancelled: stops") << Save << "" << false << false;
+        QTest::newRow("discard") << Discard << "" << true << false;
+        QTest::newRow("cancel") << Cancel << "" << false << false;
+    }
+    void newAsksToSaveFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, replaced);
+        QFETCH(bool, written);
+
+        auto form = startedForm();
+        MainData &data = form->data();
+        makeSyntheticCollection(data, 7, 3);
+        data.DataModified = true;
+
+        EpicMessageScript messages;
+        messages.answer(answer);
+        FileDialogScript dialogs;
+        if (saveAs.isEmpty())
+            dialogs.cancel();
+        else
+            dialogs.answer(m_files->filePath(saveAs));
+        form->MA_NewExecute();
+
+        QCOMPARE(messages.asked().size(), 1);
+        QCOMPARE(messages.asked().front().Messagetext,
+                 QStringLiteral("Your changes have not been saved.\rDo you want to save your changes before continuing?"));
+        QCOMPARE(messages.asked().front().shownButtons(), QStringList({"Save", "Discard", "Cancel"}));
+        QCOMPARE(data.CoinList.empty(), replaced);
+        QCOMPARE(QFileInfo::exists(m_files->filePath(QStringLiteral("Saved.QVD"))), written);
+        if (replaced) {
+            QVERIFY(data.LastFileName.isEmpty());
+            QVERIFY(!data.DataModified);
+        }
+    }
+
+    void openChoosesByExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("database") << "Coins.QVD" << true;
+        QTest::newRow("database typed in lower case") << "coins.qvd" << true;
+        QTest::newRow("other extension does nothing") << "Coins.txt" << false;
+    }
+    void openChoosesByExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, loaded);
+        const QString path = writeCollection(m_files->filePath(name), 9);
+        auto form = startedForm();
+        FileDialogScript dialogs;
+        dialogs.answer(path);
+        form->MA_OpenExecute();
+        MainData &data = form->data();
+        QCOMPARE(data.CoinList.size(), std::size_t(loaded ? 9 : 0));
+        QCOMPARE(data.LastFileName, loaded ? path : QString());
+        QCOMPARE(Registry().readString(SettingName::LastFile), loaded ? path : QString());
+        QCOMPARE(dialogs.asked().front().filter, QStringLiteral("Orrindel Database|*.QVD|Orrindel Import|*.QVI"));
+    }
+
+    // A failed Open keeps the collection and its file name, so no later save can write the
+    // old collection over the chosen file.
+    void failedOpenKeepsTheCollectionAndItsName()
+    {
+        const QString good = writeCollection(m_files->filePath(QStringLiteral("Good.QVD")), 5);
+        const QString damaged = m_files->filePath(QStringLiteral("Damaged.QVD"));
+        {
+            QFile file(damaged);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(fileBytes(good).left(fileBytes(good).size() - 3));
+        }
+        const QByteArray damagedBytes = fileBytes(damaged);
+
+        auto form = startedForm();
+        FileDialogScript dialogs;
+        dialogs.answer(good);
+        form->MA_OpenExecute();
+        MainData &data = form->data();
+        QCOMPARE(data.LastFileName, good);
+
+        EpicMessageScript messages;
+        messages.answer(129);
+        dialogs.answer(damaged);
+        form->MA_OpenExecute();
+        QCOMPARE(data.LastFileName, good);
+        QCOMPARE(data.CoinList.size(), std::size_t(5));
+        QCOMPARE(messages.asked().size(), 1);
+        QCOMPARE(messages.asked().front().Messagetext,
+                 QStringLiteral("Orrindel was unable to load the file\r\"%1\".").arg(damaged));
+
+        form->MA_SaveCoinsExecute(); // the dialog offers the good file; cancelled here
+        QCOMPARE(fileBytes(damaged), damagedBytes);
+    }
+
+    void autoSaveCountsOnlyWhileOn()
+    {
+        const QString path = writeCollection(m_files->filePath(QStringLiteral("Auto.QVD")), 4);
+        auto form = startedForm();
+        FileDialogScript dialogs;
+        dialogs.answer(path);
+        form->MA_OpenExecute();
+        MainData &data = form->data();
+        data.DataModified = true;
+        const QByteArray before = fileBytes(path);
+        form->Timer2->stop(); // ticks are driven by hand
+
+        form->settings().AutoSave = true;
+        for (int i = 0; i < 700; ++i)
+            form->Timer2Timer();
+        form->settings().AutoSave = false;
+        for (int i = 0; i < 5000; ++i)
+            form->Timer2Timer();
+        QCOMPARE(form->AutoSaveTicks, 700);
+        QVERIFY(data.DataModified);
+
+        form->settings().AutoSave = true;
+        for (int i = 0; i < 499; ++i)
+            form->Timer2Timer();
+        QVERIFY(data.DataModified);
+        form->Timer2Timer();
+        QCOMPARE(form->AutoSaveTicks, 0);
+        QVERIFY(!data.DataModified);
+        QVERIFY(form->Timer2->isActive());
+        QVERIFY(dialogs.asked().size() == 1); // only the Open: no dialog for the auto-save
+        QCOMPARE(fileBytes(path), before);     // same collection, same bytes
+        QVERIFY(QFileInfo::exists(DataFolder() + QStringLiteral("/Backups/Auto_01.QVD")));
+        QVERIFY(!form->windowTitle().contains(QStringLiteral("Auto save")));
+    }
+
+    void closeQueryAsksInOrder_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("cancel the first question") << QList<int>{Cancel} << 1 << false;
+        QTest::newRow("discard, then cancel the prices") << QList<int>{Discard, Cancel} << 2 << false;
+        QTest::newRow("discard both") << QList<int>{Discard, Discard} << 2 << true;
+    }
+    void closeQueryAsksInOrder()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(int, questions);
+        QFETCH(bool, closes);
+        auto form = startedForm();
+        form->show();
+        MainData &data = form->data();
+        data.DataModified = true;
+        data.PricesModified = true;
+
+        EpicMessageScript messages;
+        for (int answer : answers)
+            messages.answer(answer);
+        const QStringList before = QDir(m_files->path()).entryList(QDir::Files);
+        QCOMPARE(form->close(), closes);
+        QCOMPARE(messages.asked().size(), questions);
+        QVERIFY(messages.asked().front().Messagetext.endsWith(QStringLiteral("before exiting?")));
+        if (questions > 1)
+            QVERIFY(messages.asked()[1].Messagetext.startsWith(QStringLiteral("Your price list changes have not been saved.")));
+        QCOMPARE(QDir(m_files->path()).entryList(QDir::Files), before);
+        if (closes)
+            QVERIFY(Registry().hasValue(SettingName::ShowHave));
+    }
+
+    void placementSurvivesOnlyAnOrderlyClose()
+    {
+        {
+            Registry registry;
+            registry.writeInteger(SettingName::WindowWidth, 900);
+            registry.writeInteger(SettingName::WindowHeight, 700);
+        }
+        auto form = startedForm();
+        QCOMPARE(Registry().readInteger(SettingName::WindowWidth, 1), 0);
+        form->close();
+        QVERIFY(Registry().readInteger(SettingName::WindowWidth, 0) > 100);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_files;
+    QString m_settings;
+    int m_run = 0;
+};
+
+QTEST_MAIN(TestLifecycle)
+#include "test_lifecycle.moc"
