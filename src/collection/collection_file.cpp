@@ -418,13 +418,9 @@ void adopt(MainData &data, LoadedCollection &loaded, CollectionSteps &steps)
 // Frees the loaded entries of every price list without unsaved changes, so they are read again.
 void dropSavedPriceEntries(MainData &data)
 {
-    auto &list = data.PriceList;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&data](const std::unique_ptr<tPriceInfo> &entry) {
-                                  return !data.PricesModifiedArray[static_cast<std::size_t>(
-                                      PriceListIndex(entry->CoinType))];
-                              }),
-               list.end());
+    data.dropPriceEntries([&data](const tPriceInfo &entry) {
+        return !data.PricesModifiedArray[static_cast<std::size_t>(PriceListIndex(entry.CoinType))];
+    });
     data.CurrPriceList.clear();
 }
 

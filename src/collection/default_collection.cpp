@@ -29,14 +29,10 @@ FileNotices CreateDefaultDatabase(MainData &data, const StructureTexts &texts)
     }
     notices += LoadDefaultStructures(data, home, false, texts).notices;
 
-    auto &list = data.PriceList;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&data](const std::unique_ptr<tPriceInfo> &entry) {
-                                  return entry->CoinType > kKeptPriceSeries &&
-                                         !data.PricesModifiedArray[static_cast<std::size_t>(
-                                             PriceListIndex(entry->CoinType))];
-                              }),
-               list.end());
+    data.dropPriceEntries([&data](const tPriceInfo &entry) {
+        return entry.CoinType > kKeptPriceSeries &&
+               !data.PricesModifiedArray[static_cast<std::size_t>(PriceListIndex(entry.CoinType))];
+    });
     data.CurrPriceList.clear();
     notices += LoadPricesFromFile(data);
 

@@ -3,6 +3,8 @@
 #include "collection/day_number.h"
 #include "platform/folders.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -125,6 +127,40 @@ std::vector<std::unique_ptr<tCoinInfo>>::iterator MainData::findOwnedCoin(const 
                         [coin](const std::unique_ptr<tCoinInfo> &owned) { return owned.get() == coin; });
 }
 
+void MainData::dropPriceEntries(const std::function<bool(const tPriceInfo &)> &drop)
+{
+    QSet<const tPriceInfo *> freed;
+    for (const auto &entry : PriceList) {
+        if (drop(*entry))
+            freed.insert(entry.get());
+    }
+    if (freed.isEmpty())
+        return;
+    const auto isFreed = [&freed](const tPriceInfo *entry) { return entry && freed.contains(entry); };
+
+    CurrPriceList.removeIf(isFreed);
+    for (auto *coins : {&CoinList, &FakeList}) {
+        for (const auto &coin : *coins) {
+            if (isFreed(coin->PriceInfo))
+                coin->PriceInfo = nullptr;
+        }
+    }
+    for (const auto &undo : UndoCoinList) {
+        if (undo->ownedCoin && isFreed(undo->ownedCoin->PriceInfo))
+            undo->ownedCoin->PriceInfo = nullptr;
+    }
+    ReportList.removeIf([&isFreed](const ReportRecord &record) {
+        const auto *entry = std::get_if<tPriceInfo *>(&record);
+        return entry && isFreed(*entry);
+    });
+    // An edit or addition of a freed entry can no longer be undone.
+    std::erase_if(UndoPriceList, [&isFreed](const std::unique_ptr<tUndoPriceInfo> &undo) {
+        return isFreed(undo->SourcePriceInfo);
+    });
+    std::erase_if(PriceList, [&freed](const std::unique_ptr<tPriceInfo> &entry) { return freed.contains(entry.get()); });
+    pricesChanged();
+}
+
 QString PackVariety(const QString &InStr)
 {
     int day = 0;
@@ -141,6 +177,31 @@ QString UnpackVariety(const QString &InStr)
     const int day = InStr.mid(kPackedPrefix.size()).toInt(&ok);
     // No writer makes a prefix without a day number; such a text stays as it is.
     return ok ? formatShortDate(day) : InStr;
+}
+
+bool packedVarietyMatches(const QString &packed, const QString &shown)
+{
+    const auto same = [](QStringView a, QStringView b) {
+        return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    };
+    // Most varieties are empty or short: their text need not be read to tell them apart.
+    if (packed.size() <= kPackedPrefix.size() || !packed.startsWith(kPackedPrefix))
+        return same(packed, shown);
+    bool ok = false;
+    const int day = QStringView(packed).mid(kPackedPrefix.size()).toInt(&ok);
+    if (!ok)
+        return same(packed, shown);
+    const QDate date = dateFromDayNumber(day);
+    if (!date.isValid())
+        return shown.isEmpty(); // a day without a date unpacks to nothing
+    // Every short format shows the year in four digits: a text without them is not this date,
+    // and most are told apart without formatting one.
+    const int year = date.year();
+    const char16_t digits[4] = {char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
+                                char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
+    if (!shown.contains(QStringView(digits, 4)))
+        return false;
+    return same(formatShortDate(day), shown);
 }
 
 QString fullpath(const QString &InPath)

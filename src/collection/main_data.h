@@ -2,12 +2,14 @@
 // coins and series tree, the loaded price lists, the reference lists and the undo lists.
 #pragma once
 
+#include "collection/price_index.h"
 #include "collection/records.h"
 #include "collection/series_tree.h"
 
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -89,11 +91,33 @@ public:
 
     // The owned coin behind a pointer, or nullptr.
     std::vector<std::unique_ptr<tCoinInfo>>::iterator findOwnedCoin(const tCoinInfo *coin);
+
+    // Every change to PriceList other than to an entry's mint, variety, grade modifier or
+    // amounts must call this: entries added, removed or reordered, a series number or year
+    // edited. The index of PriceList is then rebuilt on its next use.
+    void pricesChanged() { ++m_priceGeneration; }
+    // The first entry of PriceList, in list order, with this series number and year for which
+    // `accept(const tPriceInfo &)` holds; nullptr when none. Found through the index.
+    template <typename Accept>
+    tPriceInfo *firstPriceEntry(qint32 coinType, qint32 year, Accept &&accept) const
+    {
+        return m_priceIndex.first(PriceList, m_priceGeneration, coinType, year, accept);
+    }
+    // Frees the entries of PriceList for which `drop` holds, after taking them out of every
+    // list, coin and undo record that refers to them.
+    void dropPriceEntries(const std::function<bool(const tPriceInfo &)> &drop);
+
+private:
+    quint64 m_priceGeneration = 0;
+    mutable PriceIndex m_priceIndex; // a cache of PriceList, filled on demand
 };
 
 // A variety that reads as a date is kept in price entries as "\d/" and its day number.
 QString PackVariety(const QString &InStr);
 QString UnpackVariety(const QString &InStr);
+// Whether a packed variety, unpacked, equals `shown` without regard to case. A date is only
+// formatted when `shown` is not empty, so the common case costs no formatting.
+bool packedVarietyMatches(const QString &packed, const QString &shown);
 
 // A stored path whose first character is "~" lies in the program folder.
 QString fullpath(const QString &InPath);

@@ -425,6 +425,7 @@ FileNotices LoadPricesFromFile(MainData &data)
         for (auto &entry : entries)
             data.PriceList.push_back(std::move(entry));
     }
+    data.pricesChanged();
     data.PricesModified = std::any_of(data.PricesModifiedArray.begin(), data.PricesModifiedArray.end(),
                                       [](bool flag) { return flag; });
     return notices;
@@ -437,8 +438,10 @@ FileNotices SavePricesToFile(MainData &data, PriceSaveSteps &steps)
     const bool anyFlag = std::any_of(flags.begin(), flags.end(), [](bool flag) { return flag; });
     if (data.PriceList.empty() && !anyFlag)
         return notices;
-    if (data.PriceList.size() > 1)
+    if (data.PriceList.size() > 1) {
         steps.ResortPrices();
+        data.pricesChanged(); // the sort may have changed which entry comes first
+    }
 
     // The entries of each list, in PriceList order, gathered in one pass.
     std::array<std::vector<const tPriceInfo *>, kPriceListCount> byList;

@@ -1,0 +1,70 @@
+#include "collection/price_index.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+quint64 keyOf(qint32 coinType, qint32 year)
+{
+    return (quint64(quint32(coinType)) << 32) | quint32(year);
+}
+
+// Fibonacci hashing: the top bits of the key times 2^64 / golden ratio.
+std::size_t placeOf(quint64 key, int shift)
+{
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
+}
+
+} // namespace
+
+void PriceIndex::rebuild(const Entries &entries, quint64 generation)
+{
+    std::vector<std::pair<quint64, qint32>> keyed;
+    keyed.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        keyed.emplace_back(keyOf(entries[i]->CoinType, entries[i]->Year), static_cast<qint32>(i));
+    std::sort(keyed.begin(), keyed.end());
+
+    std::size_t keys = 0;
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        keys += i == 0 || keyed[i].first != keyed[i - 1].first;
+    std::size_t capacity = 16;
+    m_shift = 60;
+    while (capacity < 2 * keys) {
+        capacity *= 2;
+        --m_shift;
+    }
+    m_buckets.assign(capacity, Bucket{});
+    m_slots.clear();
+    m_slots.reserve(keyed.size());
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        m_slots.push_back({keyed[i].second, entries[static_cast<std::size_t>(keyed[i].second)].get()});
+        if (i + 1 == keyed.size() || keyed[i + 1].first != keyed[i].first) {
+            std::size_t place = placeOf(keyed[i].first, m_shift);
+            while (m_buckets[place].count != 0)
+                place = (place + 1) & (capacity - 1);
+            m_buckets[place] = {keyed[i].first, static_cast<qint32>(start), static_cast<qint32>(i + 1 - start)};
+            start = i + 1;
+        }
+    }
+    m_generation = generation;
+    m_size = entries.size();
+    m_built = true;
+}
+
+std::span<const PriceIndex::Slot> PriceIndex::bucket(qint32 coinType, qint32 year) const
+{
+    if (m_buckets.empty())
+        return {};
+    const quint64 key = keyOf(coinType, year);
+    for (std::size_t place = placeOf(key, m_shift);; place = (place + 1) & (m_buckets.size() - 1)) {
+        const Bucket &bucket = m_buckets[place];
+        if (bucket.count == 0)
+            return {};
+        if (bucket.key == key)
+            return std::span<const Slot>(m_slots).subspan(static_cast<std::size_t>(bucket.first),
+                                                          static_cast<std::size_t>(bucket.count));
+    }
+}

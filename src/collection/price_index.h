@@ -1,0 +1,72 @@
+// The entries of PriceList by series number and year, so a coin's price entry is found without
+// walking the whole list. Only a cache: PriceList stays the truth, and its order decides.
+#pragma once
+
+#include "collection/records.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+class PriceIndex
+{
+    struct Slot {
+        qint32 position = 0;
+        tPriceInfo *entry = nullptr;
+    };
+
+public:
+    using Entries = std::vector<std::unique_ptr<tPriceInfo>>;
+
+    // The first entry of `entries`, in list order, with this series number and year for which
+    // `accept` holds; nullptr when none. The index is rebuilt first when it was made for another
+    // generation or size of the list, and again when an entry it offers is no longer at its
+    // place in the list or has another series number or year (the list changed unreported), so
+    // it never hands out a freed entry or one of another series or year.
+    template <typename Accept>
+    tPriceInfo *first(const Entries &entries, quint64 generation, qint32 coinType, qint32 year, Accept &&accept)
+    {
+        if (!m_built || m_generation != generation || m_size != entries.size())
+            rebuild(entries, generation);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const std::span<const Slot> candidates = bucket(coinType, year);
+            // Fetch the entries while their places in the list are checked; a prefetch of an
+            // entry that turns out freed reads nothing.
+            for (const Slot &slot : candidates)
+                __builtin_prefetch(slot.entry);
+            bool stale = false;
+            for (const Slot &slot : candidates) {
+                const auto at = static_cast<std::size_t>(slot.position);
+                if (at >= entries.size() || entries[at].get() != slot.entry || slot.entry->CoinType != coinType
+                    || slot.entry->Year != year) {
+                    stale = true;
+                    break;
+                }
+                if (accept(*slot.entry))
+                    return slot.entry;
+            }
+            if (!stale)
+                return nullptr;
+            rebuild(entries, generation);
+        }
+        return nullptr;
+    }
+
+private:
+    // One series number and year: its slots are m_slots[first, first + count).
+    struct Bucket {
+        quint64 key = 0;
+        qint32 first = 0;
+        qint32 count = 0; // 0: an empty place of the table
+    };
+
+    void rebuild(const Entries &entries, quint64 generation);
+    std::span<const Slot> bucket(qint32 coinType, qint32 year) const;
+
+    std::vector<Bucket> m_buckets; // open addressing, a power of two at most half full
+    int m_shift = 64;
+    std::vector<Slot> m_slots; // grouped by key, each group in list order
+    quint64 m_generation = 0;
+    std::size_t m_size = 0;
+    bool m_built = false;
+};
