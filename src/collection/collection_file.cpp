@@ -3,6 +3,7 @@
 #include "collection/ansi_codepage.h"
 #include "collection/price_list_index.h"
 #include "collection/price_lists.h"
+#include "collection/series_pictures.h"
 #include "collection/side_file.h"
 #include "collection/typed_stream.h"
 #include "platform/clock.h"
@@ -22,7 +23,6 @@ Q_LOGGING_CATEGORY(lcCollection, "orrindel.collection")
 namespace {
 
 constexpr int kUserScales = 3;
-constexpr qint32 kUserSeriesBase = 5000000;
 
 // Version gates: what each version added.
 constexpr qint32 kThemesVersion = 95462;
@@ -30,35 +30,6 @@ constexpr qint32 kUserFieldsVersion = 95463;
 constexpr qint32 kOtherImagesVersion = 95464;
 constexpr qint32 kShapeVersion = 95465;
 constexpr qint32 kGradeScaleVersion = 95466;
-
-// Tree pictures of the series a file describes.
-int topLevelPicture(bool alternate)
-{
-    return alternate ? 28 : 2;
-}
-
-int seriesPicture(const tnodeinfo &info, bool alternate)
-{
-    if (alternate) {
-        if (info.CoinShape == 5)
-            return 55;
-        return info.CoinType < kUserSeriesBase ? 31 : 32;
-    }
-    return info.CoinType < kUserSeriesBase ? 0 : 14;
-}
-
-int parentPicture(const tnodeinfo &info, bool alternate)
-{
-    if (alternate)
-        return 30;
-    return info.CoinType < kUserSeriesBase ? 10 : 16;
-}
-
-void setPicture(SeriesNode *node, int picture)
-{
-    node->imageIndex = picture;
-    node->selectedIndex = picture;
-}
 
 // Everything a collection file holds, read into fresh objects before any of it is used.
 struct LoadedCollection {
@@ -197,7 +168,7 @@ private:
     void buildOrphan(int index)
     {
         SeriesNode *node = makeNode(nullptr, index);
-        setPicture(node, seriesPicture(node->info, m_alternate));
+        setSeriesPicture(*node, SeriesPlace::Leaf, m_alternate);
         if (node->info.CoinType != 0)
             buildChildren(node, node->info.CoinType);
     }
@@ -243,11 +214,11 @@ private:
             SeriesNode *parent = top.node;
             SeriesNode *node = makeNode(parent, index);
             if (parent) {
-                setPicture(node, seriesPicture(node->info, m_alternate));
+                setSeriesPicture(*node, SeriesPlace::Leaf, m_alternate);
                 if (parent->parent())
-                    setPicture(parent, parentPicture(parent->info, m_alternate));
+                    setSeriesPicture(*parent, SeriesPlace::Branch, m_alternate);
             } else {
-                setPicture(node, topLevelPicture(m_alternate));
+                setSeriesPicture(*node, SeriesPlace::Root, m_alternate);
             }
             // Number 0 stands for the top level: a series numbered 0 takes no children.
             if (node->info.CoinType != 0)

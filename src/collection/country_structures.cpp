@@ -1,6 +1,7 @@
 #include "collection/country_structures.h"
 
 #include "collection/plain_stream.h"
+#include "collection/series_pictures.h"
 #include "platform/folders.h"
 
 #include <QDir>
@@ -136,12 +137,6 @@ bool readHeader(TFileStreamEx &in, tCountryInfo &country, QByteArrayView *glyph,
     }
     *glyph = in.readBytes(length);
     return true;
-}
-
-void setPicture(SeriesNode *node, int picture)
-{
-    node->imageIndex = picture;
-    node->selectedIndex = picture;
 }
 
 } // namespace
@@ -289,21 +284,13 @@ SeriesNode *StructureMerge::AddStructureNode(const tloadinfo &record)
 
     const bool alternate = m_data.Alternate;
     SeriesNode *node = nullptr;
-    if (record.ParentFolder == 0) {
-        node = m_data.Tree.addNode(nullptr, record.text);
-        setPicture(node, alternate ? 28 : 2);
-    } else {
+    SeriesNode *parent = nullptr;
+    if (record.ParentFolder != 0) {
         const auto parentAt = m_blankAt.constFind(record.ParentFolder);
         // A parent neither in the tree nor earlier in the run: hang it below the first series.
-        SeriesNode *parent = parentAt != m_blankAt.constEnd() ? m_blank[*parentAt].Node : m_data.Tree.firstNode();
-        node = m_data.Tree.addNode(parent, record.text);
-        if (parent && parent->parent())
-            setPicture(parent, alternate ? 30 : 10);
-        if (alternate)
-            setPicture(node, record.CoinShape == kPaperShape ? 55 : 31);
-        else
-            setPicture(node, 0);
+        parent = parentAt != m_blankAt.constEnd() ? m_blank[*parentAt].Node : m_data.Tree.firstNode();
     }
+    node = m_data.Tree.addNode(parent, record.text);
 
     tnodeinfo &info = node->info;
     info.CoinType = record.CoinType;
@@ -324,6 +311,9 @@ SeriesNode *StructureMerge::AddStructureNode(const tloadinfo &record)
     else
         info.Reverse = paper ? kPaperBack : kCoinBack;
 
+    setSeriesPicture(*node, alternate);
+    if (parent)
+        setSeriesPicture(*parent, alternate);
     enterSeries(record.CoinType, node);
     m_data.DataModified = true;
     if (belowRoot)

@@ -21,9 +21,14 @@ FileNotices CreateDefaultDatabase(MainData &data, const StructureTexts &texts)
     data.resetGradeTitles();
     data.MaxInventory = 0;
 
-    // No home country: the United States coins and notes (structures 0 and 1).
+    // No home country, or one the program folder holds no structure for: the United States
+    // coins and notes (structures 0 and 1), so a new collection is never only its root.
     int home = HomeCountryFromLocale();
-    if (home == 0) {
+    const bool known = std::any_of(data.CountryList.begin(), data.CountryList.end(),
+                                   [home](const std::unique_ptr<tCountryInfo> &country) {
+                                       return country->CountryID == home;
+                                   });
+    if (home == 0 || !known) {
         notices += LoadDefaultStructures(data, 0, false, texts).notices;
         home = 1;
     }

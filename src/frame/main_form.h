@@ -13,12 +13,16 @@ class LiveSpell;
 class MenuLabel;
 class QLabel;
 class QMenu;
+class QModelIndex;
+class QMouseEvent;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
 class QTableView;
 class QTextEdit;
 class QTimer;
+class SeriesTreeModel;
+class SeriesTreeView;
 class TEpicMessage;
 
 class TMainForm : public QMainWindow
@@ -327,6 +331,88 @@ private:
     bool m_fileOperationRunning = false; // a save, load or import is under way
     bool m_closing = false;
     // --- end of the lifecycle block
+
+    // --- Series tree (main_form_series.cpp)
+public:
+    SeriesTreeView *TreeView1 = nullptr; // made with the first collection, in TreePanel
+    SeriesTreeModel *seriesTreeModel() const { return m_seriesModel; }
+    QLabel *SelectedLabel = nullptr;     // the selection title, in the menu bar's row
+    QMenu *mRightMenu = nullptr;         // the tree's context menu
+    QAction *ActionProperties = nullptr;
+    QAction *AddSubNode = nullptr;
+    QMenu *SortSubseries1 = nullptr;
+    QAction *MASort = nullptr;
+    QAction *MASortByDate = nullptr;
+    QAction *MA_SetupEbook = nullptr;
+    QAction *DeleteNode = nullptr;
+    QAction *EmptyNode = nullptr;
+    QAction *CopyNode = nullptr;
+    QAction *PasteNode = nullptr;
+    QAction *SelectObverseImage = nullptr;
+    QAction *SelectReverseImage = nullptr;
+
+    SeriesNode *DragNode = nullptr; // the node being dragged, or the node last right-clicked
+    bool AskingPrice = true;        // deleting a price entry asks first
+    int LastColumn = 0;             // the price grid's remembered column
+
+    // Makes Node the current series for every page. `fullSteps` false (the price disclaimer's
+    // OK) runs only the steps that do not reload the series. Node may be nullptr (an empty
+    // tree): the steps that need a series are skipped and the current lists emptied.
+    void TreeView1Change(SeriesNode *Node, bool fullSteps = true);
+    // Selects the node in the tree; the selection handling runs even when it was selected.
+    void selectTreeNode(SeriesNode *node);
+    // The collection was replaced: the tree forgets every node, then selects the first.
+    void resetSeriesTree();
+    // The price lists were read again: second lines, name styles and the current lists follow.
+    void seriesPricesChanged();
+    // The series name in the selection title at the largest size that fits (8 points at least).
+    void FitSelectedLabel(const QString &text);
+
+    bool TreeView1MouseDown(QMouseEvent *event, SeriesNode *node);
+    bool TreeView1DragOver(const SeriesNode *target) const;
+
+public slots:
+    void TreeView1Expanded(const QModelIndex &index);
+    void TreeView1Collapsed(const QModelIndex &index);
+    void TreeView1EndDrag(const QModelIndex &target);
+    void TreeView1DblClick();
+    void TreeScrollTimer();
+    void mRightMenuPopup();
+    void MA_ExpandAllExecute();
+    void MA_CollapseAllExecute();
+
+private:
+    // TreeView1Change runs these in order; later pages add their rows in main_form_series.cpp.
+    enum SeriesStepFlag : int {
+        EveryChange = 0,
+        FullChange = 1, // skipped for the price disclaimer's OK
+        NeedsNode = 2,  // skipped while no series is selected
+    };
+    struct SeriesChangeStep {
+        const char *name;
+        void (TMainForm::*run)(SeriesNode *node);
+        int flags;
+    };
+    static const std::vector<SeriesChangeStep> &seriesChangeSteps();
+    void resetAskingPrice(SeriesNode *node);
+    void showSelectionTitle(SeriesNode *node);
+    void fillGradeList(SeriesNode *node);
+    void fillSeriesPrices(SeriesNode *node);
+    void showSeriesPages(SeriesNode *node);
+    void placeSeriesStatusBar(SeriesNode *node);
+    void fillSeriesCoins(SeriesNode *node);
+
+    void createSeriesTree();
+    void createSeriesTreeMenu();
+    void applySeriesTreeTexts();
+    void treeCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
+    void seriesPicturesSwitched();
+    void seriesButtonsSwitched();
+    void restoreExpandedSeries();
+    void aimTimer1AtTreeScroll();
+
+    SeriesTreeModel *m_seriesModel = nullptr;
+    // --- end of the series tree block
 
 public slots:
     void MA_LEnglishExecute();

@@ -46,8 +46,8 @@ public:
     void captionChanged() override { m_form.SetMainCaption(); }
     void recordLastFile() override { m_form.RecordLastFile(); }
     void placeStatusBar() override { m_form.SetHelpPos(); }
-    // The old series are gone: the pages follow the first series of the new collection.
-    void collectionReplaced() override { m_form.selectSeries(m_form.data().Tree.firstNode()); }
+    // The old series are gone: the tree lets go of them and selects the first new one.
+    void collectionReplaced() override { m_form.resetSeriesTree(); }
 
 private:
     TMainForm &m_form;
@@ -110,6 +110,8 @@ bool TMainForm::LoadDataFromFile()
     const auto done = qScopeGuard([this] { m_fileOperationRunning = false; });
     FrameSteps steps(*this);
     const CollectionLoadResult result = ::LoadDataFromFile(m_data, steps);
+    // The price lists were read again, whether the collection was replaced or not.
+    seriesPricesChanged();
     showNotices(result.notices);
     if (result.ok && result.droppedCoins > 0) {
         showNotice(QStringLiteral("%1 coin%2 of the file belonged to no series of the collection and %3 "
@@ -132,7 +134,7 @@ void TMainForm::CreateDefaultDatabase()
     StructureTexts texts;
     texts.rootName = quote(*this, "Entire collection", "Entire Collection");
     const FileNotices notices = ::CreateDefaultDatabase(m_data, texts);
-    selectSeries(m_data.Tree.firstNode());
+    resetSeriesTree();
     SetHelpPos();
     SetMainCaption();
     showNotices(notices);

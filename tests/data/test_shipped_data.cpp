@@ -363,6 +363,8 @@ private slots:
         const QStringList us = {"United States", "United States Paper Money"};
         QTest::newRow("United States locale") << QLocale(QLocale::English, QLocale::UnitedStates) << us << QList<int>{0, 1};
         QTest::newRow("locale outside the table") << QLocale(QLocale::Esperanto) << us << QList<int>{0, 1};
+        QTest::newRow("home country without a shipped structure") << QLocale(QLocale::Spanish, QLocale::Spain) << us
+                                                                  << QList<int>{0, 1};
         // The root series (1) lies in list 0, so the United States coin list loads with every tree.
         QTest::newRow("Canada") << QLocale(QLocale::English, QLocale::Canada) << QStringList{"Canada"} << QList<int>{0, 2};
         QTest::newRow("United Kingdom") << QLocale(QLocale::English, QLocale::UnitedKingdom)

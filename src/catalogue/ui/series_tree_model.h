@@ -1,0 +1,54 @@
+// The collection's series tree as an item model: an adaptor over the core tree, one column,
+// each index pointing at its SeriesNode.
+#pragma once
+
+#include "catalogue/series_tree_logic.h"
+
+#include <QAbstractItemModel>
+
+class MainData;
+class SeriesNode;
+
+class SeriesTreeModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    enum Role {
+        NodeRole = Qt::UserRole + 1, // the SeriesNode behind the index
+        PictureRole,                 // index into the main image list
+        SecondLineRole,              // years and entry count
+        HasPricesRole,               // the series has loaded price entries
+    };
+
+    explicit SeriesTreeModel(MainData &data, QObject *parent = nullptr);
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    static SeriesNode *nodeAt(const QModelIndex &index);
+    QModelIndex indexOf(const SeriesNode *node) const;
+
+    // The whole tree was replaced or emptied: every index is gone.
+    void collectionReplaced();
+    // Price entries were loaded, added or removed: the second lines and the name styles follow.
+    void pricesChanged();
+    // A node's name, picture or entry count changed.
+    void nodeChanged(const SeriesNode *node);
+    // Every node's picture changed (the picture set was switched).
+    void picturesChanged();
+
+    // Moves a series as the tree's drop does (moveSeries), telling the views. The ancestors on
+    // both sides show their new entry counts. False, with nothing changed, for a refused drop.
+    bool moveSeries(SeriesNode *dragged, SeriesNode *target, DropPlace place);
+
+private:
+    void allRowsChanged(const QModelIndex &parent, const QList<int> &roles);
+
+    MainData &m_data;
+    SeriesPriceSummary m_prices;
+    bool m_detached = false;
+};
