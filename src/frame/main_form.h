@@ -414,6 +414,22 @@ private:
     SeriesTreeModel *m_seriesModel = nullptr;
     // --- end of the series tree block
 
+    // --- Coin list (main_form_coins.cpp): the grid of the coins page
+    // The coin on the grid's current row, or nullptr when no coin is shown.
+    tCoinInfo *currentCoin() const;
+    // The visible coins carrying the run-time `selected` mark, in grid order.
+    QList<tCoinInfo *> selectedCoins() const;
+    // A shown coin was edited: its row and the totals are drawn again.
+    void refreshCoin(tCoinInfo *coin);
+    void SortCoins();
+    // --- end of the coin list block
+
+    // --- Coin editor (main_form_coin_editor.cpp): the editor panel beside the grid
+    // Shows the current row's coin in the editor (the grid calls it whenever its current row
+    // changes, also when the program moves it).
+    void CoinGridClick();
+    // --- end of the coin editor block
+
 public slots:
     void MA_LEnglishExecute();
     void MA_LspanishExecute();
