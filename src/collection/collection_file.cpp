@@ -579,22 +579,13 @@ CollectionLoadResult LoadDataFromFile(MainData &data, CollectionSteps &steps)
     CollectionLoadResult result;
     steps.repaint();
 
-    QFile file(data.LastFileName);
     if (!QFileInfo(data.LastFileName).isFile()) {
         result.error = QStringLiteral("the file does not exist");
         finishLoad(data, steps, result);
         return result;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
-        finishLoad(data, steps, result);
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    const bool readFailed = file.error() != QFileDevice::NoError;
-    file.close();
-    if (readFailed) {
-        result.error = file.errorString();
+    QByteArray bytes;
+    if (!readWholeFile(data.LastFileName, bytes, &result.error)) {
         finishLoad(data, steps, result);
         return result;
     }
@@ -621,25 +612,6 @@ CollectionLoadResult LoadDataFromFile(MainData &data, CollectionSteps &steps)
     result.droppedCoins = loaded.droppedCoins;
     finishLoad(data, steps, result);
     return result;
-}
-
-bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        *error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
 }
 
 CollectionSaveResult SaveDataToFile(MainData &data, bool AutoMode, CollectionSteps &steps)

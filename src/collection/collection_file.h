@@ -2,6 +2,7 @@
 #pragma once
 
 #include "collection/file_notice.h"
+#include "collection/file_io.h"
 #include "collection/main_data.h"
 
 #include <QByteArray>
@@ -78,6 +79,3 @@ CollectionLoadResult readCollection(MainData &data, const QByteArray &bytes);
 
 CollectionLoadResult LoadDataFromFile(MainData &data, CollectionSteps &steps);
 CollectionSaveResult SaveDataToFile(MainData &data, bool AutoMode, CollectionSteps &steps);
-
-// Writes `bytes` to `path` through a temporary file renamed over it; false with a reason.
-bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error);

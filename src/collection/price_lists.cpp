@@ -1,6 +1,6 @@
 #include "collection/price_lists.h"
 
-#include "collection/collection_file.h"
+#include "collection/file_io.h"
 #include "collection/typed_stream.h"
 #include "platform/folders.h"
 
@@ -39,21 +39,6 @@ QString pricesFile(const MainData &data, int index, const QString &extension)
 {
     return Folders::programFile(QStringLiteral("Prices/") + fileSafeName(GetCountryFileName(data, index))
                                 + extension);
-}
-
-bool readWholeFile(const QString &path, QByteArray &bytes, QString *error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
 }
 
 void ReadPriceEntry(TypedReader &in, qint32 version, tPriceInfo &entry)

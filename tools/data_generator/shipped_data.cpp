@@ -24,19 +24,13 @@ constexpr qint32 kRootSeries = 1;
 constexpr qint32 kListSize = 1000;
 constexpr int kJpegQuality = 88;
 
+// The generator's messages name the file.
 bool readFile(const QString &path, QByteArray &bytes, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    if (readWholeFile(path, bytes, error))
+        return true;
+    *error = QStringLiteral("%1: %2").arg(path, *error);
+    return false;
 }
 
 class Writer
