@@ -257,8 +257,30 @@ QString shortDateFormat()
 {
     if (!chosenFormat().isEmpty())
         return chosenFormat();
-    return usableFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    // Widening and checking a format costs more than the date it shows: keep the last result.
+    static QString system;
+    static QString usable;
+    const QString current = QLocale().dateFormat(QLocale::ShortFormat);
+    if (current != system || usable.isEmpty()) {
+        system = current;
+        usable = usableFormat(current);
+    }
+    return usable;
 }
+
+namespace {
+const std::vector<Token> &shortDateTokens()
+{
+    static QString format;
+    static std::vector<Token> tokens;
+    const QString current = shortDateFormat();
+    if (current != format || tokens.empty()) {
+        format = current;
+        tokens = tokenize(current);
+    }
+    return tokens;
+}
+} // namespace
 
 void setShortDateFormat(const QString &format)
 {
@@ -272,7 +294,7 @@ QString formatShortDate(int dayNumber)
         return {};
     const QLocale locale;
     QString out;
-    for (const Token &t : tokenize(shortDateFormat())) {
+    for (const Token &t : shortDateTokens()) {
         switch (t.field) {
         case Field::Literal: out += t.text; break;
         case Field::Day: out += QString::number(date.day()).rightJustified(t.twoDigits ? 2 : 1, u'0'); break;
@@ -290,7 +312,7 @@ QString formatShortDate(int dayNumber)
 bool parseShortDate(const QString &text, int &dayNumber)
 {
     QDate found;
-    if (!matchFrom(tokenize(shortDateFormat()), 0, QStringView(text).trimmed(), 0, {}, found))
+    if (!matchFrom(shortDateTokens(), 0, QStringView(text).trimmed(), 0, {}, found))
         return false;
     dayNumber = dayNumberFromDate(found);
     return true;
