@@ -36,6 +36,12 @@ void fillCurrPriceList(MainData &data, qint32 coinType)
     }
 }
 
+bool passesViewBoxes(const tCoinInfo &coin, const CoinViewBoxes &boxes)
+{
+    return (coin.Have > 0 && boxes.have) || (coin.Need > 0 && boxes.need) || (coin.Sell > 0 && boxes.sell) ||
+           (coin.Sold > 0 && boxes.sold) || coin.Have + coin.Need + coin.Sell + coin.Sold == 0;
+}
+
 int fillCurrCoinList(MainData &data, qint32 coinType, const CoinViewBoxes &boxes)
 {
     data.CurrCoinList.clear();
@@ -44,10 +50,7 @@ int fillCurrCoinList(MainData &data, qint32 coinType, const CoinViewBoxes &boxes
         tCoinInfo *coin = owned.get();
         if (coin->CoinType != coinType)
             continue;
-        const bool shown = (coin->Have > 0 && boxes.have) || (coin->Need > 0 && boxes.need) ||
-                           (coin->Sell > 0 && boxes.sell) || (coin->Sold > 0 && boxes.sold) ||
-                           coin->Have + coin->Need + coin->Sell + coin->Sold == 0;
-        if (shown)
+        if (passesViewBoxes(*coin, boxes))
             data.CurrCoinList.append(coin);
         else
             ++hidden;

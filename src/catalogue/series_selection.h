@@ -21,6 +21,9 @@ struct CoinViewBoxes {
     bool sold = true;
 };
 
+// A coin is shown when a ticked box has a count above 0, or when it has no count at all.
+bool passesViewBoxes(const tCoinInfo &coin, const CoinViewBoxes &boxes);
+
 // CurrCoinList: the coins of the series in CoinList order, each shown when a ticked box has a
 // count above 0 or when it has no count at all. Returns how many coins were hidden.
 int fillCurrCoinList(MainData &data, qint32 coinType, const CoinViewBoxes &boxes);

@@ -320,6 +320,7 @@ private:
     void FormClose();
     // The Save / Discard / Cancel question; true when the command may go on.
     bool askToSaveCollection(const QString &secondKey, const QString &secondDefault);
+    void storePendingEdit();
     void showLoadFail(const QString &fileName);
     void showNotice(const QString &text);
     void showNotices(const FileNotices &notices);
@@ -400,7 +401,6 @@ private:
     void fillSeriesPrices(SeriesNode *node);
     void showSeriesPages(SeriesNode *node);
     void placeSeriesStatusBar(SeriesNode *node);
-    void fillSeriesCoins(SeriesNode *node);
 
     void createSeriesTree();
     void createSeriesTreeMenu();
@@ -415,19 +415,124 @@ private:
     // --- end of the series tree block
 
     // --- Coin list (main_form_coins.cpp): the grid of the coins page
+public:
     // The coin on the grid's current row, or nullptr when no coin is shown.
     tCoinInfo *currentCoin() const;
     // The visible coins carrying the run-time `selected` mark, in grid order.
     QList<tCoinInfo *> selectedCoins() const;
     // A shown coin was edited: its row and the totals are drawn again.
     void refreshCoin(tCoinInfo *coin);
+    // The selected series' coins in CoinList order through the view boxes. The first visible
+    // coin, or the one current before when it is still visible, becomes current, and
+    // CoinGridClick runs (with currentCoin() nullptr when no coin is visible).
     void SortCoins();
+    // The selected series' coins sorted by CoinSortOrder; IncludeCoin (or nullptr) is shown
+    // whatever the view boxes say. The current coin stays current when it is still shown;
+    // CoinGridClick runs only when another coin becomes current.
+    void SortFolderCoins(tCoinInfo *IncludeCoin);
+    void ShowNoCoinsMessage();
+    void ShowSelectionTotals();
+    void HaveCheckClick();
+
+    class CoinGridView *CoinGrid = nullptr;      // made with the first collection, in CoinGridPanel
+    class QLabel *WarningPanelCoins = nullptr;   // in the grid's place while no coin is visible
+    class QCheckBox *HaveCheck = nullptr;        // the view boxes
+    class QCheckBox *NeedCheck = nullptr;
+    class QCheckBox *SellCheck = nullptr;
+    class QCheckBox *SoldCheck = nullptr;
+    class QLabel *View2Label = nullptr;          // how many coins the view boxes hide
+    class QWidget *SumPanel = nullptr;           // totals of the marked coins
+    int NextCoinSort = 0;                        // the step of the title-click cycle: 0, 1 or 2
+    int LastCoinGridRow = -1;                    // anchor of shift and control clicks; -1 none
+
+private:
+    void CoinGridMouseDown(class QMouseEvent *event, int row);
+    void CoinGridTitleClick(int column);
+    void CoinGridSelectCell(int previousRow);
+    void CoinGridColumnMoved(int From, int To);
+    void CoinGridExit();
     // --- end of the coin list block
+
+    // --- Coin list, private
+    void createCoinGrid();
+    void applyCoinGridTexts();
+    // The "coin list" step of a series change.
+    void showSeriesCoins(SeriesNode *node);
+    // The coins page's part of PageControl1Change.
+    void coinsPageShown();
+    struct CoinViewBoxes coinViewBoxes() const;
+    // Sorts and keeps the current coin current; CoinGridClick when `announce` and the coin changed.
+    void sortCoinsKeepingRow(tCoinInfo *IncludeCoin, bool announce);
+    void moveCoinGridRow(int row);
+    void scheduleSelectionTotals();
+
+    class CoinListModel *m_coinModel = nullptr;
+    class QLabel *m_viewLabel = nullptr;
+    QList<class QLabel *> m_sumCaptions; // Selected, Cost, Value, Have, Need, Sell, Sold, Metal
+    QList<class QLabel *> m_sumValues;
+    int m_hiddenCoins = 0;
+    bool m_coinRowMoving = false; // the program moves the current row
+    bool m_totalsPending = false;
+    // --- end of the coin list, private
 
     // --- Coin editor (main_form_coin_editor.cpp): the editor panel beside the grid
     // Shows the current row's coin in the editor (the grid calls it whenever its current row
     // changes, also when the program moves it).
     void CoinGridClick();
+
+public:
+    // The editor's controls, made in EditorPanel on first use.
+    class CoinEditorPanel *coinEditor();
+    // Shows a coin in the editor; nullptr empties the controls and disables them. A store
+    // writes only while the shown coin is in the visible list.
+    void showCoin(tCoinInfo *coin);
+    tCoinInfo *shownCoin() const { return m_shownCoin; }
+    // The store step: the value of the control Sender into the shown coin and the selected ones.
+    void StuffCoinInfo(QObject *Sender);
+    void GradeBoxExit(QObject *Sender);
+    // A year-and-mint or grade-modifier choice of the user.
+    void DateMintBoxChange(QObject *Sender);
+    void BuyBoxClick(QObject *Sender);
+    void PriceEditEnter(QObject *Sender);
+    void PriceEditExit(QObject *Sender);
+    void ItemNoEditEnter();
+    void ItemNoEditExit();
+    // Refills the year-and-mint list from CurrPriceList; KeepPos keeps its choice.
+    void BuildDateMintBoxList(bool KeepPos);
+    // The grade box takes the titles of CurrGradeList.
+    void fillGradeBox();
+    void SetupStorageList();
+    void SetupGradedByList();
+    // Storage places and grading services met in a loaded collection join the boxes.
+    void addEditorBoxItems(const QStringList &stored, const QStringList &gradedBy);
+    void ResetUDFControls(bool Enable);
+
+private:
+    void createCoinEditor();
+    void applyCoinEditorTexts();
+    void coinEditorControlLeft(QWidget *control);
+    void clearCoinEditor();
+    void showCoinFields(tCoinInfo &coin);
+    // Refills the modifier list for the chosen year and mint and selects the coin's modifier.
+    void showGradeModifiers(tCoinInfo &coin);
+    void storeCoin(tCoinInfo &shown, QObject *Sender, const QList<tCoinInfo *> &targets);
+    void coinsStored(const QList<tCoinInfo *> &changed);
+    // The owned mark of each year-and-mint item, from the visible coins.
+    void refreshDateMintMarks();
+    // The entry of the year-and-mint choice while the list still matches CurrPriceList.
+    tPriceInfo *chosenDateMintEntry() const;
+    // The shown coin while it is still visible, else nullptr.
+    tCoinInfo *storableCoin() const;
+
+    class CoinEditorPanel *m_coinEditor = nullptr;
+    tCoinInfo *m_shownCoin = nullptr;
+    QList<tPriceInfo *> m_dateMintSource; // the CurrPriceList the year-and-mint list shows
+    QList<tPriceInfo *> m_dateMintItems;  // the entry of each year-and-mint item
+    QList<GradeItem> m_gradeBoxSource;
+    QString HoldEdit;          // the item number when its box was entered
+    int m_shownPurchase = 0;   // the picker's day as the coin was shown
+    QString m_shownPrice[2];   // the purchase and sell price boxes as the coin was shown
+    QString m_priceOnEntry;    // the price box's text once entered
     // --- end of the coin editor block
 
 public slots:

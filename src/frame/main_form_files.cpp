@@ -55,8 +55,17 @@ private:
 
 } // namespace
 
+void TMainForm::storePendingEdit()
+{
+    // The menus open from labels and never take the focus: leave the edited field, so its
+    // value is stored before the collection is saved or replaced.
+    if (QWidget *field = focusWidget())
+        field->clearFocus();
+}
+
 bool TMainForm::askToSaveCollection(const QString &secondKey, const QString &secondDefault)
 {
+    storePendingEdit();
     if (!m_data.DataModified)
         return true;
     const QString text = quote(*this, "Save check 1", "Your changes have not been saved.") +
@@ -206,6 +215,7 @@ void TMainForm::MA_OpenExecute()
 
 void TMainForm::MA_SaveAllExecute()
 {
+    storePendingEdit();
     SaveDataToFile(false);
     if (m_data.PricesModified)
         savePriceLists();
@@ -214,6 +224,7 @@ void TMainForm::MA_SaveAllExecute()
 
 void TMainForm::MA_SaveCoinsExecute()
 {
+    storePendingEdit();
     SaveDataToFile(false);
 }
 

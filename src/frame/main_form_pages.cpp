@@ -267,4 +267,7 @@ void TMainForm::PageControl1Change()
         m_liveSpell->watch(RichEdit1);
     else if (page == VarietiesSheet)
         m_liveSpell->watch(VarietyMemo);
+
+    if (page == CoinsSheet)
+        coinsPageShown();
 }

@@ -54,9 +54,8 @@ const std::vector<TMainForm::SeriesChangeStep> &TMainForm::seriesChangeSteps()
         // the theme checks (themes), the coin editor's comment label (coin editor)
         {"status bar", &TMainForm::placeSeriesStatusBar, EveryChange},
         // the pricing page: editors, grids and warning panel; the disclaimer hidden (price grids)
-        {"coin list", &TMainForm::fillSeriesCoins, FullChange},
+        {"coin list", &TMainForm::showSeriesCoins, FullChange},
         // the eBook list (eBooks), the series page's layout (series images)
-        // the coin grid repainted while the coins page is active (coin list)
         // the coin thumbnails (series images)
     };
     return steps;
@@ -105,16 +104,6 @@ void TMainForm::showSeriesPages(SeriesNode *node)
 void TMainForm::placeSeriesStatusBar(SeriesNode *)
 {
     SetHelpPos();
-}
-
-void TMainForm::fillSeriesCoins(SeriesNode *node)
-{
-    if (!node) {
-        m_data.CurrCoinList.clear();
-        return;
-    }
-    const CoinViewBoxes boxes{m_settings.showHave, m_settings.showNeed, m_settings.showSell, m_settings.showSold};
-    fillCurrCoinList(m_data, node->info.CoinType, boxes);
 }
 
 void TMainForm::FitSelectedLabel(const QString &text)

@@ -1,0 +1,317 @@
+#include "catalogue/ui/coin_editor_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMarkSize = 12;
+
+// The owned and not-owned marks of the year-and-mint list: a ticked and an empty box.
+QIcon ownedMark(bool owned)
+{
+    QPixmap picture(kMarkSize, kMarkSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::darkGray, 1));
+    painter.drawRect(QRectF(0.5, 0.5, kMarkSize - 1, kMarkSize - 1));
+    if (owned) {
+        painter.setPen(QPen(Qt::darkGray, 2));
+        painter.drawPolyline(QPolygonF({QPointF(2.5, 6), QPointF(5, 9), QPointF(9.5, 2.5)}));
+    }
+    painter.end();
+    return QIcon(picture);
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, QWidget *buddy)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setBuddy(buddy);
+    return label;
+}
+
+QComboBox *makeList(QWidget *parent, const char *name, bool editable, int maxLength = 0)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(editable);
+    if (editable) {
+        // New texts join the list through the store step, not on Enter.
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->lineEdit()->setMaxLength(maxLength);
+    }
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(4);
+    return box;
+}
+
+QSpinBox *makeCount(QWidget *parent, const char *name)
+{
+    auto *count = new QSpinBox(parent);
+    count->setObjectName(QString::fromLatin1(name));
+    count->setRange(0, CoinEditorPanel::kMaxCount);
+    count->setAlignment(Qt::AlignRight);
+    return count;
+}
+
+QLineEdit *makeEdit(QWidget *parent, const char *name, int maxLength)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QCheckBox *makeCheck(QWidget *parent, const char *name)
+{
+    auto *box = new QCheckBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+} // namespace
+
+CoinEditorPanel::CoinEditorPanel(QTextEdit *notes, QWidget *parent)
+    : QWidget(parent)
+    , NotesMemo(notes)
+{
+    setObjectName(QStringLiteral("CoinEditorPanel"));
+    createFields();
+    for (QWidget *control : fieldControls())
+        control->installEventFilter(this);
+}
+
+void CoinEditorPanel::createFields()
+{
+    ScrollBox2 = new QScrollArea(this);
+    ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
+    ScrollBox2->setWidgetResizable(true);
+    ScrollBox2->setFrameShape(QFrame::NoFrame);
+    auto *fields = new QWidget(ScrollBox2);
+    fields->setObjectName(QStringLiteral("CoinFields"));
+    ScrollBox2->setWidget(fields);
+
+    DateMintBox = makeList(fields, "DateMintBox", false);
+    QFont bold = DateMintBox->font();
+    bold.setBold(true);
+    DateMintBox->setFont(bold);
+    DateMintBox->setIconSize(QSize(kMarkSize, kMarkSize));
+    GradeBox = makeList(fields, "GradeBox", false);
+    GMBox = makeList(fields, "GMBox", false);
+    HaveEdit = makeCount(fields, "HaveEdit");
+    NeedEdit = makeCount(fields, "NeedEdit");
+    SellEdit = makeCount(fields, "SellEdit");
+    SoldEdit = makeCount(fields, "SoldEdit");
+    GradedByBox = makeList(fields, "GradedByBox", true, kGradedByLength);
+    StoredBox = makeList(fields, "StoredBox", true, kStoredLength);
+    DatePicker = new QDateEdit(fields);
+    DatePicker->setObjectName(QStringLiteral("DatePicker"));
+    DatePicker->setCalendarPopup(true);
+    DatePicker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    // Day 0 is the picker's least date and shows as an empty box.
+    DatePicker->setDateRange(QDate(1899, 12, 30), QDate(9999, 12, 31));
+    DatePicker->setSpecialValueText(QStringLiteral(" "));
+    PriceEdit = makeEdit(fields, "PriceEdit", kPriceLength);
+    SellPriceEdit = makeEdit(fields, "SellPriceEdit", kPriceLength);
+    for (QLineEdit *price : {PriceEdit, SellPriceEdit}) {
+        price->setText(QStringLiteral("$0.00"));
+        price->setAlignment(Qt::AlignRight);
+    }
+    BuyBox = makeCheck(fields, "BuyBox");
+    SellBox = makeCheck(fields, "SellBox");
+    CommentEdit = makeEdit(fields, "CommentEdit", kCommentLength);
+    ErrorBox = makeCheck(fields, "ErrorBox");
+    User1Box = makeCheck(fields, "User1Box");
+    ItemNoEdit = makeEdit(fields, "ItemNoEdit", kItemNoLength);
+    ItemNoEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ItemNoEdit));
+    ItemNoEdit->setAlignment(Qt::AlignRight);
+    // The item number reads like a caption until the box is entered.
+    ItemNoEdit->setFrame(false);
+    QPalette caption = ItemNoEdit->palette();
+    caption.setColor(QPalette::Base, caption.color(QPalette::Button));
+    ItemNoEdit->setPalette(caption);
+
+    DateMintLabel = makeLabel(fields, "DateMintLabel", DateMintBox);
+    GradeLabel = makeLabel(fields, "GradeLabel", GradeBox);
+    GMLabel = makeLabel(fields, "GMLabel", GMBox);
+    HaveLabel = makeLabel(fields, "HaveLabel", HaveEdit);
+    NeedLabel = makeLabel(fields, "NeedLabel", NeedEdit);
+    SellLabel = makeLabel(fields, "SellLabel", SellEdit);
+    SoldLabel = makeLabel(fields, "SoldLabel", SoldEdit);
+    for (QLabel *count : {HaveLabel, NeedLabel, SellLabel, SoldLabel})
+        count->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    GradedByLabel = makeLabel(fields, "GradedByLabel", GradedByBox);
+    StoredLabel = makeLabel(fields, "StoredLabel", StoredBox);
+    DateLabel = makeLabel(fields, "DateLabel", DatePicker);
+    CommentLabel = makeLabel(fields, "CommentLabel", CommentEdit);
+    ItemNoLabel = makeLabel(fields, "ItemNoLabel", ItemNoEdit);
+    ItemNoLabel->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+
+    // Four columns: year and mint over two of them with grade and modifier beside it; the four
+    // counts; the grading service, storage place, purchase date and item number; the prices with
+    // their locks, the comment, and the mint-error and track marks.
+    auto *grid = new QGridLayout(fields);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(1);
+    grid->addWidget(DateMintLabel, 0, 0, 1, 2);
+    grid->addWidget(GradeLabel, 0, 2);
+    grid->addWidget(GMLabel, 0, 3);
+    grid->addWidget(DateMintBox, 1, 0, 1, 2);
+    grid->addWidget(GradeBox, 1, 2);
+    grid->addWidget(GMBox, 1, 3);
+    grid->addWidget(HaveLabel, 2, 0);
+    grid->addWidget(NeedLabel, 2, 1);
+    grid->addWidget(SellLabel, 2, 2);
+    grid->addWidget(SoldLabel, 2, 3);
+    grid->addWidget(HaveEdit, 3, 0);
+    grid->addWidget(NeedEdit, 3, 1);
+    grid->addWidget(SellEdit, 3, 2);
+    grid->addWidget(SoldEdit, 3, 3);
+    grid->addWidget(GradedByLabel, 4, 0);
+    grid->addWidget(StoredLabel, 4, 1);
+    grid->addWidget(DateLabel, 4, 2);
+    grid->addWidget(ItemNoLabel, 4, 3);
+    grid->addWidget(GradedByBox, 5, 0);
+    grid->addWidget(StoredBox, 5, 1);
+    grid->addWidget(DatePicker, 5, 2);
+    grid->addWidget(ItemNoEdit, 5, 3);
+    grid->addWidget(BuyBox, 6, 0);
+    grid->addWidget(SellBox, 6, 1);
+    grid->addWidget(CommentLabel, 6, 2);
+    grid->addWidget(ErrorBox, 6, 3);
+    grid->addWidget(PriceEdit, 7, 0);
+    grid->addWidget(SellPriceEdit, 7, 1);
+    grid->addWidget(CommentEdit, 7, 2);
+    grid->addWidget(User1Box, 7, 3);
+    for (int column = 0; column < 4; ++column)
+        grid->setColumnStretch(column, 1);
+    grid->setRowStretch(8, 1);
+
+    auto *notesColumn = new QVBoxLayout;
+    notesColumn->setContentsMargins(0, 2, 4, 2);
+    notesColumn->setSpacing(1);
+    NotesLabel = makeLabel(this, "NotesLabel", NotesMemo);
+    NotesMemo->setParent(this);
+    NotesMemo->setAcceptRichText(false);
+    notesColumn->addWidget(NotesLabel);
+    notesColumn->addWidget(NotesMemo, 1);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(ScrollBox2, 2);
+    row->addLayout(notesColumn, 1);
+
+    setTabOrder(DateMintBox, GradeBox);
+    QWidget *previous = DateMintBox;
+    for (QWidget *control : fieldControls()) {
+        if (control != DateMintBox)
+            setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
+QList<QWidget *> CoinEditorPanel::fieldControls() const
+{
+    return {DateMintBox, GradeBox,     GMBox,   HaveEdit,    NeedEdit,      SellEdit,
+            SoldEdit,    GradedByBox,  StoredBox, DatePicker, ItemNoEdit,   PriceEdit,
+            BuyBox,      SellPriceEdit, SellBox, CommentEdit, ErrorBox,     User1Box,
+            NotesMemo};
+}
+
+void CoinEditorPanel::applyTexts(const TranslateText &translate, bool paperMoney)
+{
+    const auto form = [&](const char *key, const char *english) { return translate("Form", key, english); };
+    const auto hint = [&](const char *key, const char *english) { return translate("Hints", key, english); };
+    DateMintLabel->setText(form("YMV", "Year, Mint && Variety"));
+    GradeLabel->setText(form("Grade", "Grade"));
+    GMLabel->setText(form("GM", "GM"));
+    HaveLabel->setText(form("Have", "Have"));
+    NeedLabel->setText(form("Need", "Need"));
+    SellLabel->setText(form("Sell", "Sell"));
+    SoldLabel->setText(form("Sold", "Sold"));
+    GradedByLabel->setText(form("Graded by", "Graded by"));
+    StoredLabel->setText(form("Stored in", "Stored in"));
+    DateLabel->setText(form("Date purchased", "Date purchased"));
+    BuyBox->setText(form("Buy price", "Buy price"));
+    SellBox->setText(form("Sell price", "Sell price"));
+    ErrorBox->setText(form("Mint error", "Mint error"));
+    User1Box->setText(form("Track", "Track"));
+    NotesLabel->setText(form("Notes", "Notes"));
+    ItemNoLabel->setText(QStringLiteral("Item number"));
+    setCommentTitle(translate, paperMoney);
+
+    const auto setHint = [](QWidget *control, const QString &text) {
+        control->setToolTip(text);
+        control->setStatusTip(text);
+    };
+    setHint(DateMintBox, hint("Date and mint", "Indicate what coin you've got here"));
+    setHint(GradeBox, hint("Grade", "The grade of this coin"));
+    setHint(GMBox, hint("Modifier", "The grade modifier of this coin"));
+    setHint(GradedByBox, hint("Graded by", "The service that graded this coin"));
+    setHint(StoredBox, hint("Stored", "Where this coin is kept"));
+    setHint(DatePicker, hint("Purchased", "The date this coin was bought"));
+    setHint(PriceEdit, hint("Buy price", "The price paid for this coin"));
+    setHint(SellPriceEdit, hint("Sell price", "The price asked for this coin"));
+    setHint(BuyBox, hint("LockBuy", "Check to lock value at buy price"));
+    setHint(SellBox, hint("LockSell", "Check to lock value at sell price"));
+    setHint(CommentEdit, hint("Comment", "A short comment or serial number"));
+    setHint(ErrorBox, hint("Mint error", "Check when this coin has a mint error"));
+    setHint(User1Box, hint("Track", "Check to track this coin"));
+    setHint(HaveEdit, hint("Have", "How many of this coin you have"));
+    setHint(NeedEdit, hint("Need", "How many of this coin you need"));
+    setHint(SellEdit, hint("Sell", "How many of this coin are for sale"));
+    setHint(SoldEdit, hint("Sold", "How many of this coin you have sold"));
+    noneText = translate("Quote", "None", "none");
+}
+
+void CoinEditorPanel::setCommentTitle(const TranslateText &translate, bool paperMoney)
+{
+    CommentLabel->setText(paperMoney ? translate("Form", "Serial", "Serial number/Comment")
+                                     : translate("Form", "Comment", "Comment"));
+}
+
+void CoinEditorPanel::setOwnedMark(int index, bool owned)
+{
+    static const QIcon ticked = ownedMark(true);
+    static const QIcon empty = ownedMark(false);
+    DateMintBox->setItemData(index, owned, OwnedRole);
+    DateMintBox->setItemIcon(index, owned ? ticked : empty);
+}
+
+void CoinEditorPanel::addModifier(const QString &gm)
+{
+    const QString shown = gm.trimmed().isEmpty() ? QLatin1Char('<') + noneText + QLatin1Char('>') : gm;
+    GMBox->addItem(shown);
+    GMBox->setItemData(GMBox->count() - 1, gm, ModifierRole);
+}
+
+bool CoinEditorPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            auto *control = static_cast<QWidget *>(watched);
+            if (event->type() == QEvent::FocusIn)
+                emit controlEntered(control);
+            else
+                emit controlLeft(control);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

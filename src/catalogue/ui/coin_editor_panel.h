@@ -1,0 +1,101 @@
+// The controls of the coin editor below the coin grid, laid out, with their texts. The panel
+// shows nothing of a coin by itself: the main window fills the controls and reads them back.
+// It reports a control being entered or left by the user, as the store step needs.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QSpinBox;
+class QTextEdit;
+
+class CoinEditorPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    // The notes field is made by the window; the panel places it beside the other fields.
+    CoinEditorPanel(QTextEdit *notes, QWidget *parent = nullptr);
+
+    using TranslateText = std::function<QString(const char *section, const char *key, const char *english)>;
+    // `paperMoney` titles the comment field for bank notes.
+    void applyTexts(const TranslateText &translate, bool paperMoney);
+    void setCommentTitle(const TranslateText &translate, bool paperMoney);
+
+    // Every control that shows a field of the coin, in tab order.
+    QList<QWidget *> fieldControls() const;
+
+    // Limits of typed text and counts, and a date picker's day without a date.
+    static constexpr int kGradedByLength = 10;
+    static constexpr int kStoredLength = 20;
+    static constexpr int kPriceLength = 9;
+    static constexpr int kCommentLength = 25;
+    static constexpr int kItemNoLength = 9;
+    static constexpr int kMaxCount = 999;
+
+    // Item data of the lists: the grade of a grade-box item, the modifier of a GM-box item, the
+    // entry position of a year-and-mint item and whether a coin of it is owned.
+    static constexpr int GradeRole = Qt::UserRole;
+    static constexpr int ModifierRole = Qt::UserRole + 1;
+    static constexpr int EntryRole = Qt::UserRole + 2;
+    static constexpr int OwnedRole = Qt::UserRole + 3;
+
+    // Sets a year-and-mint item's owned mark.
+    void setOwnedMark(int index, bool owned);
+    // Adds a grade-modifier item; a blank modifier reads "<none>".
+    void addModifier(const QString &gm);
+
+    QScrollArea *ScrollBox2 = nullptr;
+    QComboBox *DateMintBox = nullptr;
+    QComboBox *GradeBox = nullptr;
+    QComboBox *GMBox = nullptr;
+    QSpinBox *HaveEdit = nullptr;
+    QSpinBox *NeedEdit = nullptr;
+    QSpinBox *SellEdit = nullptr;
+    QSpinBox *SoldEdit = nullptr;
+    QComboBox *GradedByBox = nullptr;
+    QComboBox *StoredBox = nullptr;
+    QDateEdit *DatePicker = nullptr;
+    QLineEdit *PriceEdit = nullptr;
+    QLineEdit *SellPriceEdit = nullptr;
+    QCheckBox *BuyBox = nullptr;
+    QCheckBox *SellBox = nullptr;
+    QLineEdit *CommentEdit = nullptr;
+    QCheckBox *ErrorBox = nullptr;
+    QCheckBox *User1Box = nullptr;
+    QLineEdit *ItemNoEdit = nullptr;
+    QTextEdit *NotesMemo = nullptr;
+
+    QLabel *DateMintLabel = nullptr;
+    QLabel *GradeLabel = nullptr;
+    QLabel *GMLabel = nullptr;
+    QLabel *HaveLabel = nullptr;
+    QLabel *NeedLabel = nullptr;
+    QLabel *SellLabel = nullptr;
+    QLabel *SoldLabel = nullptr;
+    QLabel *GradedByLabel = nullptr;
+    QLabel *StoredLabel = nullptr;
+    QLabel *DateLabel = nullptr;
+    QLabel *CommentLabel = nullptr;
+    QLabel *ItemNoLabel = nullptr;
+    QLabel *NotesLabel = nullptr;
+
+    QString noneText = QStringLiteral("none"); // the blank modifier's word, translated
+
+signals:
+    // Focus moves given by the user; a pop-up or another window taking it is not a move.
+    void controlEntered(QWidget *control);
+    void controlLeft(QWidget *control);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createFields();
+};

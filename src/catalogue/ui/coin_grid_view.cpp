@@ -1,0 +1,159 @@
+#include "catalogue/ui/coin_grid_view.h"
+
+#include "catalogue/ui/coin_grid_delegate.h"
+#include "catalogue/ui/coin_list_model.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int kDesignRowHeight = 25;
+constexpr int kGridPoints = 8;
+constexpr int kKeyMarkPoints = 8;
+
+// The title row: each title at the bottom of its cell, centred, the sort key's number above
+// it, and the Image column's picture mark in place of its title.
+class CoinGridHeader : public QHeaderView
+{
+public:
+    explicit CoinGridHeader(QWidget *parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+    }
+
+    int rowHeight = kDesignRowHeight;
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        if (!rect.isValid())
+            return;
+        painter->save();
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = logicalIndex;
+        option.text.clear();
+        style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+
+        painter->setClipRect(rect);
+        painter->setPen(palette().color(QPalette::ButtonText));
+        const QAbstractItemModel *source = model();
+        if (source->headerData(logicalIndex, Qt::Horizontal, CoinListModel::MarkRole).toBool()) {
+            paintCoinGridMark(*painter, QPoint(rect.left() + 1, rect.bottom() - rowHeight), CoinGridMark::Picture);
+        } else {
+            const QString title = source->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString();
+            painter->setFont(font());
+            const int textHeight = QFontMetrics(font()).height();
+            const QRect line(rect.left(), rect.top() + rect.height() - textHeight - 2, rect.width(), textHeight);
+            painter->drawText(line, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, title);
+        }
+        const int key = source->headerData(logicalIndex, Qt::Horizontal, CoinListModel::SortKeyRole).toInt();
+        if (key > 0) {
+            QFont small = font();
+            small.setPointSize(kKeyMarkPoints);
+            painter->setFont(small);
+            painter->drawText(rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                              QStringLiteral("-%1-").arg(key));
+        }
+        painter->restore();
+    }
+};
+
+} // namespace
+
+CoinGridView::CoinGridView(QWidget *parent)
+    : QTableView(parent)
+{
+    setItemDelegate(new CoinGridDelegate(this));
+    auto *titles = new CoinGridHeader(this);
+    setHorizontalHeader(titles);
+    titles->setSectionsMovable(true);
+    titles->setSectionsClickable(true);
+    titles->setHighlightSections(false);
+    titles->setStretchLastSection(false);
+    titles->setSectionResizeMode(QHeaderView::Interactive);
+    titles->setMinimumSectionSize(4);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setShowGrid(true);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    setPalette(colours);
+
+    QFont gridFont(QStringLiteral("Arial"));
+    gridFont.setPointSize(kGridPoints);
+    gridFont.setBold(true);
+    setFont(gridFont);
+    titles->setFont(gridFont);
+
+    connect(titles, &QHeaderView::sectionClicked, this, &CoinGridView::titleClicked);
+    connect(titles, &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+        if (!m_applyingOrder)
+            emit columnMoved(from, to);
+    });
+    connect(titles, &QHeaderView::sectionResized, this, [this, titles](int logical, int, int width) {
+        if (!m_applyingOrder)
+            emit columnResized(titles->visualIndex(logical), width);
+    });
+    setScreenFactor(1, 1);
+}
+
+void CoinGridView::setScreenFactor(int Scale1, int Scale2)
+{
+    m_rowHeight = Scale2 > 0 ? kDesignRowHeight * Scale1 / Scale2 : kDesignRowHeight;
+    verticalHeader()->setDefaultSectionSize(m_rowHeight);
+    auto *titles = static_cast<CoinGridHeader *>(horizontalHeader());
+    titles->rowHeight = m_rowHeight;
+    titles->setFixedHeight(QFontMetrics(titles->font()).boundingRect(QStringLiteral("123")).height() + m_rowHeight);
+}
+
+void CoinGridView::applyColumnOrder(const std::vector<tColOrderInfo> &order)
+{
+    QHeaderView *titles = horizontalHeader();
+    m_applyingOrder = true;
+    for (int position = 0; position < static_cast<int>(order.size()) && position < titles->count(); ++position) {
+        const int logical = order[static_cast<std::size_t>(position)].ColIndex;
+        if (logical < 0 || logical >= titles->count())
+            continue;
+        titles->moveSection(titles->visualIndex(logical), position);
+        titles->resizeSection(logical, order[static_cast<std::size_t>(position)].Width);
+    }
+    m_applyingOrder = false;
+}
+
+void CoinGridView::setPressHandler(std::function<void(QMouseEvent *, int)> handler)
+{
+    m_pressHandler = std::move(handler);
+}
+
+void CoinGridView::mousePressEvent(QMouseEvent *event)
+{
+    const int row = rowAt(event->position().toPoint().y());
+    if (event->button() != Qt::RightButton) {
+        // Shift and Control extend the coins' own marks, not the grid's single current row, so
+        // the grid sees a plain press.
+        QMouseEvent plain(event->type(), event->position(), event->scenePosition(), event->globalPosition(),
+                          event->button(), event->buttons(), Qt::NoModifier, event->pointingDevice());
+        QTableView::mousePressEvent(&plain);
+    }
+    if (m_pressHandler)
+        m_pressHandler(event, row);
+}
+
+void CoinGridView::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    emit focusLeft();
+}

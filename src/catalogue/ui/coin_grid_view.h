@@ -1,0 +1,50 @@
+// The coin grid: a table of the visible coins under a title row that marks the sort keys, its
+// columns in the user's order and widths (movable and sizable), whole rows current. Presses are
+// handed to the window after the grid has moved its current row.
+#pragma once
+
+#include "collection/records.h"
+
+#include <QTableView>
+
+#include <functional>
+#include <vector>
+
+class CoinGridDelegate;
+
+class CoinGridView : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit CoinGridView(QWidget *parent = nullptr);
+
+    // Rows 25 pixels high at the design size; the title row as high as a row plus a line of text.
+    void setScreenFactor(int Scale1, int Scale2);
+    int rowHeight() const { return m_rowHeight; }
+
+    // Position i shows data column order[i].ColIndex, order[i].Width pixels wide. Sends no
+    // columnMoved or columnResized.
+    void applyColumnOrder(const std::vector<tColOrderInfo> &order);
+
+    // Every press but the right button's runs after the grid has moved its current row, with the
+    // row pressed (-1 for none). A right press moves nothing and comes here too.
+    void setPressHandler(std::function<void(QMouseEvent *event, int row)> handler);
+
+signals:
+    // A title was clicked: its data column.
+    void titleClicked(int column);
+    // The user moved the column at position `from` to position `to`.
+    void columnMoved(int from, int to);
+    // The user sized the column at `position`.
+    void columnResized(int position, int width);
+    void focusLeft();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    std::function<void(QMouseEvent *, int)> m_pressHandler;
+    int m_rowHeight = 25;
+    bool m_applyingOrder = false;
+};

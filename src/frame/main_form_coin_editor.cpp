@@ -1,0 +1,554 @@
+// The coin editor below the coin grid: showing the coin of the current row, storing each edited
+// value into it and into the other selected coins when a control is left, the year-and-mint and
+// modifier lists, the price boxes and the item number with its swap question.
+#include "frame/main_form.h"
+
+#include "catalogue/coin_editor.h"
+#include "catalogue/coin_list.h"
+#include "catalogue/ui/coin_editor_panel.h"
+#include "collection/day_number.h"
+#include "collection/series_pictures.h"
+#include "frame/event_hook.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTextEdit>
+
+namespace {
+
+// A limit never cuts what a coin already holds: a longer text or a larger count is shown whole,
+// so leaving the control does not change the coin.
+void showText(QLineEdit *edit, const QString &text, int limit)
+{
+    edit->setMaxLength(std::max<int>(limit, int(text.size())));
+    edit->setText(text);
+}
+
+void showEditText(QComboBox *box, const QString &text, int limit)
+{
+    box->setCurrentIndex(-1);
+    showText(box->lineEdit(), text, limit);
+}
+
+void showCount(QSpinBox *count, qint32 value)
+{
+    count->setRange(std::min(0, value), std::max(CoinEditorPanel::kMaxCount, value));
+    count->setValue(value);
+}
+
+bool containsText(const QComboBox *box, const QString &text)
+{
+    for (int i = 0; i < box->count(); ++i) {
+        if (box->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+CoinEditorPanel::TranslateText translatorOf(const TMainForm &form)
+{
+    return [&form](const char *section, const char *key, const char *english) {
+        return form.Translate(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromUtf8(english));
+    };
+}
+
+bool isPaperMoney(const SeriesNode *series)
+{
+    return series && series->info.CoinShape == SeriesCodes::PaperMoneyShape;
+}
+
+void addNewItem(QComboBox *box, const QString &text)
+{
+    const QString item = text.trimmed();
+    if (!item.isEmpty() && !containsText(box, item))
+        box->addItem(item);
+}
+
+} // namespace
+
+CoinEditorPanel *TMainForm::coinEditor()
+{
+    if (!m_coinEditor)
+        createCoinEditor();
+    return m_coinEditor;
+}
+
+void TMainForm::createCoinEditor()
+{
+    m_coinEditor = new CoinEditorPanel(NotesMemo, EditorPanel);
+    CoinEditorPanel *editor = m_coinEditor;
+    // The frame keeps the editor's place with a stretch and the notes; the panel takes it whole.
+    if (QLayout *place = EditorPanel->layout()) {
+        while (QLayoutItem *item = place->takeAt(0))
+            delete item;
+        place->addWidget(editor);
+    }
+
+    connect(editor, &CoinEditorPanel::controlLeft, this, &TMainForm::coinEditorControlLeft);
+    connect(editor, &CoinEditorPanel::controlEntered, this, [this, editor](QWidget *control) {
+        if (control == editor->PriceEdit || control == editor->SellPriceEdit)
+            PriceEditEnter(control);
+        else if (control == editor->ItemNoEdit)
+            ItemNoEditEnter();
+    });
+    connect(editor->DateMintBox, &QComboBox::activated, this, [this] { DateMintBoxChange(m_coinEditor->DateMintBox); });
+    connect(editor->GMBox, &QComboBox::activated, this, [this] { DateMintBoxChange(m_coinEditor->GMBox); });
+    connect(editor->BuyBox, &QCheckBox::clicked, this, [this] { BuyBoxClick(m_coinEditor->BuyBox); });
+    connect(editor->SellBox, &QCheckBox::clicked, this, [this] { BuyBoxClick(m_coinEditor->SellBox); });
+
+    // Delete or Backspace takes the grade away; leaving the box then stores nothing.
+    installEventHook(
+        editor->GradeBox,
+        [editor](QObject *, QEvent *event) {
+            if (event->type() != QEvent::KeyPress)
+                return false;
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key != Qt::Key_Delete && key != Qt::Key_Backspace)
+                return false;
+            editor->GradeBox->setCurrentIndex(-1);
+            return true;
+        },
+        editor);
+    // Escape brings back the number the box held when it was entered.
+    installEventHook(
+        editor->ItemNoEdit,
+        [this](QObject *, QEvent *event) {
+            if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
+                return false;
+            m_coinEditor->ItemNoEdit->setText(HoldEdit);
+            return true;
+        },
+        editor);
+
+    // The edit part of a combo box receives its right clicks.
+    for (QLineEdit *field : {editor->GradedByBox->lineEdit(), editor->StoredBox->lineEdit(), editor->PriceEdit,
+                             editor->SellPriceEdit, editor->CommentEdit, editor->ItemNoEdit})
+        usePlainEditMenu(field);
+
+    SetupStorageList();
+    SetupGradedByList();
+    language().addClient(editor, [this] { applyCoinEditorTexts(); });
+    applyCoinEditorTexts();
+    showCoin(nullptr);
+}
+
+void TMainForm::applyCoinEditorTexts()
+{
+    m_coinEditor->applyTexts(translatorOf(*this), isPaperMoney(m_selectedSeries));
+}
+
+void TMainForm::SetupStorageList()
+{
+    QComboBox *box = coinEditor()->StoredBox;
+    const QString text = box->currentText();
+    box->clear();
+    for (const StorageDefault &place : StorageDefaults())
+        box->addItem(Translate(QStringLiteral("Storage"), QString::fromLatin1(place.key), QString::fromLatin1(place.english)));
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
+void TMainForm::SetupGradedByList()
+{
+    QComboBox *box = coinEditor()->GradedByBox;
+    const QString text = box->currentText();
+    box->clear();
+    box->addItems(gradedByDefaults());
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
+void TMainForm::addEditorBoxItems(const QStringList &stored, const QStringList &gradedBy)
+{
+    for (const QString &place : stored)
+        addNewItem(coinEditor()->StoredBox, place);
+    for (const QString &service : gradedBy)
+        addNewItem(coinEditor()->GradedByBox, service);
+}
+
+void TMainForm::ResetUDFControls(bool Enable)
+{
+    CoinEditorPanel *editor = coinEditor();
+    for (QWidget *control : editor->fieldControls()) {
+        control->setEnabled(Enable);
+        if (auto *box = qobject_cast<QComboBox *>(control)) {
+            box->setCurrentIndex(-1);
+            if (box->isEditable())
+                box->setEditText(QString());
+        } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+            edit->clear();
+        } else if (auto *check = qobject_cast<QCheckBox *>(control)) {
+            check->setChecked(false);
+        } else if (auto *date = qobject_cast<QDateEdit *>(control)) {
+            date->setDate(dateFromDayNumber(todayDayNumber()));
+        }
+    }
+    for (QWidget *label : {editor->DateMintLabel, editor->GradeLabel, editor->GMLabel, editor->HaveLabel,
+                           editor->NeedLabel, editor->SellLabel, editor->SoldLabel, editor->GradedByLabel,
+                           editor->StoredLabel, editor->DateLabel, editor->CommentLabel, editor->ItemNoLabel,
+                           editor->NotesLabel})
+        label->setEnabled(Enable);
+}
+
+void TMainForm::clearCoinEditor()
+{
+    CoinEditorPanel *editor = coinEditor();
+    editor->GMBox->clear();
+    showCount(editor->HaveEdit, 1);
+    for (QSpinBox *count : {editor->NeedEdit, editor->SellEdit, editor->SoldEdit})
+        showCount(count, 0);
+    editor->NotesMemo->clear();
+    editor->DatePicker->setDate(editor->DatePicker->minimumDate());
+    for (QLineEdit *price : {editor->PriceEdit, editor->SellPriceEdit})
+        price->setText(QStringLiteral("$0.00"));
+}
+
+// --- Showing a coin
+
+void TMainForm::CoinGridClick()
+{
+    showCoin(currentCoin());
+}
+
+void TMainForm::showCoin(tCoinInfo *coin)
+{
+    CoinEditorPanel *editor = coinEditor();
+    m_shownCoin = coin;
+    fillGradeBox();
+    if (m_dateMintSource != m_data.CurrPriceList)
+        BuildDateMintBoxList(false);
+    else
+        refreshDateMintMarks(); // counts or the visible coins may have changed since
+    editor->setCommentTitle(translatorOf(*this), isPaperMoney(m_selectedSeries));
+
+    ResetUDFControls(coin != nullptr);
+    if (!coin) {
+        clearCoinEditor();
+        return;
+    }
+    showCoinFields(*coin);
+}
+
+void TMainForm::showCoinFields(tCoinInfo &coin)
+{
+    CoinEditorPanel *editor = m_coinEditor;
+    editor->DateMintBox->setCurrentIndex(dateMintIndexOf(m_dateMintItems, coin));
+    showCount(editor->HaveEdit, coin.Have);
+    showCount(editor->NeedEdit, coin.Need);
+    showCount(editor->SellEdit, coin.Sell);
+    showCount(editor->SoldEdit, coin.Sold);
+    editor->GradeBox->setCurrentIndex(editor->GradeBox->findData(coin.Grade, CoinEditorPanel::GradeRole));
+    showText(editor->ItemNoEdit, QString::number(coin.Inventory), CoinEditorPanel::kItemNoLength);
+    showEditText(editor->GradedByBox, coin.Gradedby, CoinEditorPanel::kGradedByLength);
+    showEditText(editor->StoredBox, coin.Stored, CoinEditorPanel::kStoredLength);
+
+    // A day without a date in the picker's range shows empty, and stays as it is unless a date
+    // is picked.
+    const QDate purchased = dateFromDayNumber(coin.Purchased);
+    const bool inRange = purchased.isValid() && purchased >= editor->DatePicker->minimumDate();
+    editor->DatePicker->setDate(inRange ? purchased : editor->DatePicker->minimumDate());
+    m_shownPurchase = dayNumberFromDate(editor->DatePicker->date());
+
+    m_shownPrice[0] = priceText(coin.PurchasePrice);
+    m_shownPrice[1] = priceText(coin.SellPrice);
+    showText(editor->PriceEdit, m_shownPrice[0], CoinEditorPanel::kPriceLength);
+    showText(editor->SellPriceEdit, m_shownPrice[1], CoinEditorPanel::kPriceLength);
+    showText(editor->CommentEdit, coin.Comment, CoinEditorPanel::kCommentLength);
+    editor->BuyBox->setChecked(coin.BuyLock);
+    editor->SellBox->setChecked(coin.SellLock);
+    editor->ErrorBox->setChecked(coin.MintError);
+    editor->User1Box->setChecked(coin.User1);
+
+    showGradeModifiers(coin);
+    editor->NotesMemo->setPlainText(coin.Notes);
+}
+
+void TMainForm::showGradeModifiers(tCoinInfo &coin)
+{
+    CoinEditorPanel *editor = m_coinEditor;
+    editor->GMBox->clear();
+    const tPriceInfo *item = chosenDateMintEntry();
+    if (!item)
+        return;
+    for (const QString &gm : gradeModifiers(m_data.CurrPriceList, *item))
+        editor->addModifier(gm);
+    if (editor->GMBox->count() == 0)
+        return;
+    int index = -1;
+    for (int i = 0; i < editor->GMBox->count() && index < 0; ++i) {
+        if (editor->GMBox->itemData(i, CoinEditorPanel::ModifierRole).toString().compare(coin.GM, Qt::CaseInsensitive) == 0)
+            index = i;
+    }
+    if (index >= 0) {
+        editor->GMBox->setCurrentIndex(index);
+        return;
+    }
+    // A modifier the entries do not carry gives way to their first one, in this coin only.
+    editor->GMBox->setCurrentIndex(0);
+    storeCoin(coin, editor->GMBox, {&coin});
+}
+
+void TMainForm::fillGradeBox()
+{
+    QComboBox *box = coinEditor()->GradeBox;
+    const auto same = [](const QList<GradeItem> &a, const QList<GradeItem> &b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const GradeItem &x, const GradeItem &y) {
+            return x.grade == y.grade && x.title == y.title;
+        });
+    };
+    if (box->count() == m_gradeBoxSource.size() && same(m_gradeBoxSource, m_data.CurrGradeList))
+        return;
+    m_gradeBoxSource = m_data.CurrGradeList;
+    box->clear();
+    for (const GradeItem &item : std::as_const(m_data.CurrGradeList)) {
+        box->addItem(item.title);
+        box->setItemData(box->count() - 1, item.grade, CoinEditorPanel::GradeRole);
+    }
+}
+
+void TMainForm::BuildDateMintBoxList(bool KeepPos)
+{
+    QComboBox *box = coinEditor()->DateMintBox;
+    const int chosen = box->currentIndex();
+    m_dateMintSource = m_data.CurrPriceList;
+    m_dateMintItems = dateMintEntries(m_data.CurrPriceList);
+    box->clear();
+    for (const tPriceInfo *entry : std::as_const(m_dateMintItems))
+        box->addItem(CompoundVariety(entry->Year, entry->Mint, UnpackVariety(entry->Variety)));
+    refreshDateMintMarks();
+    box->setCurrentIndex(KeepPos && chosen < box->count() ? chosen : -1);
+}
+
+void TMainForm::refreshDateMintMarks()
+{
+    const QList<bool> owned = ownedDateMintItems(m_dateMintItems, m_data.CurrCoinList);
+    for (qsizetype i = 0; i < owned.size(); ++i)
+        m_coinEditor->setOwnedMark(int(i), owned.at(i));
+}
+
+tPriceInfo *TMainForm::chosenDateMintEntry() const
+{
+    if (!m_coinEditor || m_dateMintSource != m_data.CurrPriceList)
+        return nullptr;
+    const int index = m_coinEditor->DateMintBox->currentIndex();
+    return index >= 0 && index < m_dateMintItems.size() ? m_dateMintItems.at(index) : nullptr;
+}
+
+// --- Storing
+
+tCoinInfo *TMainForm::storableCoin() const
+{
+    return m_shownCoin && m_data.CurrCoinList.contains(m_shownCoin) ? m_shownCoin : nullptr;
+}
+
+void TMainForm::coinEditorControlLeft(QWidget *control)
+{
+    CoinEditorPanel *editor = m_coinEditor;
+    if (control == editor->PriceEdit || control == editor->SellPriceEdit)
+        PriceEditExit(control);
+    else if (control == editor->ItemNoEdit)
+        ItemNoEditExit();
+    else if (control == editor->GradeBox || control == editor->GMBox || control == editor->BuyBox ||
+             control == editor->SellBox || qobject_cast<QSpinBox *>(control))
+        GradeBoxExit(control);
+    else
+        StuffCoinInfo(control);
+}
+
+void TMainForm::StuffCoinInfo(QObject *Sender)
+{
+    tCoinInfo *shown = storableCoin();
+    if (!shown)
+        return;
+    storeCoin(*shown, Sender, storeTargets(*shown, selectedCoins()));
+}
+
+void TMainForm::GradeBoxExit(QObject *Sender)
+{
+    // The grid draws the selection totals again for each coin it is told changed.
+    StuffCoinInfo(Sender);
+}
+
+void TMainForm::storeCoin(tCoinInfo &shown, QObject *Sender, const QList<tCoinInfo *> &targets)
+{
+    CoinEditorPanel *editor = coinEditor();
+    CoinStore store(shown, targets, [this, Sender](tCoinInfo &coin) { PushCoinUndo(m_data, coin, Sender); });
+
+    const std::pair<QSpinBox *, qint32 tCoinInfo::*> counts[] = {{editor->HaveEdit, &tCoinInfo::Have},
+                                                                  {editor->NeedEdit, &tCoinInfo::Need},
+                                                                  {editor->SellEdit, &tCoinInfo::Sell},
+                                                                  {editor->SoldEdit, &tCoinInfo::Sold}};
+    if (Sender == editor->DateMintBox) {
+        if (const tPriceInfo *entry = chosenDateMintEntry())
+            store.yearMintVariety(entry->Year, entry->Mint, UnpackVariety(entry->Variety));
+    } else if (Sender == editor->GradeBox) {
+        // An empty grade box stores nothing.
+        if (editor->GradeBox->currentIndex() >= 0)
+            store.number(&tCoinInfo::Grade, editor->GradeBox->currentData(CoinEditorPanel::GradeRole).toInt());
+    } else if (Sender == editor->GMBox) {
+        // Nor does a modifier box without a choice: its list offers none for this year and mint.
+        if (editor->GMBox->currentIndex() >= 0)
+            store.text(&tCoinInfo::GM, editor->GMBox->currentData(CoinEditorPanel::ModifierRole).toString());
+    } else if (Sender == editor->GradedByBox) {
+        store.text(&tCoinInfo::Gradedby, editor->GradedByBox->currentText());
+    } else if (Sender == editor->StoredBox) {
+        store.text(&tCoinInfo::Stored, editor->StoredBox->currentText());
+    } else if (Sender == editor->CommentEdit) {
+        store.text(&tCoinInfo::Comment, editor->CommentEdit->text());
+    } else if (Sender == editor->NotesMemo) {
+        store.text(&tCoinInfo::Notes, editedNotes(editor->NotesMemo->toPlainText(), shown.Notes));
+    } else if (Sender == editor->DatePicker) {
+        const int day = dayNumberFromDate(editor->DatePicker->date());
+        store.number(&tCoinInfo::Purchased, day == m_shownPurchase ? shown.Purchased : day);
+    } else if (Sender == editor->PriceEdit) {
+        store.price(&tCoinInfo::PurchasePrice, GetCurrencyValue(editor->PriceEdit->text()));
+    } else if (Sender == editor->SellPriceEdit) {
+        store.price(&tCoinInfo::SellPrice, GetCurrencyValue(editor->SellPriceEdit->text()));
+    } else if (Sender == editor->BuyBox || Sender == editor->SellBox) {
+        store.locks(editor->BuyBox->isChecked(), editor->SellBox->isChecked());
+    } else if (Sender == editor->ErrorBox) {
+        store.flag(&tCoinInfo::MintError, editor->ErrorBox->isChecked());
+    } else if (Sender == editor->User1Box) {
+        store.flag(&tCoinInfo::User1, editor->User1Box->isChecked());
+    } else {
+        for (const auto &[count, field] : counts) {
+            if (Sender == count)
+                store.number(field, count->value());
+        }
+    }
+    coinsStored(store.changed());
+
+    if (Sender == editor->StoredBox)
+        addNewItem(editor->StoredBox, shown.Stored);
+    else if (Sender == editor->GradedByBox)
+        addNewItem(editor->GradedByBox, shown.Gradedby);
+    else if (Sender == editor->DateMintBox)
+        BuildDateMintBoxList(true);
+    SetMainCaption();
+}
+
+void TMainForm::coinsStored(const QList<tCoinInfo *> &changed)
+{
+    if (changed.isEmpty())
+        return;
+    m_data.DataModified = true;
+    for (tCoinInfo *coin : changed)
+        refreshCoin(coin);
+}
+
+// --- Handlers
+
+void TMainForm::DateMintBoxChange(QObject *Sender)
+{
+    CoinEditorPanel *editor = coinEditor();
+    tCoinInfo *shown = storableCoin();
+    const tPriceInfo *item = chosenDateMintEntry();
+    if (Sender == editor->DateMintBox && item) {
+        // The modifier list follows the year and mint; the shown modifier stays when it is
+        // offered, else the first one is chosen and stored.
+        const QString shownModifier = editor->GMBox->currentData(CoinEditorPanel::ModifierRole).toString();
+        editor->GMBox->clear();
+        for (const QString &gm : gradeModifiers(m_data.CurrPriceList, *item))
+            editor->addModifier(gm);
+        if (editor->GMBox->count() > 0) {
+            const int same = editor->GMBox->findData(shownModifier, CoinEditorPanel::ModifierRole);
+            editor->GMBox->setCurrentIndex(same >= 0 ? same : 0);
+            if (editor->GMBox->currentData(CoinEditorPanel::ModifierRole).toString() != shownModifier)
+                GradeBoxExit(editor->GMBox);
+        }
+    }
+    if (shown)
+        StuffCoinInfo(Sender);
+}
+
+void TMainForm::BuyBoxClick(QObject *Sender)
+{
+    CoinEditorPanel *editor = coinEditor();
+    if (Sender == editor->BuyBox && editor->BuyBox->isChecked())
+        editor->SellBox->setChecked(false);
+    else if (Sender == editor->SellBox && editor->SellBox->isChecked())
+        editor->BuyBox->setChecked(false);
+}
+
+void TMainForm::PriceEditEnter(QObject *Sender)
+{
+    auto *box = qobject_cast<QLineEdit *>(Sender);
+    if (!box)
+        return;
+    box->setText(amountCharacters(box->text()));
+    m_priceOnEntry = box->text();
+}
+
+void TMainForm::PriceEditExit(QObject *Sender)
+{
+    CoinEditorPanel *editor = coinEditor();
+    auto *box = qobject_cast<QLineEdit *>(Sender);
+    if (!box)
+        return;
+    // A box left as it was entered keeps the coin's amount as shown, whatever its cents.
+    const QString &shown = m_shownPrice[box == editor->PriceEdit ? 0 : 1];
+    if (m_shownCoin && box->text() == m_priceOnEntry && amountCharacters(shown) == m_priceOnEntry) {
+        box->setText(shown);
+        return;
+    }
+    box->setText(priceText(GetCurrencyValue(box->text())));
+    GradeBoxExit(box);
+}
+
+void TMainForm::ItemNoEditEnter()
+{
+    QLineEdit *box = coinEditor()->ItemNoEdit;
+    QPalette entered = box->palette();
+    entered.setColor(QPalette::Base, QPalette().color(QPalette::Base));
+    box->setPalette(entered);
+    HoldEdit = box->text();
+}
+
+void TMainForm::ItemNoEditExit()
+{
+    QLineEdit *box = coinEditor()->ItemNoEdit;
+    QPalette left = box->palette();
+    left.setColor(QPalette::Base, left.color(QPalette::Button));
+    box->setPalette(left);
+
+    tCoinInfo *coin = storableCoin();
+    if (!coin)
+        return;
+    const qint32 number = readItemNumber(box->text());
+    if (number < 1) {
+        box->setText(QString::number(coin->Inventory));
+        return;
+    }
+    const auto ApplyItemNumber = [this](tCoinInfo *changed) {
+        refreshCoin(changed);
+        m_data.DataModified = true;
+        SetMainCaption();
+    };
+    tCoinInfo *holder = number != coin->Inventory ? coinWithItemNumber(m_data, number, coin) : nullptr;
+    if (!holder) {
+        coin->Inventory = number;
+        ApplyItemNumber(coin);
+    } else {
+        const QString series = holder->Folder ? holder->Folder->text : QString();
+        const QString question = QStringLiteral("The item number ") + QString::number(number) +
+                                 QStringLiteral(" is already assigned in the series ") + series +
+                                 QStringLiteral(".  You can swap the item numbers of these two ") +
+                                 QStringLiteral("coins, or cancel to retain this coin's origional item number.");
+        if (ShowEpicMessage(question, QStringLiteral("Swap"), QStringLiteral("Cancel"), QString(), false, false, 0) ==
+            129) {
+            holder->Inventory = coin->Inventory;
+            coin->Inventory = number;
+            refreshCoin(holder);
+            ApplyItemNumber(coin);
+        } else {
+            box->setText(QString::number(coin->Inventory));
+        }
+    }
+    m_data.MaxInventory = largestItemNumber(m_data);
+}

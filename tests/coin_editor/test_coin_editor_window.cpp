@@ -1,0 +1,430 @@
+// The coin editor in the main window, offscreen: a coin shown in its controls, edits typed and
+// chosen there reaching the coin when the control is left, the caption following, controls left
+// untouched changing nothing, and the item number with its swap question.
+#include "catalogue/ui/coin_editor_panel.h"
+#include "collection/number_format.h"
+#include "collection/series_pictures.h"
+#include "frame/epic_message_seam.h"
+#include "frame/live_spell.h"
+#include "frame/main_form.h"
+#include "platform/folders.h"
+#include "platform/spell_checker.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QtTest>
+
+namespace {
+
+constexpr qint32 kCents = 1001;
+constexpr int kVF = 20; // a grade with a built-in title
+
+// Lincoln cents (1001) with the price entries 1921 D BN, 1921 D RD, 1922, 1943 S; its coins:
+//   first   1921 D BN, grade VF, have 1, $12.50, item 3, two lines of notes, locked at the buy price
+//   second  1943 S, have 2, item 7
+// and a coin of the Quarters (1100) with item 9.
+struct Fixture {
+    SeriesNode *cents = nullptr;
+    tCoinInfo *first = nullptr;
+    tCoinInfo *second = nullptr;
+};
+
+Fixture fillCollection(MainData &data)
+{
+    Fixture fixture;
+    SeriesNode *root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
+    root->info.CoinType = 1;
+    fixture.cents = data.Tree.addNode(root, QStringLiteral("Lincoln cents"));
+    fixture.cents->info.CoinType = kCents;
+    SeriesNode *quarters = data.Tree.addNode(root, QStringLiteral("Quarters"));
+    quarters->info.CoinType = 1100;
+
+    const auto price = [&](qint32 year, const char *mint, const char *gm) {
+        auto entry = std::make_unique<tPriceInfo>();
+        entry->CoinType = kCents;
+        entry->Year = year;
+        entry->Mint = QString::fromLatin1(mint);
+        entry->GM = QString::fromLatin1(gm);
+        data.PriceList.push_back(std::move(entry));
+    };
+    price(1921, "D", "BN");
+    price(1921, "D", "RD");
+    price(1922, "", "");
+    price(1943, "S", "");
+
+    const auto coin = [&](SeriesNode *series, qint32 year, const char *mint, qint32 inventory) {
+        auto owned = std::make_unique<tCoinInfo>();
+        owned->CoinType = series->info.CoinType;
+        owned->Folder = series;
+        owned->Year = year;
+        owned->Mint = QString::fromLatin1(mint);
+        owned->Inventory = inventory;
+        owned->Have = 1;
+        addToEntryCount(series, 1);
+        data.CoinList.push_back(std::move(owned));
+        return data.CoinList.back().get();
+    };
+    fixture.first = coin(fixture.cents, 1921, "D", 3);
+    fixture.first->GM = QStringLiteral("BN");
+    fixture.first->Grade = kVF;
+    fixture.first->PurchasePrice = Currency::fromRaw(125000);
+    fixture.first->BuyLock = true;
+    fixture.first->Notes = QStringLiteral("Line one\r\nLine two");
+    fixture.second = coin(fixture.cents, 1943, "S", 7);
+    fixture.second->Have = 2;
+    coin(quarters, 1932, "", 9);
+    data.MaxInventory = 9;
+    setAllSeriesPictures(data.Tree, data.Alternate);
+    return fixture;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList itemTexts(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+} // namespace
+
+class TestCoinEditorWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<TMainForm> m_form;
+    Fixture m_fixture;
+
+    TMainForm &form() { return *m_form; }
+    CoinEditorPanel &editor() { return *m_form->coinEditor(); }
+
+    // Focus moves as the user's, so the control left is stored.
+    void leaveTo(QWidget *next)
+    {
+        next->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(next->hasFocus());
+    }
+    void enter(QWidget *control) { leaveTo(control); }
+    void typeInto(QWidget *control, const QString &text)
+    {
+        enter(control);
+        QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(control, text);
+    }
+    bool modifiedCaption() { return form().windowTitle().endsWith(QStringLiteral(" (Modified)")); }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init()
+    {
+        setNumberLocale({QStringLiteral("."), QStringLiteral(",")});
+        m_program = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_program->isValid());
+        Folders::setProgramFolder(m_program->path());
+        Folders::setSettingsFile(m_program->filePath(QStringLiteral("Coins.ini")));
+        m_form = std::make_unique<TMainForm>();
+        form().setStartupDelay(24 * 3600 * 1000); // the start-up collection would replace ours
+        m_fixture = fillCollection(form().data());
+        form().resetSeriesTree();
+        form().setEnabled(true);
+        form().show();
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        form().selectTreeNode(m_fixture.cents);
+        form().setActivePage(form().CoinsSheet);
+        form().showCoin(m_fixture.first);
+        form().data().DataModified = false;
+        form().SetMainCaption();
+        QVERIFY(!modifiedCaption());
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        resetNumberLocale();
+    }
+
+    void showsTheCoin()
+    {
+        QCOMPARE(itemTexts(editor().DateMintBox), (QStringList{"1921-D", "1922", "1943-S"}));
+        QCOMPARE(editor().DateMintBox->currentText(), QStringLiteral("1921-D"));
+        // Marked: the years and mints of which a visible coin is owned.
+        QCOMPARE(editor().DateMintBox->itemData(0, CoinEditorPanel::OwnedRole).toBool(), true);
+        QCOMPARE(editor().DateMintBox->itemData(1, CoinEditorPanel::OwnedRole).toBool(), false);
+        QCOMPARE(itemTexts(editor().GMBox), (QStringList{"BN", "RD"}));
+        QCOMPARE(editor().GMBox->currentText(), QStringLiteral("BN"));
+        QCOMPARE(editor().GradeBox->currentData(CoinEditorPanel::GradeRole).toInt(), kVF);
+        QCOMPARE(editor().HaveEdit->value(), 1);
+        QCOMPARE(editor().PriceEdit->text(), QStringLiteral("12.50"));
+        QCOMPARE(editor().SellPriceEdit->text(), QStringLiteral("0.00"));
+        QVERIFY(editor().BuyBox->isChecked());
+        QCOMPARE(editor().ItemNoEdit->text(), QStringLiteral("3"));
+        QCOMPARE(editor().NotesMemo->toPlainText(), QStringLiteral("Line one\nLine two"));
+        QCOMPARE(editor().DatePicker->text().trimmed(), QString()); // day 0: no date
+        QCOMPARE(itemTexts(editor().StoredBox).size(), 9);
+        QCOMPARE(itemTexts(editor().GradedByBox), (QStringList{"ANACS", "ICG", "NGC", "PCGS", "PCI", "SEGS"}));
+        QVERIFY(editor().HaveEdit->isEnabled());
+        QVERIFY(!form().data().DataModified);
+        QVERIFY(form().data().UndoCoinList.empty());
+    }
+
+    void noCoinEmptiesAndDisablesTheEditor()
+    {
+        form().showCoin(nullptr);
+        for (QWidget *control : editor().fieldControls())
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        QCOMPARE(editor().DateMintBox->currentIndex(), -1);
+        QCOMPARE(editor().HaveEdit->value(), 1);
+        QCOMPARE(editor().NeedEdit->value(), 0);
+        QCOMPARE(editor().PriceEdit->text(), QStringLiteral("$0.00"));
+        QVERIFY(!editor().BuyBox->isChecked());
+        QVERIFY(editor().NotesMemo->toPlainText().isEmpty());
+        QVERIFY(editor().CommentEdit->text().isEmpty());
+        // Nothing can be stored into the coin shown before.
+        form().StuffCoinInfo(editor().HaveEdit);
+        QCOMPARE(m_fixture.first->Have, 1);
+    }
+
+    // Entering and leaving every field writes nothing, also where a coin holds more than its
+    // control would take: a longer comment, a larger count, a price below the cent, a day
+    // before the picker's first.
+    void untouchedControlsChangeNothing()
+    {
+        tCoinInfo &coin = *m_fixture.first;
+        coin.Comment = QStringLiteral("A comment longer than twenty-five characters");
+        coin.Stored = QStringLiteral("A box in the attic, top shelf");
+        coin.Have = 1500;
+        coin.PurchasePrice = Currency::fromRaw(123456);
+        coin.SellPrice = Currency::fromRaw(-30000); // a value code
+        coin.Purchased = -5;
+        coin.Notes = QStringLiteral("a\rb");
+        form().showCoin(&coin);
+        const tCoinInfo before = coin;
+
+        for (QWidget *control : editor().fieldControls()) {
+            if (control != editor().ItemNoEdit) // leaving it always marks the collection changed
+                enter(control);
+        }
+        leaveTo(editor().DateMintBox);
+
+        QCOMPARE(coin.Comment, before.Comment);
+        QCOMPARE(coin.Stored, before.Stored);
+        QCOMPARE(coin.Have, before.Have);
+        QCOMPARE(coin.PurchasePrice, before.PurchasePrice);
+        QCOMPARE(coin.SellPrice, before.SellPrice);
+        QCOMPARE(coin.Purchased, before.Purchased);
+        QCOMPARE(coin.Notes, before.Notes);
+        QCOMPARE(coin.GM, before.GM);
+        QCOMPARE(coin.Grade, before.Grade);
+        QCOMPARE(editor().PriceEdit->text(), QStringLiteral("12.35"));
+        QVERIFY(form().data().UndoCoinList.empty());
+        QVERIFY(!form().data().DataModified);
+        QVERIFY(!modifiedCaption());
+    }
+
+    void editThroughControls_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("expected"); // the edited field(s) of the coin afterwards
+        QTest::addColumn<int>("undoRecords");
+        QTest::newRow("price with more decimals") << "price 12.345" << "12.35 shown 12.35" << 1;
+        QTest::newRow("price with sign and grouping") << "price $1,234.50" << "1234.50 shown 1234.50" << 1;
+        QTest::newRow("price that is no number") << "price abc" << "0.00 shown 0.00" << 1;
+        QTest::newRow("grade chosen") << "grade down" << "21" << 1;
+        QTest::newRow("grade deleted with Backspace") << "grade backspace" << "20" << 0;
+        QTest::newRow("count typed") << "have 3" << "3" << 1;
+        QTest::newRow("year and mint chosen, its only modifier stored") << "year down" << "1922||" << 2;
+        QTest::newRow("modifier chosen") << "modifier down" << "RD" << 1;
+        QTest::newRow("notes typed") << "notes" << "Line one\r\nLine two\r\nLine three" << 1;
+        QTest::newRow("sell lock ticked, buy lock cleared") << "sell lock" << "sell" << 1;
+        QTest::newRow("new storage place") << "stored Shoebox" << "Shoebox listed" << 1;
+        QTest::newRow("comment") << "comment Doubled die" << "Doubled die" << 1;
+        QTest::newRow("tracked") << "track" << "true" << 1;
+    }
+    void editThroughControls()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, expected);
+        QFETCH(int, undoRecords);
+        tCoinInfo &coin = *m_fixture.first;
+        const QString argument = edit.section(QLatin1Char(' '), 1);
+        QString result;
+        if (edit.startsWith(QLatin1String("price"))) {
+            typeInto(editor().PriceEdit, argument);
+            leaveTo(editor().CommentEdit);
+            result = formatCurrency(QStringLiteral("0.00"), coin.PurchasePrice) + QStringLiteral(" shown ") +
+                     editor().PriceEdit->text();
+        } else if (edit.startsWith(QLatin1String("grade"))) {
+            enter(editor().GradeBox);
+            QTest::keyClick(editor().GradeBox, argument == QLatin1String("down") ? Qt::Key_Down : Qt::Key_Backspace);
+            leaveTo(editor().HaveEdit);
+            result = QString::number(coin.Grade);
+        } else if (edit.startsWith(QLatin1String("have"))) {
+            typeInto(editor().HaveEdit, argument);
+            leaveTo(editor().NeedEdit);
+            result = QString::number(coin.Have);
+        } else if (edit.startsWith(QLatin1String("year"))) {
+            enter(editor().DateMintBox);
+            QTest::keyClick(editor().DateMintBox, Qt::Key_Down);
+            leaveTo(editor().GradeBox);
+            result = QStringLiteral("%1|%2|%3").arg(coin.Year).arg(coin.Mint, coin.GM);
+        } else if (edit.startsWith(QLatin1String("modifier"))) {
+            enter(editor().GMBox);
+            QTest::keyClick(editor().GMBox, Qt::Key_Down);
+            leaveTo(editor().GradeBox);
+            result = coin.GM;
+        } else if (edit == QLatin1String("notes")) {
+            enter(editor().NotesMemo);
+            QTest::keyClick(editor().NotesMemo, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(editor().NotesMemo, Qt::Key_Return);
+            QTest::keyClicks(editor().NotesMemo, QStringLiteral("Line three"));
+            leaveTo(editor().CommentEdit);
+            result = coin.Notes;
+        } else if (edit == QLatin1String("sell lock")) {
+            enter(editor().SellBox);
+            QTest::keyClick(editor().SellBox, Qt::Key_Space);
+            QVERIFY(!editor().BuyBox->isChecked());
+            leaveTo(editor().CommentEdit);
+            result = coin.BuyLock ? QStringLiteral("buy") : coin.SellLock ? QStringLiteral("sell") : QStringLiteral("none");
+        } else if (edit.startsWith(QLatin1String("stored"))) {
+            typeInto(editor().StoredBox, argument);
+            leaveTo(editor().CommentEdit);
+            result = coin.Stored + (itemTexts(editor().StoredBox).contains(argument) ? QStringLiteral(" listed") : QString());
+        } else if (edit.startsWith(QLatin1String("comment"))) {
+            typeInto(editor().CommentEdit, argument);
+            leaveTo(editor().HaveEdit);
+            result = coin.Comment;
+        } else if (edit == QLatin1String("track")) {
+            enter(editor().User1Box);
+            QTest::keyClick(editor().User1Box, Qt::Key_Space);
+            leaveTo(editor().HaveEdit);
+            result = coin.User1 ? QStringLiteral("true") : QStringLiteral("false");
+        } else {
+            QFAIL("unknown edit");
+        }
+        QCOMPARE(result, expected);
+        QCOMPARE(int(form().data().UndoCoinList.size()), undoRecords);
+        const bool changed = undoRecords > 0;
+        QCOMPARE(form().data().DataModified, changed);
+        QCOMPARE(modifiedCaption(), changed);
+        QCOMPARE(m_fixture.second->Inventory, 7); // the other coin is not selected
+        QCOMPARE(m_fixture.second->Have, 2);
+    }
+
+    void itemNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer"); // -1: no question
+        QTest::addColumn<int>("shownNumber");
+        QTest::addColumn<int>("otherNumber");
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<int>("maxInventory");
+        QTest::newRow("a free number") << "12" << -1 << 12 << 7 << true << 12;
+        QTest::newRow("its own number still marks the change") << "3" << -1 << 3 << 7 << true << 9;
+        QTest::newRow("a held number swapped") << "7" << int(EpicButton1) << 7 << 3 << true << 9;
+        QTest::newRow("a held number kept") << "7" << int(EpicButton2) << 3 << 7 << false << 9;
+        QTest::newRow("zero restores the number") << "0" << -1 << 3 << 7 << false << 9;
+        QTest::newRow("empty restores the number") << "" << -1 << 3 << 7 << false << 9;
+    }
+    void itemNumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(int, shownNumber);
+        QFETCH(int, otherNumber);
+        QFETCH(bool, modified);
+        QFETCH(int, maxInventory);
+        EpicMessageScript script;
+        if (answer >= 0)
+            script.answer(answer);
+        enter(editor().ItemNoEdit);
+        QTest::keyClick(editor().ItemNoEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor().ItemNoEdit, Qt::Key_Delete);
+        QTest::keyClicks(editor().ItemNoEdit, typed + QStringLiteral("x")); // a letter is dropped
+        leaveTo(editor().CommentEdit);
+
+        QCOMPARE(script.asked().size(), answer >= 0 ? 1 : 0);
+        if (answer >= 0) {
+            const EpicMessageRequest &asked = script.asked().constFirst();
+            QCOMPARE(asked.Messagetext,
+                     QStringLiteral("The item number 7 is already assigned in the series Lincoln cents.  You can swap "
+                                    "the item numbers of these two coins, or cancel to retain this coin's origional "
+                                    "item number."));
+            QCOMPARE(asked.shownButtons(), (QStringList{"Swap", "Cancel"}));
+        }
+        QCOMPARE(script.faults(), 0);
+        QCOMPARE(m_fixture.first->Inventory, shownNumber);
+        QCOMPARE(m_fixture.second->Inventory, otherNumber);
+        QCOMPARE(editor().ItemNoEdit->text(), QString::number(shownNumber));
+        QCOMPARE(form().data().DataModified, modified);
+        QCOMPARE(modifiedCaption(), modified);
+        QCOMPARE(form().data().MaxInventory, maxInventory);
+    }
+
+    void escapeRestoresTheItemNumber()
+    {
+        enter(editor().ItemNoEdit);
+        QTest::keyClicks(editor().ItemNoEdit, QStringLiteral("55"));
+        QTest::keyClick(editor().ItemNoEdit, Qt::Key_Escape);
+        QCOMPARE(editor().ItemNoEdit->text(), QStringLiteral("3"));
+    }
+
+    // A modifier the entries of the coin's year and mint do not carry gives way to their first
+    // one when the coin is shown; the change is the coin's own and can be undone.
+    void unknownModifierTakesTheFirstOffered()
+    {
+        m_fixture.first->GM = QStringLiteral("RB");
+        form().showCoin(m_fixture.first);
+        QCOMPARE(editor().GMBox->currentText(), QStringLiteral("BN"));
+        QCOMPARE(m_fixture.first->GM, QStringLiteral("BN"));
+        QCOMPARE(int(form().data().UndoCoinList.size()), 1);
+        QCOMPARE(form().data().UndoCoinList.front()->CoinInfo->GM, QStringLiteral("RB"));
+        QVERIFY(modifiedCaption());
+    }
+
+    void notesAreSpellCheckedLive()
+    {
+        QTemporaryDir dictionaries;
+        QVERIFY(writeFile(dictionaries.filePath(QStringLiteral("en_US.aff")), "SET UTF-8\n"));
+        QVERIFY(writeFile(dictionaries.filePath(QStringLiteral("en_US.dic")), "3\nline\none\ntwo\n"));
+        SpellChecker::setDictionaryFolders({dictionaries.path()});
+        form().liveSpell().setLocale(QStringLiteral("en_US"));
+        form().liveSpell().setActive(true);
+
+        enter(editor().NotesMemo);
+        QCOMPARE(form().liveSpell().watched(), editor().NotesMemo);
+        QTest::keyClick(editor().NotesMemo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor().NotesMemo, QStringLiteral(" smoth"));
+        QStringList underlined;
+        for (QTextBlock block = editor().NotesMemo->document()->begin(); block.isValid(); block = block.next()) {
+            for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+                if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                    underlined << block.text().mid(range.start, range.length);
+            }
+        }
+        QCOMPARE(underlined, QStringList{"smoth"});
+        SpellChecker::setDictionaryFolders({});
+    }
+};
+
+QTEST_MAIN(TestCoinEditorWindow)
+#include "test_coin_editor_window.moc"
