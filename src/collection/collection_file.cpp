@@ -126,6 +126,7 @@ public:
     {
         for (std::size_t i = 0; i < records.size(); ++i) {
             m_byParent[records[i].ParentFolder].push_back(static_cast<int>(i));
+            m_byNumber[records[i].CoinType].push_back(static_cast<int>(i));
             ++m_unusedByNumber[records[i].CoinType];
         }
         m_unused = records.size();
@@ -145,14 +146,8 @@ public:
                 buildOrphan(static_cast<int>(i));
                 made = true;
             }
-            if (!made) {
-                for (std::size_t i = m_records.size(); i-- > 0;) {
-                    if (!m_used[i]) {
-                        buildOrphan(static_cast<int>(i));
-                        break;
-                    }
-                }
-            }
+            if (!made)
+                buildOrphan(recordOnRing());
         }
     }
 
@@ -164,6 +159,38 @@ private:
         qint32 number;
         std::size_t next = 0;
     };
+
+    // Every left-over record hangs below another left-over one, so their parents form rings.
+    // Walking up from the last record reaches one; breaking it there keeps the series that
+    // only hang below the ring in their places.
+    int recordOnRing() const
+    {
+        int index = -1;
+        for (std::size_t i = m_records.size(); i-- > 0;) {
+            if (!m_used[i]) {
+                index = static_cast<int>(i);
+                break;
+            }
+        }
+        std::vector<bool> seen(m_records.size(), false);
+        while (!seen[static_cast<std::size_t>(index)]) {
+            seen[static_cast<std::size_t>(index)] = true;
+            const int parent = firstUnusedNumbered(m_records[static_cast<std::size_t>(index)].ParentFolder);
+            if (parent < 0)
+                break;
+            index = parent;
+        }
+        return index;
+    }
+
+    int firstUnusedNumbered(qint32 number) const
+    {
+        for (int i : m_byNumber.value(number)) {
+            if (!m_used[static_cast<std::size_t>(i)])
+                return i;
+        }
+        return -1;
+    }
 
     void buildOrphan(int index)
     {
@@ -231,6 +258,7 @@ private:
     bool m_alternate;
     std::vector<bool> m_used;
     QHash<qint32, QList<int>> m_byParent;
+    QHash<qint32, QList<int>> m_byNumber;
     QHash<qint32, int> m_unusedByNumber;
     std::size_t m_unused = 0;
     QHash<qint32, SeriesNode *> m_lookup;
@@ -372,6 +400,7 @@ void adopt(MainData &data, LoadedCollection &loaded, CollectionSteps &steps)
     steps.userFieldsChanged();
 
     data.Tree.swap(loaded.tree);
+    steps.findSpecialSeries();
     steps.collectionReplaced();
 
     data.CoinList = std::move(loaded.coins);
@@ -462,13 +491,16 @@ QString ensureFolder(const QString &folder)
 }
 
 // The collection file a save dialog's choice becomes: its extension is the database's.
+// The extension is what follows the last dot of the file name, even when nothing follows it.
 QString databaseFileName(const QString &chosen)
 {
-    const QFileInfo info(chosen);
-    if (info.suffix().compare(QStringLiteral("QVD"), Qt::CaseInsensitive) == 0)
+    const qsizetype nameStart = chosen.lastIndexOf(QLatin1Char('/')) + 1;
+    const qsizetype dot = chosen.lastIndexOf(QLatin1Char('.'));
+    if (dot < nameStart)
+        return chosen + QStringLiteral(".QVD");
+    if (QStringView(chosen).mid(dot + 1).compare(QStringLiteral("QVD"), Qt::CaseInsensitive) == 0)
         return chosen; // "name.qvd" stays that file
-    const QString base = info.suffix().isEmpty() ? chosen : chosen.left(chosen.size() - info.suffix().size() - 1);
-    return base + QStringLiteral(".QVD");
+    return chosen.left(dot) + QStringLiteral(".QVD");
 }
 
 } // namespace

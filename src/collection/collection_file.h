@@ -35,6 +35,8 @@ public:
 
     virtual void themesChanged() {}
     virtual void userFieldsChanged() {}
+    // The references to the special series follow the new tree.
+    virtual void findSpecialSeries() {}
     // A new collection is in place: select its first node, hide the coin pages, reset the boxes.
     virtual void collectionReplaced() {}
     // Storage places and grading services met while reading coins, for the editor's boxes.

@@ -122,5 +122,5 @@ bool packedVarietyMatches(const QString &packed, const QString &shown);
 // A stored path whose first character is "~" lies in the program folder.
 QString fullpath(const QString &InPath);
 
-// A grade title as stored: at most 10 characters of the 8-bit code page.
+// A grade title as stored: at most 10 characters, never half a surrogate pair.
 QString cutGradeTitle(const QString &title);

@@ -292,6 +292,8 @@ public:
     // Saves every price list with unsaved changes; false when one could not be written.
     bool savePriceLists();
     bool saveEbookIndexes();
+    // The storage and grading-service boxes of the coin editor back at their default items.
+    void resetEditorBoxes();
 
     QTimer *Timer1 = nullptr; // the deferred start-up, later the drag auto-scroll
     QTimer *Timer2 = nullptr; // auto-save ticks

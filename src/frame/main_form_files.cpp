@@ -46,8 +46,17 @@ public:
     void captionChanged() override { m_form.SetMainCaption(); }
     void recordLastFile() override { m_form.RecordLastFile(); }
     void placeStatusBar() override { m_form.SetHelpPos(); }
-    // The old series are gone: the tree lets go of them and selects the first new one.
-    void collectionReplaced() override { m_form.resetSeriesTree(); }
+    // The old series are gone: the tree lets go of them and selects the first new one, and
+    // the editor's lists start again from their defaults.
+    void collectionReplaced() override
+    {
+        m_form.resetSeriesTree();
+        m_form.resetEditorBoxes();
+    }
+    void addBoxItems(const QStringList &stored, const QStringList &gradedBy) override
+    {
+        m_form.addEditorBoxItems(stored, gradedBy);
+    }
 
 private:
     TMainForm &m_form;
@@ -93,8 +102,18 @@ void TMainForm::showNotice(const QString &text)
 
 void TMainForm::showNotices(const FileNotices &notices)
 {
-    for (const FileNotice &notice : notices)
-        showNotice(describeNotice(notice));
+    for (const FileNotice &notice : notices) {
+        if (notice.kind == FileNotice::Kind::MissingStructure) {
+            showNotice(quote(*this, "Missing structure 1", "The file") + QLatin1Char(' ') + notice.subject +
+                       QStringLiteral(".QVC") +
+                       quote(*this, "Missing structure 2", ", which contains the default structures for") +
+                       QLatin1Char(' ') + notice.subject +
+                       quote(*this, "Missing structure 3",
+                             ", has become unavailabe.  Please reinsert the disk containing this file."));
+        } else {
+            showNotice(describeNotice(notice));
+        }
+    }
 }
 
 bool TMainForm::SaveDataToFile(bool AutoMode)
@@ -138,11 +157,21 @@ void TMainForm::RecordLastFile()
     registry.writeString(SettingName::LastFile, m_data.LastFileName);
 }
 
+void TMainForm::resetEditorBoxes()
+{
+    SetupStorageList();
+    SetupGradedByList();
+}
+
 void TMainForm::CreateDefaultDatabase()
 {
     StructureTexts texts;
     texts.rootName = quote(*this, "Entire collection", "Entire Collection");
+    texts.adding = [this](const QString &seriesName) {
+        setStatusText(quote(*this, "Adding", "Adding") + QLatin1Char(' ') + seriesName);
+    };
     const FileNotices notices = ::CreateDefaultDatabase(m_data, texts);
+    resetEditorBoxes();
     resetSeriesTree();
     SetHelpPos();
     SetMainCaption();
@@ -151,7 +180,24 @@ void TMainForm::CreateDefaultDatabase()
 
 bool TMainForm::savePriceLists()
 {
-    const FileNotices notices = SavePricesToFile(m_data);
+    // The status bar names each list while it is written.
+    class Steps : public PriceSaveSteps
+    {
+    public:
+        explicit Steps(TMainForm &form)
+            : m_form(form)
+        {
+        }
+        void savingList(const QString &countryName) override
+        {
+            m_form.setStatusText(quote(m_form, "Saving1", "Saving") + QLatin1Char(' ') + countryName +
+                                 QLatin1Char(' ') + quote(m_form, "Saving2", "prices"));
+        }
+
+    private:
+        TMainForm &m_form;
+    } steps(*this);
+    const FileNotices notices = SavePricesToFile(m_data, steps);
     showNotices(notices);
     SetMainCaption();
     return std::none_of(notices.begin(), notices.end(), [](const FileNotice &notice) {

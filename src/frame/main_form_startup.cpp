@@ -193,6 +193,7 @@ void TMainForm::FormClose()
     m_settings.windowLeft = placement.x();
     m_settings.windowTop = placement.y();
     m_settings.ColOrderList = m_data.ColOrderList;
+    m_settings.Currentlanguage = Currentlanguage(); // the language commands change it at run time
     Registry registry;
     writeCloseSettings(registry, m_settings, isMaximized());
 }

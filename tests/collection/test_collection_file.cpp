@@ -35,6 +35,25 @@ public:
     void addBoxItems(const QStringList &s, const QStringList &) override { stored = s; }
 };
 
+// Records every step a load calls, in order.
+class LoadOrderSteps : public CollectionSteps
+{
+public:
+    QStringList calls;
+
+    void repaint() override { calls << QStringLiteral("repaint"); }
+    void captionChanged() override { calls << QStringLiteral("caption"); }
+    void themesChanged() override { calls << QStringLiteral("themes"); }
+    void userFieldsChanged() override { calls << QStringLiteral("fields"); }
+    void findSpecialSeries() override { calls << QStringLiteral("special series"); }
+    void collectionReplaced() override { calls << QStringLiteral("replaced"); }
+    void addBoxItems(const QStringList &, const QStringList &) override { calls << QStringLiteral("boxes"); }
+    void collectionLoaded() override { calls << QStringLiteral("loaded"); }
+    void placeStatusBar() override { calls << QStringLiteral("status bar"); }
+    void offerNewCoinTypes() override { calls << QStringLiteral("new types"); }
+    void favoritesChanged() override { calls << QStringLiteral("favorites"); }
+};
+
 struct SeriesSpec {
     QString name;
     qint32 number;
@@ -326,6 +345,10 @@ private slots:
             << QList<SeriesSpec>{{"Entire Collection", 1, 0}, {"A", 5, 6}, {"B", 6, 5}}
             << QList<CoinSpec>{}
             << QStringList{"Entire Collection:1(0)", "B:6(0)", "  A:5(0)"} << 0;
+        QTest::newRow("series below a ring stays below it")
+            << QList<SeriesSpec>{{"Entire Collection", 1, 0}, {"A", 5, 6}, {"B", 6, 5}, {"C", 7, 5}}
+            << QList<CoinSpec>{{7, 1}}
+            << QStringList{"Entire Collection:1(0)", "A:5(1)", "  B:6(0)", "  C:7(1)"} << 0;
         QTest::newRow("series numbered 0 under the top level")
             << QList<SeriesSpec>{{"Zero", 0, 0}, {"Child", 9, 0}}
             << QList<CoinSpec>{}
@@ -439,6 +462,7 @@ private slots:
         QTest::newRow("lower-case extension stays that file") << "coins.qvd" << "coins.qvd";
         QTest::newRow("other extension replaced") << "Coins.txt" << "Coins.QVD";
         QTest::newRow("no extension") << "Coins" << "Coins.QVD";
+        QTest::newRow("trailing dot is an empty extension") << "Coins." << "Coins.QVD";
     }
     void saveWritesFileAndBackupWithTheSameBytes()
     {
@@ -554,6 +578,41 @@ private slots:
         data.LastFileName = out.filePath(QStringLiteral("Missing.QVD"));
         QVERIFY(!LoadDataFromFile(data, steps).ok);
         QCOMPARE(data.CoinList.size(), std::size_t(30));
+    }
+
+    void loadRunsItsStepsInOrder_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // empty: no file at all
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("calls");
+        const QByteArray whole = fileOfVersion(95466, kSmallTree, {{1001, 1909}});
+        const QStringList after = {"status bar", "new types", "favorites", "repaint"};
+        QTest::newRow("whole file")
+            << whole << true
+            << QStringList{"repaint", "themes", "fields", "special series", "replaced", "boxes", "caption", "loaded"}
+                   + after;
+        QTest::newRow("missing file") << QByteArray() << false << QStringList{"repaint"} + after;
+        QTest::newRow("no list start: nothing after the repaint") << QByteArray("\x02\x05", 2) << false
+                                                                  << QStringList{"repaint"};
+        QTest::newRow("version out of range") << fileOfVersion(95460, kSmallTree, {}) << false
+                                              << QStringList{"repaint"} + after;
+        QTest::newRow("cut after the header") << whole.left(whole.size() - 40) << false
+                                              << QStringList{"repaint"} + after;
+    }
+    void loadRunsItsStepsInOrder()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, calls);
+        QTemporaryDir out;
+        MainData data;
+        data.LastFileName = out.filePath(QStringLiteral("Coins.QVD"));
+        QString error;
+        if (!bytes.isEmpty())
+            QVERIFY(writeFileSafely(data.LastFileName, bytes, &error));
+        LoadOrderSteps steps;
+        QCOMPARE(LoadDataFromFile(data, steps).ok, ok);
+        QCOMPARE(steps.calls, calls);
     }
 
     // Every cut of a valid file, and thousands of damaged copies, fail cleanly or load;

@@ -1,5 +1,6 @@
 // New, Open, the save commands, the auto-save, start-up and the close query, driven through
 // the scripted message box and file dialogs.
+#include "catalogue/ui/coin_editor_panel.h"
 #include "collection/collection_file.h"
 #include "frame/epic_message_seam.h"
 #include "frame/file_dialog_seam.h"
@@ -8,6 +9,7 @@
 #include "platform/registry.h"
 #include "synthetic_collection.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -28,6 +30,32 @@ QString writeCollection(const QString &path, int coins)
     if (!writeFileSafely(path, collectionBytes(data), &error))
         qFatal("%s", qPrintable(error));
     return path;
+}
+
+// Every coin is kept at " place " and graded by "place grading"; the first coin at "album" and
+// by "ngc", which the boxes already hold as "Album" and "NGC".
+QString writeCollectionStoredAt(const QString &path, const QString &place)
+{
+    MainData data;
+    makeSyntheticCollection(data, 6, 3, 6);
+    for (const auto &coin : data.CoinList) {
+        coin->Stored = QLatin1Char(' ') + place + QLatin1Char(' ');
+        coin->Gradedby = place + QStringLiteral(" grading");
+    }
+    data.CoinList.front()->Stored = QStringLiteral("album");
+    data.CoinList.front()->Gradedby = QStringLiteral("ngc");
+    QString error;
+    if (!writeFileSafely(path, collectionBytes(data), &error))
+        qFatal("%s", qPrintable(error));
+    return path;
+}
+
+QStringList itemTexts(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
 }
 
 QByteArray fileBytes(const QString &path)
@@ -253,6 +281,46 @@ private slots:
         QCOMPARE(fileBytes(damaged), damagedBytes);
     }
 
+    // The storage and grading-service boxes hold their defaults plus the texts of the coins in
+    // memory: each load or new collection starts them again.
+    void editorBoxesFollowTheCollection_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // "open <place>" or "new", in order
+        QTest::addColumn<QStringList>("extraPlaces");
+        QTest::addColumn<QStringList>("extraServices");
+        QTest::newRow("open adds the file's texts, trimmed and once")
+            << QStringList{"open Shoebox"} << QStringList{"Shoebox"} << QStringList{"Shoebox grading"};
+        QTest::newRow("new collection: defaults only")
+            << QStringList{"open Shoebox", "new"} << QStringList{} << QStringList{};
+        QTest::newRow("open drops the texts of the file before")
+            << QStringList{"open Shoebox", "open Vault"} << QStringList{"Vault"} << QStringList{"Vault grading"};
+    }
+    void editorBoxesFollowTheCollection()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, extraPlaces);
+        QFETCH(QStringList, extraServices);
+        auto form = startedForm();
+        const QStringList defaultPlaces = itemTexts(form->coinEditor()->StoredBox);
+        const QStringList defaultServices = itemTexts(form->coinEditor()->GradedByBox);
+        QCOMPARE(defaultPlaces.size(), 9);
+        QCOMPARE(defaultServices.size(), 6);
+
+        FileDialogScript dialogs;
+        for (const QString &step : steps) {
+            if (step == QLatin1String("new")) {
+                form->MA_NewExecute();
+                continue;
+            }
+            const QString place = step.section(QLatin1Char(' '), 1);
+            dialogs.answer(writeCollectionStoredAt(m_files->filePath(place + QStringLiteral(".QVD")), place));
+            form->MA_OpenExecute();
+            QCOMPARE(form->data().CoinList.size(), std::size_t(6));
+        }
+        QCOMPARE(itemTexts(form->coinEditor()->StoredBox), defaultPlaces + extraPlaces);
+        QCOMPARE(itemTexts(form->coinEditor()->GradedByBox), defaultServices + extraServices);
+    }
+
     void autoSaveCountsOnlyWhileOn()
     {
         const QString path = writeCollection(m_files->filePath(QStringLiteral("Auto.QVD")), 4);
@@ -320,6 +388,31 @@ private slots:
         QCOMPARE(QDir(m_files->path()).entryList(QDir::Files), before);
         if (closes)
             QVERIFY(Registry().hasValue(SettingName::ShowHave));
+    }
+
+    // The language in use when the window closes is the one the next start applies.
+    void languageStoredAtClose_data()
+    {
+        QTest::addColumn<int>("stored"); // 0: no value
+        QTest::addColumn<int>("chosen"); // 0: no language command
+        QTest::addColumn<int>("written");
+        QTest::newRow("no value: English") << 0 << 0 << int(LanguageEnglish);
+        QTest::newRow("stored language kept") << int(LanguageGerman) << 0 << int(LanguageGerman);
+        QTest::newRow("language chosen in the menu") << int(LanguageGerman) << int(LanguageFrench)
+                                                     << int(LanguageFrench);
+    }
+    void languageStoredAtClose()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, chosen);
+        QFETCH(int, written);
+        if (stored != 0)
+            Registry().writeInteger(SettingName::Language, stored);
+        auto form = startedForm();
+        if (chosen == LanguageFrench)
+            form->MA_LfrenchExecute();
+        QVERIFY(form->close());
+        QCOMPARE(Registry().readInteger(SettingName::Language, 0), written);
     }
 
     void placementSurvivesOnlyAnOrderlyClose()
