@@ -9,6 +9,7 @@
 #include "frame/main_form.h"
 #include "platform/folders.h"
 #include "platform/spell_checker.h"
+#include "test_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -139,13 +140,7 @@ private slots:
         setNumberLocale({QStringLiteral("."), QStringLiteral(",")});
         m_program = std::make_unique<QTemporaryDir>();
         QVERIFY(m_program->isValid());
-        Folders::setProgramFolder(m_program->path());
-        Folders::setSettingsFile(m_program->filePath(QStringLiteral("Coins.ini")));
-        m_form = std::make_unique<TMainForm>();
-        form().setStartupDelay(24 * 3600 * 1000); // the start-up collection would replace ours
-        m_fixture = fillCollection(form().data());
-        form().resetSeriesTree();
-        form().setEnabled(true);
+        m_form = openTestWindow(*m_program, [this](MainData &data) { m_fixture = fillCollection(data); });
         form().show();
         form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form()));

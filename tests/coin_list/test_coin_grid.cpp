@@ -8,6 +8,7 @@
 #include "coin_list_fixture.h"
 #include "frame/main_form.h"
 #include "platform/folders.h"
+#include "test_window.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -201,14 +202,10 @@ private slots:
     {
         m_program = std::make_unique<QTemporaryDir>();
         QVERIFY(m_program->isValid());
-        Folders::setProgramFolder(m_program->path());
-        Folders::setSettingsFile(m_program->filePath(QStringLiteral("Coins.ini")));
-        m_form = std::make_unique<TMainForm>();
-        form().setStartupDelay(24 * 3600 * 1000); // the start-up collection would replace ours
-        m_window = fillCollection(form().data());
-        form().data().ColOrderList = valueFirst();
-        form().resetSeriesTree();
-        form().setEnabled(true);
+        m_form = openTestWindow(*m_program, [this](MainData &data) {
+            m_window = fillCollection(data);
+            data.ColOrderList = valueFirst();
+        });
         form().resize(1000, 700);
         form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&form()));

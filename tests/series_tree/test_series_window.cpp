@@ -7,6 +7,7 @@
 #include "frame/main_form.h"
 #include "platform/folders.h"
 #include "series_fixture.h"
+#include "test_window.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -112,14 +113,10 @@ private slots:
     {
         m_program = std::make_unique<QTemporaryDir>();
         QVERIFY(m_program->isValid());
-        Folders::setProgramFolder(m_program->path());
-        Folders::setSettingsFile(m_program->filePath(QStringLiteral("Coins.ini")));
-        m_form = std::make_unique<TMainForm>();
-        form().setStartupDelay(24 * 3600 * 1000); // the start-up collection would replace ours
-        form().data().CurrYear = 2024;
-        m_tree = fillCollection(form().data());
-        form().resetSeriesTree();
-        form().setEnabled(true);
+        m_form = openTestWindow(*m_program, [this](MainData &data) {
+            data.CurrYear = 2024;
+            m_tree = fillCollection(data);
+        });
         form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&form()));
     }
