@@ -80,34 +80,34 @@ std::array<Currency, kGradeCount> gradeValues(const QString &values)
     return out;
 }
 
-std::unique_ptr<tPriceInfo> makeEntry(const EntrySpec &spec, qint32 coinType = kSeries)
+std::unique_ptr<tPriceInfo> makeEntry(const EntrySpec &wanted, qint32 coinType = kSeries)
 {
     auto entry = std::make_unique<tPriceInfo>();
     entry->CoinType = coinType;
-    entry->Year = spec.year;
-    entry->Mint = spec.mint;
-    entry->Variety = PackVariety(spec.variety);
-    entry->GM = spec.gm;
-    entry->Metal = spec.metal;
-    entry->Content = spec.content;
-    entry->Value = gradeValues(spec.values);
+    entry->Year = wanted.year;
+    entry->Mint = wanted.mint;
+    entry->Variety = PackVariety(wanted.variety);
+    entry->GM = wanted.gm;
+    entry->Metal = wanted.metal;
+    entry->Content = wanted.content;
+    entry->Value = gradeValues(wanted.values);
     return entry;
 }
 
-tCoinInfo makeCoin(const CoinSpec &spec, SeriesNode *series)
+tCoinInfo makeCoin(const CoinSpec &wanted, SeriesNode *series)
 {
     tCoinInfo coin;
     coin.CoinType = series->info.CoinType;
     coin.Folder = series;
-    coin.Year = spec.year;
-    coin.Mint = spec.mint;
-    coin.Variety = spec.variety;
-    coin.GM = spec.gm;
-    coin.Grade = spec.grade;
-    coin.BuyLock = spec.buyLock;
-    coin.SellLock = spec.sellLock;
-    coin.PurchasePrice = money(spec.purchase);
-    coin.SellPrice = money(spec.sell);
+    coin.Year = wanted.year;
+    coin.Mint = wanted.mint;
+    coin.Variety = wanted.variety;
+    coin.GM = wanted.gm;
+    coin.Grade = wanted.grade;
+    coin.BuyLock = wanted.buyLock;
+    coin.SellLock = wanted.sellLock;
+    coin.PurchasePrice = money(wanted.purchase);
+    coin.SellPrice = money(wanted.sell);
     return coin;
 }
 
@@ -321,8 +321,8 @@ private slots:
 
         MainData data;
         SeriesNode *series = addSeries(data, faceCode);
-        for (const EntrySpec &spec : entries)
-            data.PriceList.push_back(makeEntry(spec));
+        for (const EntrySpec &wanted : entries)
+            data.PriceList.push_back(makeEntry(wanted));
         data.pricesChanged();
         const QStringList spot = spots.split(QLatin1Char(' '));
         for (int metal = 0; metal < 4; ++metal)
