@@ -517,8 +517,12 @@ private:
     void showCoinFields(tCoinInfo &coin);
     // Refills the modifier list for the chosen year and mint and selects the coin's modifier.
     void showGradeModifiers(tCoinInfo &coin);
-    void storeCoin(tCoinInfo &shown, QObject *Sender, const QList<tCoinInfo *> &targets);
+    // Returns whether any coin was written. With `followCoin` the view boxes and the grid follow
+    // the edited coin afterwards.
+    bool storeCoin(tCoinInfo &shown, QObject *Sender, const QList<tCoinInfo *> &targets, bool followCoin = true);
     void coinsStored(const QList<tCoinInfo *> &changed);
+    // The series sorted again with the coin shown whatever the view boxes say, its row current.
+    void showSortedCoin(tCoinInfo &coin);
     // The owned mark of each year-and-mint item, from the visible coins.
     void refreshDateMintMarks();
     // The entry of the year-and-mint choice while the list still matches CurrPriceList.

@@ -6,6 +6,7 @@
 #include "catalogue/coin_editor.h"
 #include "catalogue/coin_list.h"
 #include "catalogue/ui/coin_editor_panel.h"
+#include "catalogue/ui/coin_list_model.h"
 #include "collection/day_number.h"
 #include "collection/series_pictures.h"
 #include "frame/event_hook.h"
@@ -291,7 +292,7 @@ void TMainForm::showGradeModifiers(tCoinInfo &coin)
     }
     // A modifier the entries do not carry gives way to their first one, in this coin only.
     editor->GMBox->setCurrentIndex(0);
-    storeCoin(coin, editor->GMBox, {&coin});
+    storeCoin(coin, editor->GMBox, {&coin}, false);
 }
 
 void TMainForm::fillGradeBox()
@@ -375,7 +376,7 @@ void TMainForm::GradeBoxExit(QObject *Sender)
     StuffCoinInfo(Sender);
 }
 
-void TMainForm::storeCoin(tCoinInfo &shown, QObject *Sender, const QList<tCoinInfo *> &targets)
+bool TMainForm::storeCoin(tCoinInfo &shown, QObject *Sender, const QList<tCoinInfo *> &targets, bool followCoin)
 {
     CoinEditorPanel *editor = coinEditor();
     CoinStore store(shown, targets, [this, Sender](tCoinInfo &coin) { PushCoinUndo(m_data, coin, Sender); });
@@ -423,6 +424,25 @@ void TMainForm::storeCoin(tCoinInfo &shown, QObject *Sender, const QList<tCoinIn
         }
     }
     coinsStored(store.changed());
+    const bool stored = !store.changed().isEmpty();
+
+    if (stored && followCoin && CoinGrid) {
+        // The edited coin stays in sight: each count it now has ticks its view box, and it moves
+        // to its place in the sort order.
+        const std::pair<QCheckBox *, bool *> views[] = {{HaveCheck, &m_settings.showHave},
+                                                        {NeedCheck, &m_settings.showNeed},
+                                                        {SellCheck, &m_settings.showSell},
+                                                        {SoldCheck, &m_settings.showSold}};
+        const qint32 held[] = {shown.Have, shown.Need, shown.Sell, shown.Sold};
+        for (std::size_t i = 0; i < std::size(views); ++i) {
+            if (held[i] > 0) {
+                const QSignalBlocker quiet(views[i].first);
+                views[i].first->setChecked(true);
+                *views[i].second = true;
+            }
+        }
+        showSortedCoin(shown);
+    }
 
     if (Sender == editor->StoredBox)
         addNewItem(editor->StoredBox, shown.Stored);
@@ -431,6 +451,17 @@ void TMainForm::storeCoin(tCoinInfo &shown, QObject *Sender, const QList<tCoinIn
     else if (Sender == editor->DateMintBox)
         BuildDateMintBoxList(true);
     SetMainCaption();
+    return stored;
+}
+
+void TMainForm::showSortedCoin(tCoinInfo &coin)
+{
+    if (!CoinGrid)
+        return;
+    sortCoinsKeepingRow(&coin, false);
+    const int row = m_coinModel->rowOf(&coin);
+    if (row >= 0)
+        moveCoinGridRow(row);
 }
 
 void TMainForm::coinsStored(const QList<tCoinInfo *> &changed)
@@ -527,6 +558,7 @@ void TMainForm::ItemNoEditExit()
     }
     const auto ApplyItemNumber = [this](tCoinInfo *changed) {
         refreshCoin(changed);
+        showSortedCoin(*changed);
         m_data.DataModified = true;
         SetMainCaption();
     };

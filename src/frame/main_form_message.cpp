@@ -31,6 +31,8 @@ QString TMainForm::epicMessagePicture(int CountryImageNo) const
 {
     if (CountryImageNo > 0)
         return Folders::programFile(QStringLiteral("Photo.jpg"));
-    // The selected series' first picture; the window has no series selection to offer yet.
-    return QString();
+    // The selected series' first picture; with no series selected there is none.
+    if (!m_selectedSeries)
+        return QString();
+    return fullpath(m_selectedSeries->info.Obverse.trimmed());
 }

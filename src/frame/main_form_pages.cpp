@@ -187,13 +187,13 @@ void TMainForm::applyPageTexts()
     const auto setText = [](QTabWidget *pages, QWidget *page, const QString &caption) {
         pages->setTabText(pages->indexOf(page), caption);
     };
-    setText(PageControl1, TabSheet1, form("Series", "&Series"));
+    setText(PageControl1, TabSheet1, form("Series", "Series"));
     setText(PageControl1, TabSheet13, form("eBooks", "eBooks"));
-    setText(PageControl1, PricingSheet, form("Pricing", "&Pricing"));
-    setText(PageControl1, VarietiesSheet, form("Varieties", "&Varieties"));
+    setText(PageControl1, PricingSheet, form("Pricing", "Pricing"));
+    setText(PageControl1, VarietiesSheet, form("Varieties", "Varieties"));
     setText(PageControl1, CoinsSheet, coinsPageCaption());
-    setText(PageControl1, TabSheet7, form("Images", "&Images"));
-    setText(PageControl1, ReportsSheet, form("Reports", "&Reports"));
+    setText(PageControl1, TabSheet7, form("Images", "Images"));
+    setText(PageControl1, ReportsSheet, form("Reports", "Reports"));
     setText(PageControl2, TabSheet5, form("Image", "Image"));
     setText(PageControl2, InfoSheet, form("Info", "Info"));
     setText(PageControl2, TabSheet9, form("Stats", "Stats"));

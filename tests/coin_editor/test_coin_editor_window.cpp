@@ -1,6 +1,7 @@
 // The coin editor in the main window, offscreen: a coin shown in its controls, edits typed and
 // chosen there reaching the coin when the control is left, the caption following, controls left
 // untouched changing nothing, and the item number with its swap question.
+#include "catalogue/coin_list.h"
 #include "catalogue/ui/coin_editor_panel.h"
 #include "collection/number_format.h"
 #include "collection/series_pictures.h"
@@ -373,6 +374,42 @@ private slots:
         QCOMPARE(form().data().DataModified, modified);
         QCOMPARE(modifiedCaption(), modified);
         QCOMPARE(form().data().MaxInventory, maxInventory);
+    }
+
+    // A stored edit re-sorts the series with the edited coin kept current, and a count it now has
+    // ticks that count's view box, so the coin stays in view.
+    void editedCoinFollowsTheSort_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("sortKey");
+        QTest::newRow("have raised past the other coin") << "have 5" << int(CoinColumn::Have);
+        QTest::newRow("sell count while Sell is not viewed") << "sell 1" << int(CoinColumn::Sell);
+        QTest::newRow("item number raised past the other coin") << "item 12" << int(CoinColumn::Item);
+    }
+    void editedCoinFollowsTheSort()
+    {
+        QFETCH(QString, edit);
+        QFETCH(int, sortKey);
+        form().settings().CoinSortOrder = {sortKey, -1, -1};
+        form().SellCheck->setChecked(false);
+        form().settings().showSell = false;
+        form().SortFolderCoins(nullptr);
+        QCOMPARE(form().data().CurrCoinList, (QList<tCoinInfo *>{m_fixture.first, m_fixture.second}));
+        QCOMPARE(form().currentCoin(), m_fixture.first);
+
+        const QString argument = edit.section(QLatin1Char(' '), 1);
+        QWidget *control = edit.startsWith(QLatin1String("have"))   ? static_cast<QWidget *>(editor().HaveEdit)
+                           : edit.startsWith(QLatin1String("sell")) ? static_cast<QWidget *>(editor().SellEdit)
+                                                                    : static_cast<QWidget *>(editor().ItemNoEdit);
+        typeInto(control, argument);
+        leaveTo(editor().CommentEdit);
+
+        QCOMPARE(form().data().CurrCoinList, (QList<tCoinInfo *>{m_fixture.second, m_fixture.first}));
+        QCOMPARE(form().currentCoin(), m_fixture.first);
+        QCOMPARE(form().shownCoin(), m_fixture.first);
+        const bool sellViewed = edit.startsWith(QLatin1String("sell"));
+        QCOMPARE(form().SellCheck->isChecked(), sellViewed);
+        QCOMPARE(form().settings().showSell, sellViewed);
     }
 
     void escapeRestoresTheItemNumber()

@@ -132,25 +132,39 @@ private slots:
     void pictureChoice_data()
     {
         QTest::addColumn<QString>("photoName"); // empty: none in the program folder
+        QTest::addColumn<QString>("seriesPicture"); // the selected series' first picture; null: none selected
         QTest::addColumn<int>("CountryImageNo");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("program photo") << "Photo.jpg" << 1 << true;
-        QTest::newRow("program photo in other case") << "photo.JPG" << 2 << true;
-        QTest::newRow("no program photo") << "" << 1 << false;
-        QTest::newRow("no series selected") << "Photo.jpg" << 0 << false;
+        QTest::newRow("program photo") << "Photo.jpg" << QString() << 1 << true;
+        QTest::newRow("program photo in other case") << "photo.JPG" << QString() << 2 << true;
+        QTest::newRow("no program photo") << "" << QString() << 1 << false;
+        QTest::newRow("program photo over series picture") << "Photo.jpg" << "~Missing.jpg" << 1 << true;
+        QTest::newRow("no series selected") << "Photo.jpg" << QString() << 0 << false;
+        QTest::newRow("series picture in program folder") << "" << "~Series.jpg" << 0 << true;
+        QTest::newRow("series picture by full path") << "" << "*Series.jpg" << -1 << true;
+        QTest::newRow("series picture missing") << "Photo.jpg" << "~Missing.jpg" << 0 << false;
+        QTest::newRow("series without picture") << "Photo.jpg" << "" << 0 << false;
     }
 
     void pictureChoice()
     {
         QFETCH(QString, photoName);
+        QFETCH(QString, seriesPicture);
         QFETCH(int, CountryImageNo);
         QFETCH(bool, shown);
-        if (!photoName.isEmpty()) {
-            QImage image(40, 40, QImage::Format_RGB32);
-            image.fill(Qt::gray);
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        if (!photoName.isEmpty())
             QVERIFY(image.save(Folders::programFolder() + photoName, "JPG"));
-        }
+        QVERIFY(image.save(Folders::programFolder() + QStringLiteral("Series.jpg"), "JPG"));
         TMainForm form;
+        if (!seriesPicture.isNull()) {
+            // "*" stands for the program folder written out in full.
+            seriesPicture.replace(QLatin1Char('*'), Folders::programFolder());
+            SeriesNode *series = form.data().Tree.addNode(nullptr, QStringLiteral("Series"));
+            series->info.Obverse = seriesPicture;
+            form.selectSeries(series);
+        }
         bool showImage = !shown;
         whenShown(form, [&](TEpicMessage &dialog) { showImage = dialog.Showimage; }, &TEpicMessage::Button1);
         form.ShowEpicMessage(QStringLiteral("Notice"), QStringLiteral("OK"), QString(), QString(), false,

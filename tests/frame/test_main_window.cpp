@@ -325,7 +325,34 @@ private slots:
         form.MA_LEnglishExecute();
         QCOMPARE(form.MenuFileLabel->caption(), QStringLiteral("&File"));
         QCOMPARE(form.MA_Open->text(), QStringLiteral("Open"));
-        QCOMPARE(tabText(form, form.TabSheet1), QStringLiteral("&Series"));
+        QCOMPARE(tabText(form, form.TabSheet1), QStringLiteral("Series"));
+    }
+
+    // Only the coins page's English title carries a mnemonic; the others are their keys.
+    void englishPageTitles_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("series") << "TabSheet1" << "Series";
+        QTest::newRow("pricing") << "PricingSheet" << "Pricing";
+        QTest::newRow("varieties") << "VarietiesSheet" << "Varieties";
+        QTest::newRow("coins") << "CoinsSheet" << "&Coins";
+        QTest::newRow("images") << "TabSheet7" << "Images";
+        QTest::newRow("reports") << "ReportsSheet" << "Reports";
+        QTest::newRow("series image tab") << "TabSheet5" << "Image";
+        QTest::newRow("series info tab") << "InfoSheet" << "Info";
+        QTest::newRow("series stats tab") << "TabSheet9" << "Stats";
+    }
+
+    void englishPageTitles()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, title);
+        TMainForm form;
+        auto *sheet = form.findChild<QWidget *>(page);
+        QVERIFY(sheet);
+        QTabWidget *pages = form.PageControl1->indexOf(sheet) >= 0 ? form.PageControl1 : form.PageControl2;
+        QCOMPARE(pages->tabText(pages->indexOf(sheet)), title);
     }
 
     // With the shipped German file every caption of the frame changes: none was left out of
