@@ -1,6 +1,7 @@
 #include "collection/country_structures.h"
 
 #include "collection/plain_stream.h"
+#include "collection/sample_pictures.h"
 #include "collection/series_pictures.h"
 #include "platform/folders.h"
 
@@ -33,13 +34,6 @@ constexpr qint64 kLargestGlyphSide = 4096;
 
 constexpr int kPaperShape = 5;
 
-// Sample pictures that stand in for the pictures named by the shipped structures.
-const QString kMapPicture = QStringLiteral("~Map.jpg");
-const QString kPhotoPicture = QStringLiteral("~Photo.jpg");
-const QString kPaperFront = QStringLiteral("~FRN 1 2003 Front.jpg");
-const QString kPaperBack = QStringLiteral("~FRN 1 2003 Back.jpg");
-const QString kCoinFront = QStringLiteral("~Hollowfen Obverse.jpg");
-const QString kCoinBack = QStringLiteral("~Hollowfen Reverse.jpg");
 
 QString where(qint64 offset, const QString &what)
 {
@@ -302,14 +296,14 @@ SeriesNode *StructureMerge::AddStructureNode(const tloadinfo &record)
     info.Themes = record.Themes;
     // The shipped structures name pictures the program does not carry: show the samples.
     const bool paper = record.CoinShape == kPaperShape;
-    if (record.Obverse.isEmpty() || record.Obverse == kMapPicture)
+    if (record.Obverse.isEmpty() || record.Obverse == SamplePictures::stored(SamplePictures::map()))
         info.Obverse = record.Obverse;
     else
-        info.Obverse = paper ? kPaperFront : kCoinFront;
-    if (record.Reverse.isEmpty() || record.Reverse == kPhotoPicture)
+        info.Obverse = SamplePictures::stored(paper ? SamplePictures::noteFront() : SamplePictures::coinFront());
+    if (record.Reverse.isEmpty() || record.Reverse == SamplePictures::stored(SamplePictures::photo()))
         info.Reverse = record.Reverse;
     else
-        info.Reverse = paper ? kPaperBack : kCoinBack;
+        info.Reverse = SamplePictures::stored(paper ? SamplePictures::noteBack() : SamplePictures::coinBack());
 
     setSeriesPicture(*node, alternate);
     if (parent)

@@ -1,6 +1,7 @@
 #include "country_source.h"
 
 #include "collection/main_data.h"
+#include "collection/sample_pictures.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,10 +16,6 @@ constexpr int kProofFirstGrade = 23;
 constexpr int kPaperShape = 5;
 constexpr qint32 kRootSeries = 1;
 
-const QString kSampleCoinFront = QStringLiteral("~Hollowfen Obverse.jpg");
-const QString kSampleCoinBack = QStringLiteral("~Hollowfen Reverse.jpg");
-const QString kSampleNoteFront = QStringLiteral("~FRN 1 2003 Front.jpg");
-const QString kSampleNoteBack = QStringLiteral("~FRN 1 2003 Back.jpg");
 
 // Thrown inside the reader only, caught at its edge and turned into the error text.
 struct SourceError {
@@ -347,8 +344,8 @@ private:
             record.Reverse = object.value(QLatin1String("reverse")).toString();
         } else if (children.isEmpty()) {
             // A type shows the sample faces until the collector picks pictures of his own.
-            record.Obverse = paper ? kSampleNoteFront : kSampleCoinFront;
-            record.Reverse = paper ? kSampleNoteBack : kSampleCoinBack;
+            record.Obverse = SamplePictures::stored(paper ? SamplePictures::noteFront() : SamplePictures::coinFront());
+            record.Reverse = SamplePictures::stored(paper ? SamplePictures::noteBack() : SamplePictures::coinBack());
         }
         m_out.records.push_back(record);
 

@@ -1,5 +1,7 @@
 #include "shipped_pictures.h"
 
+#include "collection/sample_pictures.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -539,11 +541,11 @@ QStringList countryGlyphNames()
 std::vector<ShippedPicture> samplePictures()
 {
     return {
-        {QStringLiteral("Map.jpg"), worldMap()},
-        {QStringLiteral("Photo.jpg"), collectorsTable()},
-        {QStringLiteral("Hollowfen Obverse.jpg"), coinObverse()},
-        {QStringLiteral("Hollowfen Reverse.jpg"), coinReverse()},
-        {QStringLiteral("FRN 1 2003 Front.jpg"), noteFront()},
-        {QStringLiteral("FRN 1 2003 Back.jpg"), noteBack()},
+        {SamplePictures::map(), worldMap()},
+        {SamplePictures::photo(), collectorsTable()},
+        {SamplePictures::coinFront(), coinObverse()},
+        {SamplePictures::coinBack(), coinReverse()},
+        {SamplePictures::noteFront(), noteFront()},
+        {SamplePictures::noteBack(), noteBack()},
     };
 }
