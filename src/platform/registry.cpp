@@ -9,15 +9,42 @@
 
 namespace {
 
-// Numbers are kept as decimal text and raw data as byte arrays, so a value reads back with the
-// same kind whether it comes from this run's cache or from the file.
+// How a value's kind shows in the file: "int:5" and "text:Coins" (QSettings keeps both as
+// plain text), raw data as QSettings' own byte arrays. Files of earlier versions hold numbers
+// and texts without a mark; such a plain value reads as a number when it is one, and as a text.
+const QLatin1String kIntegerMark("int:");
+const QLatin1String kTextMark("text:");
+
+bool isMarked(const QString &stored)
+{
+    return stored.startsWith(kIntegerMark) || stored.startsWith(kTextMark);
+}
+
 std::optional<int> asInteger(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
+    const QString stored = value.toString();
+    QStringView digits = stored;
+    if (stored.startsWith(kIntegerMark))
+        digits = digits.sliced(kIntegerMark.size());
+    else if (isMarked(stored))
+        return std::nullopt;
     bool ok = false;
-    const int number = value.toString().toInt(&ok, 10);
+    const int number = digits.toInt(&ok, 10);
     return ok ? std::optional<int>(number) : std::nullopt;
+}
+
+std::optional<QString> asText(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString stored = value.toString();
+    if (stored.startsWith(kTextMark))
+        return stored.sliced(kTextMark.size());
+    if (isMarked(stored))
+        return std::nullopt;
+    return stored;
 }
 
 std::optional<quint64> asRaw8(const QVariant &value)
@@ -67,8 +94,7 @@ bool Registry::readBool(QAnyStringView name, bool defaultValue) const
 
 QString Registry::readString(QAnyStringView name, const QString &defaultValue) const
 {
-    const QVariant value = m_settings.value(name);
-    return value.typeId() == QMetaType::QString ? value.toString() : defaultValue;
+    return asText(m_settings.value(name)).value_or(defaultValue);
 }
 
 qint64 Registry::readRawInt64(QAnyStringView name, qint64 defaultValue) const
@@ -85,7 +111,7 @@ double Registry::readRawDouble(QAnyStringView name, double defaultValue) const
 
 bool Registry::writeInteger(QAnyStringView name, int value)
 {
-    return write(name, QString::number(value));
+    return write(name, QString(kIntegerMark) + QString::number(value));
 }
 
 bool Registry::writeBool(QAnyStringView name, bool value)
@@ -95,7 +121,7 @@ bool Registry::writeBool(QAnyStringView name, bool value)
 
 bool Registry::writeString(QAnyStringView name, const QString &value)
 {
-    return write(name, value);
+    return write(name, QString(kTextMark) + value);
 }
 
 bool Registry::writeRawInt64(QAnyStringView name, qint64 value)

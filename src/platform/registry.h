@@ -1,6 +1,6 @@
 // The user's settings key, kept in an INI file of the user's configuration folder
-// (Folders::settingsFile()). Values keep the kinds the program stores: 32-bit integers
-// (Booleans as 1 or 0), texts, and 8-byte raw data for money and date-time values.
+// (Folders::settingsFile()). Each value keeps its kind in the file: 32-bit integers (Booleans
+// are integers, 1 or 0), texts, and 8-byte raw data for money and date-time values.
 #pragma once
 
 #include <QAnyStringView>

@@ -1,5 +1,6 @@
 // The settings key on its INI file: values come back with their kind, and a value that is
-// missing or of another kind reads as the default.
+// missing or of another kind reads as the default. Files of earlier versions, which kept every
+// number and text unmarked, still read.
 #include "platform/registry.h"
 
 #include <QFile>
@@ -69,6 +70,8 @@ private slots:
         QTest::newRow("at sign first") << QStringLiteral("@ByteArray(x)");
         QTest::newRow("non-Latin") << QStringLiteral("Münzen €");
         QTest::newRow("looks like a number") << QStringLiteral("42");
+        QTest::newRow("looks like a marked number") << QStringLiteral("int:42");
+        QTest::newRow("looks like a marked text") << QStringLiteral("text:x");
     }
 
     void stringRoundTrip()
@@ -98,15 +101,20 @@ private slots:
         QCOMPARE(again.readBool("NoResize", false), true);
     }
 
-    // Every write is on disk before it returns, not only in this run's cache.
+    // Every write is on disk before it returns, not only in this run's cache, with its kind.
     void writeReachesFileAtOnce()
     {
         const QString path = freshFile(m_dir);
         Registry registry(path);
         QVERIFY(registry.writeInteger("Language", 4));
+        QVERIFY(registry.writeBool("NoResize", true));
+        QVERIFY(registry.writeString("LastFile", QStringLiteral("/home/a/Coins.QVD")));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll().contains("Language=4"));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains("Language=int:4"));
+        QVERIFY(text.contains("NoResize=int:1"));
+        QVERIFY(text.contains("LastFile=text:/home/a/Coins.QVD"));
     }
 
     // Values as a hand-edited or damaged file may hold them.
@@ -122,19 +130,34 @@ private slots:
         QTest::newRow("integer beyond 32 bits") << QByteArray("V=99999999999\n") << "integer" << "7";
         QTest::newRow("integer as raw data") << QByteArray("V=@ByteArray(12345678)\n") << "integer" << "7";
         QTest::newRow("integer as list") << QByteArray("V=1, 2\n") << "integer" << "7";
-        QTest::newRow("integer plain") << QByteArray("V=-3\n") << "integer" << "-3";
+        QTest::newRow("integer marked") << QByteArray("V=int:-3\n") << "integer" << "-3";
+        QTest::newRow("integer written as text") << QByteArray("V=text:5\n") << "integer" << "7";
+        QTest::newRow("integer mark with words") << QByteArray("V=int:abc\n") << "integer" << "7";
+        QTest::newRow("integer mark alone") << QByteArray("V=int:\n") << "integer" << "7";
+        QTest::newRow("integer of an earlier version") << QByteArray("V=-3\n") << "integer" << "-3";
 
         QTest::newRow("boolean as word") << QByteArray("V=true\n") << "boolean" << "true";
         QTest::newRow("boolean word false") << QByteArray("V=false\n") << "boolean" << "true";
         QTest::newRow("boolean any number") << QByteArray("V=2\n") << "boolean" << "true";
-        QTest::newRow("boolean zero") << QByteArray("V=0\n") << "boolean" << "false";
+        QTest::newRow("boolean marked zero") << QByteArray("V=int:0\n") << "boolean" << "false";
+        QTest::newRow("boolean marked number") << QByteArray("V=int:2\n") << "boolean" << "true";
+        QTest::newRow("boolean written as text") << QByteArray("V=text:0\n") << "boolean" << "true";
+        QTest::newRow("boolean of an earlier version") << QByteArray("V=0\n") << "boolean" << "false";
 
         QTest::newRow("string missing") << QByteArray() << "string" << "dflt";
         QTest::newRow("string as list") << QByteArray("V=a, b\n") << "string" << "dflt";
         QTest::newRow("string as raw data") << QByteArray("V=@ByteArray(xy)\n") << "string" << "dflt";
-        QTest::newRow("string empty") << QByteArray("V=\n") << "string" << "";
+        QTest::newRow("string written as integer") << QByteArray("V=int:5\n") << "string" << "dflt";
+        QTest::newRow("string marked, unquoted list") << QByteArray("V=text:Coins, old.QVD\n") << "string" << "dflt";
+        QTest::newRow("string marked and quoted") << QByteArray("V=\"text:Coins, old.QVD\"\n") << "string"
+                                                  << "Coins, old.QVD";
+        QTest::newRow("string marked empty") << QByteArray("V=text:\n") << "string" << "";
+        QTest::newRow("string of an earlier version") << QByteArray("V=/home/a/Coins.QVD\n") << "string"
+                                                      << "/home/a/Coins.QVD";
+        QTest::newRow("string empty of an earlier version") << QByteArray("V=\n") << "string" << "";
 
         QTest::newRow("raw as number") << QByteArray("V=5\n") << "raw" << "99";
+        QTest::newRow("raw as marked number") << QByteArray("V=int:5\n") << "raw" << "99";
         QTest::newRow("raw too short") << QByteArray("V=@ByteArray(1234)\n") << "raw" << "99";
         QTest::newRow("raw too long") << QByteArray("V=@ByteArray(123456789)\n") << "raw" << "99";
         QTest::newRow("raw eight bytes") << QByteArray("V=@ByteArray(\\x1\\0\\0\\0\\0\\0\\0\\0)\n")
@@ -159,12 +182,15 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
-    // A value read through the cache of this run has the same kind as one read from the file.
+    // A value read through the cache of this run has the same kind as one read from the file;
+    // an integer is not its digits as a text.
     void kindIndependentOfCache()
     {
         Registry registry(freshFile(m_dir));
         QVERIFY(registry.writeInteger("Sort 1", 5));
-        QCOMPARE(registry.readString("Sort 1"), QStringLiteral("5"));
+        QCOMPARE(registry.readString("Sort 1", QStringLiteral("dflt")), QStringLiteral("dflt"));
+        QVERIFY(registry.writeString("NoResize", QStringLiteral("1")));
+        QCOMPARE(registry.readBool("NoResize", false), false);
         QVERIFY(registry.writeString("LastFile", QStringLiteral("x")));
         QCOMPARE(registry.readInteger("LastFile", -9), -9);
         QVERIFY(registry.writeRawInt64("Gold price", 1));

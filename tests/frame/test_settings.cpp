@@ -2,6 +2,7 @@
 #include "frame/settings.h"
 #include "platform/registry.h"
 
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -46,6 +47,17 @@ int shortcutOf(const FrameSettings &settings, const char *action)
             return settings.shortcuts[i];
     }
     qFatal("no such action");
+}
+
+// A number is stored as an integer, anything else as a text, as a hand-edited key may hold it.
+void storeNumberOrText(Registry &registry, const QString &name, const QString &value)
+{
+    bool isNumber = false;
+    const int number = value.toInt(&isNumber);
+    if (isNumber)
+        registry.writeInteger(name, number);
+    else
+        registry.writeString(name, value);
 }
 
 bool sameColumns(const std::vector<tColOrderInfo> &a, const std::vector<tColOrderInfo> &b)
@@ -264,6 +276,7 @@ private slots:
         QTest::newRow("zero width") << "ColWidth7" << "0" << false;
         QTest::newRow("absurd width") << "ColWidth7" << "2000000000" << false;
         QTest::newRow("width as text") << "ColWidth7" << "wide" << false;
+        QTest::newRow("width as a text of digits") << "ColWidth7" << "text 64" << false;
     }
 
     void badColumnSetFallsBack()
@@ -276,7 +289,7 @@ private slots:
         if (value.isEmpty())
             registry.deleteValue(name);
         else
-            registry.writeString(name, value);
+            storeNumberOrText(registry, name, value);
 
         const FrameSettings s = readBothPasses(registry, 768, 600);
         std::vector<tColOrderInfo> expected = reversedColumns();
@@ -303,7 +316,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(int, expected);
         Registry registry(freshFile(m_dir));
-        registry.writeString("Sort 1", stored);
+        storeNumberOrText(registry, QStringLiteral("Sort 1"), stored);
         QCOMPARE(readBothPasses(registry).CoinSortOrder[0], expected);
     }
 
@@ -316,12 +329,44 @@ private slots:
         registry.writeRawInt64("LastFile", 5);
         registry.writeString("Gold price", QStringLiteral("1900.00"));
         registry.writeBool("Auto Save", true);
+        // An option written as the text "1" is not on, an integer is not a file name.
+        registry.writeString("NoResize", QStringLiteral("1"));
+        registry.writeInteger("LastReportViewed", 5);
+        registry.writeString("Sort 2", QStringLiteral("7"));
+        registry.writeString("H1", QStringLiteral("0"));
         const FrameSettings s = readBothPasses(registry);
         QCOMPARE(s.autoExpand, true);
         QCOMPARE(s.Currentlanguage, int(LanguageEnglish));
         QCOMPARE(s.LastFileName, QString());
         QCOMPARE(s.MetalValues[1], Currency());
         QCOMPARE(s.AutoSave, true);
+        QCOMPARE(s.NoResize, false);
+        QCOMPARE(s.LastReportViewed, QString());
+        QCOMPARE(s.CoinSortOrder[1], 3);
+        QCOMPARE(shortcutOf(s, "MA_LEnglish"), 49221);
+    }
+
+    // A key written before values kept their kind: numbers and texts without a mark.
+    void keyOfAnEarlierVersionReads()
+    {
+        const QString path = freshFile(m_dir);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[General]\nLanguage=4\nNoResize=1\nAutoExpand=0\nLastFile=/home/a/Coins.QVD\n"
+                       "LastReportViewed=Inventory list\nSort%201=7\nD4=0\n"
+                       "Gold%20price=@ByteArray(\\x15\\xcd[\\a\\0\\0\\0\\0)\n");
+        }
+        Registry registry(path);
+        const FrameSettings s = readBothPasses(registry);
+        QCOMPARE(s.Currentlanguage, int(LanguageGerman));
+        QCOMPARE(s.NoResize, true);
+        QCOMPARE(s.autoExpand, false);
+        QCOMPARE(s.LastFileName, QStringLiteral("/home/a/Coins.QVD"));
+        QCOMPARE(s.LastReportViewed, QStringLiteral("Inventory list"));
+        QCOMPARE(s.CoinSortOrder[0], 7);
+        QCOMPARE(shortcutOf(s, "MA_FindTracked"), 0);
+        QCOMPARE(s.MetalValues[1], Currency::fromRaw(123'456'789));
     }
 
 private:
