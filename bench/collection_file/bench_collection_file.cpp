@@ -1,4 +1,6 @@
-// Load and save (with backup) of a large collection: 100,000 coins in 2,000 series.
+// Load and save (with backup) of a realistic collection: 100,000 coins in about 2,000 series,
+// one of them holding 20,000, with thousands of distinct storage places.
+// Usage: bench_collection_file [coins [series]]
 #include "collection/collection_file.h"
 #include "platform/folders.h"
 #include "synthetic_collection.h"
@@ -7,9 +9,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,11 +24,18 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Bytes the allocator has handed out and not taken back.
-qint64 heapInUse()
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM"), as megabytes.
+double statusMegabytes(const char *field)
 {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<qint64>(info.uordblks + info.hblkhd);
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
 }
 
 } // namespace
@@ -35,8 +43,12 @@ qint64 heapInUse()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int coins = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int series = argc > 2 ? std::atoi(argv[2]) : 2000;
+    SyntheticShape shape = realisticCollectionShape();
+    if (argc > 1)
+        shape.coinCount = std::atoi(argv[1]);
+    if (argc > 2)
+        shape.seriesCount = std::atoi(argv[2]);
+    shape.largestSeriesCoins = std::min(shape.largestSeriesCoins, shape.coinCount / 5);
     constexpr int kRuns = 7;
 
     QTemporaryDir dir;
@@ -47,11 +59,20 @@ int main(int argc, char *argv[])
     CollectionSteps steps;
     std::vector<double> saves;
     std::vector<double> loads;
-    qint64 memory = 0;
     qint64 fileSize = 0;
+    int storedTexts = 0;
+    int largestSeries = 0;
+    const double rssStart = statusMegabytes("VmRSS");
     {
         MainData source;
-        makeSyntheticCollection(source, coins, series, 42);
+        makeSyntheticCollection(source, shape);
+        QSet<QString> stored;
+        for (const auto &coin : source.CoinList)
+            stored.insert(coin->Stored.toCaseFolded());
+        storedTexts = static_cast<int>(stored.size());
+        if (SeriesNode *node = largestSyntheticSeries(source))
+            largestSeries = static_cast<int>(std::count_if(source.CoinList.begin(), source.CoinList.end(),
+                                                           [node](const auto &c) { return c->Folder == node; }));
         source.LastFileName = dir.filePath(QStringLiteral("Large.QVD"));
         for (int run = 0; run < kRuns; ++run) {
             QElapsedTimer timer;
@@ -65,25 +86,31 @@ int main(int argc, char *argv[])
         fileSize = QFileInfo(source.LastFileName).size();
     }
 
+    const double rssBeforeLoads = statusMegabytes("VmRSS");
+    double rssAfterFirst = 0;
+    // One MainData opened again and again, as the window re-opens a collection.
+    MainData data;
     for (int run = 0; run < kRuns; ++run) {
-        malloc_trim(0);
-        const qint64 heapBefore = heapInUse();
-        MainData data;
         data.LastFileName = dir.filePath(QStringLiteral("Large.QVD"));
         QElapsedTimer timer;
         timer.start();
         const CollectionLoadResult result = LoadDataFromFile(data, steps);
         loads.push_back(timer.nsecsElapsed() / 1e6);
-        if (!result.ok || data.CoinList.size() != std::size_t(coins)) {
+        if (!result.ok || data.CoinList.size() != std::size_t(shape.coinCount)) {
             std::fprintf(stderr, "load failed: %s\n", qPrintable(result.error));
             return 1;
         }
-        memory = heapInUse() - heapBefore;
+        if (run == 0)
+            rssAfterFirst = statusMegabytes("VmRSS");
     }
 
-    std::printf("collection: %d coins in %d series, file %.1f MB\n", coins, series, fileSize / 1e6);
+    std::printf("collection: %d coins in %d series (largest %d coins), %d distinct storage places, file %.1f MB\n",
+                shape.coinCount, shape.seriesCount, largestSeries, storedTexts, fileSize / 1e6);
     std::printf("save with backup: median %.1f ms over %d runs\n", median(saves), kRuns);
     std::printf("load:             median %.1f ms over %d runs\n", median(loads), kRuns);
-    std::printf("memory of the loaded collection: %.1f MB\n", memory / 1e6);
+    std::printf("resident memory:  %.1f MB at start, %.1f MB before loading, %.1f MB after the first load, "
+                "%.1f MB after %d loads, peak %.1f MB\n",
+                rssStart, rssBeforeLoads, rssAfterFirst, statusMegabytes("VmRSS"), kRuns,
+                statusMegabytes("VmHWM"));
     return 0;
 }
