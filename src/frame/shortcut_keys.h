@@ -1,0 +1,11 @@
+// Shortcut codes as the settings key stores them (a virtual-key code in the low byte, plus
+// 8192 for Shift, 16384 for Ctrl and 32768 for Alt; 0 is none) and Qt's key sequences.
+#pragma once
+
+#include <QKeySequence>
+
+// An empty sequence for 0 and for any code that names no key.
+QKeySequence shortcutToKeySequence(int code);
+// 0 for an empty sequence and for one that no code can hold (Meta, several keys, a key of no
+// virtual-key code).
+int keySequenceToShortcut(const QKeySequence &sequence);
