@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QImageReader>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -25,6 +27,8 @@ constexpr int kRowGap = 4;
 constexpr int kMargin = 8;
 constexpr int kPairGap = 4;
 constexpr int kTripleGap = 10;
+constexpr int kBorder = 1;         // the dialog border drawn around the window
+constexpr int kCaptionPadding = 3; // above and below the title
 
 // Messages separate their lines with a carriage return; the label breaks lines at "\n".
 QString displayText(QString text)
@@ -45,22 +49,37 @@ void makeWhite(QWidget *widget)
 } // namespace
 
 TEpicMessage::TEpicMessage(int Scale1, int Scale2, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_scale1(Scale1)
     , m_scale2(Scale2 > 0 ? Scale2 : 1)
 {
     setWindowTitle(QStringLiteral("Orrindel"));
     setModal(true);
-    makeWhite(this);
-    setFixedSize(scaled(kClientWidth), scaled(kClientHeight));
 
     QFont textFont(QStringLiteral("Arial"));
     textFont.setPointSizeF(kFontPoints * m_scale1 / m_scale2);
     QFont buttonFont = textFont;
     buttonFont.setBold(true);
 
-    Panel1 = new QWidget(this);
-    Panel1->setGeometry(0, 0, scaled(kPictureColumnWidth), height());
+    CaptionBar = new QLabel(windowTitle(), this);
+    CaptionBar->setObjectName(QStringLiteral("CaptionBar"));
+    QFont captionFont = textFont;
+    captionFont.setBold(true);
+    CaptionBar->setFont(captionFont);
+    CaptionBar->setAlignment(Qt::AlignCenter);
+    CaptionBar->setAutoFillBackground(true);
+    QPalette captionColours = CaptionBar->palette();
+    captionColours.setColor(QPalette::Window, captionColours.color(QPalette::Active, QPalette::Highlight));
+    captionColours.setColor(QPalette::WindowText, captionColours.color(QPalette::Active, QPalette::HighlightedText));
+    CaptionBar->setPalette(captionColours);
+    CaptionBar->installEventFilter(this);
+    ClientArea = new QWidget(this);
+    ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    makeWhite(ClientArea);
+    placeClientArea(scaled(kClientWidth), scaled(kClientHeight));
+
+    Panel1 = new QWidget(ClientArea);
+    Panel1->setGeometry(0, 0, scaled(kPictureColumnWidth), ClientArea->height());
     makeWhite(Panel1);
     ImageScrollBox1 = new QLabel(Panel1);
     ImageScrollBox1->setAlignment(Qt::AlignCenter);
@@ -68,7 +87,7 @@ TEpicMessage::TEpicMessage(int Scale1, int Scale2, QWidget *parent)
     Panel3 = new QWidget(Panel1);
     makeWhite(Panel3);
 
-    Panel2 = new QWidget(this);
+    Panel2 = new QWidget(ClientArea);
     makeWhite(Panel2);
     Label1 = new QLabel(Panel2);
     Label1->setFont(textFont);
@@ -80,7 +99,7 @@ TEpicMessage::TEpicMessage(int Scale1, int Scale2, QWidget *parent)
     Label1->setPalette(textPalette);
 
     const auto makeButton = [&](const QString &caption, int result) {
-        auto *button = new QPushButton(caption, this);
+        auto *button = new QPushButton(caption, ClientArea);
         button->setFont(buttonFont);
         button->resize(scaled(kButtonWidth), scaled(kButtonHeight));
         connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
@@ -91,7 +110,7 @@ TEpicMessage::TEpicMessage(int Scale1, int Scale2, QWidget *parent)
     Button3 = makeButton(QString(), EpicButton3);
     CancelBtn = makeButton(QStringLiteral("Cancel"), EpicCancel);
 
-    AskBox2 = new QCheckBox(QStringLiteral("Don't ask me to confirm this each time"), this);
+    AskBox2 = new QCheckBox(QStringLiteral("Don't ask me to confirm this each time"), ClientArea);
     AskBox2->setFont(textFont);
 }
 
@@ -182,7 +201,7 @@ void TEpicMessage::FormShow()
         AskBox2->move((clientWidth - AskBox2->width()) / 2, bottom);
         bottom += AskBox2->height() + kMargin;
     }
-    setFixedSize(clientWidth, bottom);
+    placeClientArea(clientWidth, bottom);
 
     Panel1->setGeometry(0, 0, columnWidth, bottom);
     const int fillerHeight = std::max(0, bottom - columnWidth - kMargin);
@@ -227,6 +246,53 @@ void TEpicMessage::moveEvent(QMoveEvent *event)
     const QRect kept = keepOnScreen(frame, shownOn->geometry());
     if (kept != frame)
         move(kept.topLeft());
+}
+
+void TEpicMessage::placeClientArea(int clientWidth, int clientHeight)
+{
+    const int captionHeight = CaptionBar->sizeHint().height() + 2 * kCaptionPadding;
+    CaptionBar->setGeometry(kBorder, kBorder, clientWidth, captionHeight);
+    ClientArea->setGeometry(kBorder, kBorder + captionHeight, clientWidth, clientHeight);
+    setFixedSize(clientWidth + 2 * kBorder, captionHeight + clientHeight + 2 * kBorder);
+}
+
+void TEpicMessage::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    // The dialog border around title bar and client area.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+bool TEpicMessage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window is moved by its title bar, as a framed window is.
+    if (watched == CaptionBar) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *press = static_cast<QMouseEvent *>(event);
+            if (press->button() == Qt::LeftButton) {
+                m_dragging = true;
+                m_dragOffset = press->globalPosition().toPoint() - frameGeometry().topLeft();
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseMove:
+            if (m_dragging) {
+                move(static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_dragOffset);
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            m_dragging = false;
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 int TEpicMessage::scaled(int designed) const

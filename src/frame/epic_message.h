@@ -28,6 +28,10 @@ public:
     // Lays the prepared message out and centres the window on its screen; runs on every show.
     void FormShow();
 
+    // The window draws its own title bar: window managers that keep a close box on every framed
+    // window would otherwise offer one, and the box has none. ClientArea holds everything below.
+    QLabel *CaptionBar = nullptr;
+    QWidget *ClientArea = nullptr;
     QWidget *Panel1 = nullptr;          // picture column
     QLabel *ImageScrollBox1 = nullptr;  // the picture
     QWidget *Panel3 = nullptr;          // filler below the picture
@@ -48,11 +52,17 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int scaled(int designed) const;
+    // The client area takes the given size; the title bar and the border go around it.
+    void placeClientArea(int clientWidth, int clientHeight);
 
     int m_scale1;
     int m_scale2;
     QImage m_picture;
+    QPoint m_dragOffset; // where the title bar was grabbed, from the window's corner
+    bool m_dragging = false;
 };

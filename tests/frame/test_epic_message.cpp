@@ -2,7 +2,9 @@
 #include "frame/epic_message.h"
 #include "frame/window_placement.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -151,7 +153,7 @@ private slots:
         QCOMPARE(dialog.Label1->height(), 64);
         QCOMPARE(shownButtonLefts(dialog), lefts);
         QCOMPARE(dialog.Button1->y(), rowTop);
-        QCOMPARE(dialog.width(), 330);
+        QCOMPARE(dialog.ClientArea->width(), 330);
 
         int expectedHeight = rowTop + 22 + 8;
         QCOMPARE(dialog.CancelBtn->isVisible(), cancel);
@@ -165,7 +167,7 @@ private slots:
             QCOMPARE(dialog.AskBox2->text(), QString::fromUtf8(kAsk));
             expectedHeight += dialog.AskBox2->height() + 8;
         }
-        QCOMPARE(dialog.height(), expectedHeight);
+        QCOMPARE(dialog.ClientArea->height(), expectedHeight);
         if (picture)
             QCOMPARE(dialog.Panel3->height(), expectedHeight - 82 - 8);
 
@@ -188,8 +190,8 @@ private slots:
 
         QVERIFY(dialog.Label1->height() > 64);
         QCOMPARE(dialog.Button1->y(), 8 + dialog.Label1->height() + 4);
-        QCOMPARE(dialog.height(), dialog.Button1->y() + 22 + 8);
-        QCOMPARE(dialog.width(), 330);
+        QCOMPARE(dialog.ClientArea->height(), dialog.Button1->y() + 22 + 8);
+        QCOMPARE(dialog.ClientArea->width(), 330);
     }
 
     void pictureThatCannotBeReadIsLeftOut_data()
@@ -225,9 +227,41 @@ private slots:
         dialog.prepare(request(QStringLiteral("OK"), {}, {}, false), QString(), QString());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(dialog.width(), 422);
+        QCOMPARE(dialog.ClientArea->width(), 422);
         QCOMPARE(dialog.Button1->size(), QSize(128, 28));
         QCOMPARE(dialog.Label1->height(), 81);
+    }
+
+    // No title-bar buttons whatever the window manager: the window has no frame of the system's
+    // and draws its own title; Escape and a close request answer only through Cancel.
+    void titleBarWithoutButtons()
+    {
+        TEpicMessage dialog(1, 1);
+        const Qt::WindowFlags flags = dialog.windowFlags();
+        QVERIFY(flags & Qt::FramelessWindowHint);
+        QVERIFY(flags & Qt::WindowStaysOnTopHint);
+        for (const Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                            Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint,
+                                            Qt::WindowContextHelpButtonHint})
+            QVERIFY2(!(flags & button), qPrintable(QString::number(int(button), 16)));
+
+        dialog.prepare(request(QStringLiteral("OK"), {}, {}, false), QString::fromUtf8(kAsk), QString());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.CaptionBar->isVisible());
+        QCOMPARE(dialog.CaptionBar->text(), QStringLiteral("Orrindel"));
+        QCOMPARE(dialog.CaptionBar->geometry().bottom() + 1, dialog.ClientArea->y());
+        QCOMPARE(dialog.ClientArea->geometry().bottom() + 2, dialog.height()); // a one-pixel border
+        // The title bar moves the window.
+        const QPoint before = dialog.pos();
+        const QPoint grip = dialog.CaptionBar->rect().center();
+        QTest::mousePress(dialog.CaptionBar, Qt::LeftButton, {}, grip);
+        QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(-20, -10)),
+                         QPointF(dialog.CaptionBar->mapToGlobal(grip + QPoint(-20, -10))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(dialog.CaptionBar, &move);
+        QTest::mouseRelease(dialog.CaptionBar, Qt::LeftButton, {}, grip + QPoint(-20, -10));
+        QCOMPARE(dialog.pos(), before + QPoint(-20, -10));
     }
 
     void keepOnScreen_data()
