@@ -17,6 +17,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcCollection, "orrindel.collection")
 
@@ -378,8 +379,10 @@ Start readStart(TypedReader &in, qint32 &version)
 // Puts a fully read collection in place of the one in memory.
 void adopt(MainData &data, LoadedCollection &loaded, CollectionSteps &steps)
 {
+    // Views let go of the old tree before it is freed and see the new one only once both the
+    // tree and its coins are in place.
+    std::optional<MainData::Replacement> replacing(std::in_place, data);
     data.ClearAllData();
-    data.clearCollectionReferences();
 
     if (loaded.hasThemes)
         data.ThemeNames = loaded.themeNames;
@@ -400,11 +403,12 @@ void adopt(MainData &data, LoadedCollection &loaded, CollectionSteps &steps)
     steps.userFieldsChanged();
 
     data.Tree.swap(loaded.tree);
-    steps.findSpecialSeries();
-    steps.collectionReplaced();
-
     data.CoinList = std::move(loaded.coins);
     data.MaxInventory = loaded.maxInventory;
+    replacing.reset();
+
+    steps.findSpecialSeries();
+    steps.collectionReplaced();
     steps.addBoxItems(loaded.stored, loaded.gradedBy);
 
     data.DataModified = false;

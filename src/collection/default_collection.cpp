@@ -14,8 +14,9 @@ constexpr qint32 kKeptPriceSeries = 1999;
 FileNotices CreateDefaultDatabase(MainData &data, const StructureTexts &texts)
 {
     FileNotices notices;
+    // The structures are added node by node: views show nothing until the whole tree is in.
+    const MainData::Replacement replacing(data);
     data.ClearAllData();
-    data.clearCollectionReferences();
     data.DeletePictureList.clear();
     data.UDFlist.clear();
     data.resetGradeTitles();

@@ -82,9 +82,42 @@ MainData::~MainData()
 
 void MainData::ClearAllData()
 {
+    const Replacement replacing(*this);
+    // Nothing may point at a coin or series once it is freed.
+    clearCollectionReferences();
     Tree.clear();
     while (!CoinList.empty())
         CoinList.pop_back();
+}
+
+void MainData::addCollectionListener(CollectionListener *listener)
+{
+    if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void MainData::removeCollectionListener(CollectionListener *listener)
+{
+    std::erase(m_listeners, listener);
+}
+
+MainData::Replacement::Replacement(MainData &data)
+    : m_data(data)
+{
+    if (m_data.m_replacementDepth++ == 0) {
+        const auto listeners = m_data.m_listeners; // a listener may remove itself
+        for (CollectionListener *listener : listeners)
+            listener->collectionAboutToBeReplaced();
+    }
+}
+
+MainData::Replacement::~Replacement()
+{
+    if (--m_data.m_replacementDepth == 0) {
+        const auto listeners = m_data.m_listeners;
+        for (CollectionListener *listener : listeners)
+            listener->collectionReplaced();
+    }
 }
 
 void MainData::clearCollectionReferences()

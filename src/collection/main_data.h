@@ -28,6 +28,19 @@ const std::array<std::array<QString, kGradeCount + 1>, 2> &DefaultGradeTitles();
 // Metal names by code 1 to 43 (index 0 is the empty "none").
 const std::array<QString, kMetalCount + 1> &MetalNames();
 
+// Told when the series tree and the coins are about to be freed or replaced, and when the
+// new ones are in place. Views over the collection let go of every node and coin on the
+// first call and show nothing until the second.
+class CollectionListener
+{
+public:
+    virtual void collectionAboutToBeReplaced() = 0;
+    virtual void collectionReplaced() = 0;
+
+protected:
+    ~CollectionListener() = default;
+};
+
 class MainData
 {
 public:
@@ -78,8 +91,26 @@ public:
     // Options the core needs (read from the settings at start-up).
     bool Alternate = true; // alternate series pictures in the tree
 
-    // Empties the series tree and frees every coin. Touches no other list.
+    // Empties the series tree and frees every coin. Touches no other list. The listeners hear
+    // of it first, unless a replacement is already under way.
     void ClearAllData();
+
+    void addCollectionListener(CollectionListener *listener);
+    void removeCollectionListener(CollectionListener *listener);
+
+    // Brackets a change that frees or replaces the tree or the coins: the listeners hear
+    // "about to be replaced" when the outermost one starts and "replaced" when it ends.
+    class Replacement
+    {
+    public:
+        explicit Replacement(MainData &data);
+        ~Replacement();
+        Replacement(const Replacement &) = delete;
+        Replacement &operator=(const Replacement &) = delete;
+
+    private:
+        MainData &m_data;
+    };
     // Drops every reference into the collection held by a referring list. Run right after the
     // collection was emptied or replaced, so nothing points at a freed coin or series.
     void clearCollectionReferences();
@@ -108,6 +139,8 @@ public:
     void dropPriceEntries(const std::function<bool(const tPriceInfo &)> &drop);
 
 private:
+    std::vector<CollectionListener *> m_listeners;
+    int m_replacementDepth = 0;
     quint64 m_priceGeneration = 0;
     mutable PriceIndex m_priceIndex; // a cache of PriceList, filled on demand
 };

@@ -161,7 +161,12 @@ QString Language::Translate(const QString &section, const QString &key, const QS
 {
     if (!m_LanguageList)
         return defaultText;
-    return m_LanguageList->value(section, key).value_or(defaultText);
+    std::optional<QString> text = m_LanguageList->value(section, key);
+    if (!text) {
+        m_missingKeys.insert(section + QLatin1Char('/') + key);
+        return defaultText;
+    }
+    return *text;
 }
 
 void Language::addClient(QObject *window, std::function<void()> apply)

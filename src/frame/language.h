@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -56,6 +57,9 @@ public:
 
     // Without a loaded file, or without the section or key in it, the English default.
     QString Translate(const QString &section, const QString &key, const QString &defaultText) const;
+    // "section/key" of every text asked for while a file was loaded that the file lacks, so a
+    // language file can be checked against what the program shows.
+    const QSet<QString> &missingKeys() const { return m_missingKeys; }
 
     // `apply` runs after each change of language, in the order of registration, for as long as
     // `window` lives.
@@ -67,4 +71,5 @@ signals:
 private:
     std::optional<LanguageFile> m_LanguageList;
     int m_Currentlanguage = LanguageEnglish;
+    mutable QSet<QString> m_missingKeys;
 };

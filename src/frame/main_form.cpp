@@ -23,8 +23,17 @@ constexpr qreal kDesignFontPoints = 8;
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
 {
+    m_data.addCollectionListener(this);
     createWidgets();
     FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    m_data.removeCollectionListener(this);
+    // The pages, with the models and views over the collection, go while the collection still
+    // exists: the members are destroyed before the base class frees the child widgets.
+    delete takeCentralWidget();
 }
 
 void TMainForm::createWidgets()

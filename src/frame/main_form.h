@@ -25,11 +25,12 @@ class SeriesTreeModel;
 class SeriesTreeView;
 class TEpicMessage;
 
-class TMainForm : public QMainWindow
+class TMainForm : public QMainWindow, private CollectionListener
 {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
 
     MainData &data() { return m_data; }
 
@@ -366,6 +367,11 @@ public:
     void selectTreeNode(SeriesNode *node);
     // The collection was replaced: the tree forgets every node, then selects the first.
     void resetSeriesTree();
+    // The tree and the coins are about to be freed or replaced: the views let go of them and
+    // paint nothing until the new ones are in.
+    void collectionAboutToBeReplaced() override;
+    void collectionReplaced() override;
+    bool m_replacingCollection = false;
     // The price lists were read again: second lines, name styles and the current lists follow.
     void seriesPricesChanged();
     // The series name in the selection title at the largest size that fits (8 points at least).

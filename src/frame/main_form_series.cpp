@@ -4,6 +4,8 @@
 
 #include "catalogue/series_selection.h"
 #include "catalogue/series_tree_logic.h"
+#include "catalogue/ui/coin_grid_view.h"
+#include "catalogue/ui/coin_list_model.h"
 #include "catalogue/ui/series_tree_model.h"
 #include "catalogue/ui/series_tree_view.h"
 #include "collection/series_pictures.h"
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QScreen>
 #include <QTimer>
 #include <QBoxLayout>
@@ -221,15 +224,50 @@ void TMainForm::applySeriesTreeTexts()
 
 // --- The collection replaced, prices reloaded
 
+void TMainForm::collectionAboutToBeReplaced()
+{
+    m_replacingCollection = true;
+    // Nothing of the old tree or its coins may be touched again: the drag, DragNode, the
+    // selection and every index, the shown coin. The views paint nothing until the new
+    // collection is in (a status text shown meanwhile repaints the window).
+    if (TreeView1) {
+        if (TreeView1->isDraggingSeries())
+            TreeView1EndDrag(QModelIndex());
+        TreeView1->setUpdatesEnabled(false);
+        {
+            const QSignalBlocker quiet(TreeView1->selectionModel());
+            TreeView1->selectionModel()->clear();
+        }
+    }
+    DragNode = nullptr;
+    m_selectedSeries = nullptr;
+    m_shownCoin = nullptr;
+    if (m_coinModel) {
+        CoinGrid->setUpdatesEnabled(false);
+        {
+            const QSignalBlocker quiet(CoinGrid->selectionModel());
+            CoinGrid->selectionModel()->clear();
+        }
+        m_coinModel->beginListChange();
+        m_data.CurrCoinList.clear();
+    }
+}
+
+void TMainForm::collectionReplaced()
+{
+    if (m_coinModel) {
+        m_coinModel->endListChange();
+        CoinGrid->setUpdatesEnabled(true);
+    }
+    if (TreeView1)
+        TreeView1->setUpdatesEnabled(true);
+    m_replacingCollection = false;
+}
+
 void TMainForm::resetSeriesTree()
 {
     if (!TreeView1)
         createSeriesTree();
-    // Nothing of the old tree may be touched again: the drag, DragNode, every index.
-    if (TreeView1->isDraggingSeries())
-        TreeView1EndDrag(QModelIndex());
-    DragNode = nullptr;
-    m_seriesModel->collectionReplaced();
     if (SeriesNode *first = m_data.Tree.firstNode())
         first->expanded = true;
     restoreExpandedSeries();

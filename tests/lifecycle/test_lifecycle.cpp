@@ -64,6 +64,44 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A collection four series deep (root, country, type, variety), each series below the root
+// holding a coin, so every depth can be selected.
+QString writeDeepCollection(const QString &path)
+{
+    MainData data;
+    SeriesNode *parent = nullptr;
+    const char *names[] = {"Entire Collection", "Ruritania", "Three Cents", "Large Date"};
+    qint32 number = 1;
+    for (const char *name : names) {
+        SeriesNode *node = data.Tree.addNode(parent, QString::fromLatin1(name));
+        node->info.CoinType = number;
+        if (parent) {
+            auto coin = std::make_unique<tCoinInfo>();
+            coin->CoinType = number;
+            coin->Year = 1860 + number % 100;
+            coin->Have = 1;
+            coin->Folder = node;
+            addToEntryCount(node, 1);
+            data.CoinList.push_back(std::move(coin));
+        }
+        parent = node;
+        number = number == 1 ? 1000 : number + 1;
+    }
+    QString error;
+    if (!writeFileSafely(path, collectionBytes(data), &error))
+        qFatal("%s", qPrintable(error));
+    return path;
+}
+
+// The series `depth` levels below the root, following first children.
+SeriesNode *seriesAtDepth(MainData &data, int depth)
+{
+    SeriesNode *node = data.Tree.firstNode();
+    for (int level = 0; node && level < depth; ++level)
+        node = node->hasChildren() ? node->child(0) : nullptr;
+    return node;
+}
+
 // A main window whose deferred start-up has run (with the given command line).
 std::unique_ptr<TMainForm> startedForm(const QStringList &commandLine = {})
 {
@@ -230,6 +268,7 @@ private slots:
         QTest::newRow("database") << "Coins.QVD" << true;
         QTest::newRow("database typed in lower case") << "coins.qvd" << true;
         QTest::newRow("other extension does nothing") << "Coins.txt" << false;
+        QTest::newRow("import file is not opened yet") << "Coins.QVI" << false;
     }
     void openChoosesByExtension()
     {
@@ -244,11 +283,93 @@ private slots:
         QCOMPARE(data.CoinList.size(), std::size_t(loaded ? 9 : 0));
         QCOMPARE(data.LastFileName, loaded ? path : QString());
         QCOMPARE(Registry().readString(SettingName::LastFile), loaded ? path : QString());
-        QCOMPARE(dialogs.asked().front().filter, QStringLiteral("Orrindel Database|*.QVD|Orrindel Import|*.QVI"));
+        QCOMPARE(dialogs.asked().front().filter, QStringLiteral("Orrindel Database|*.QVD"));
     }
 
     // A failed Open keeps the collection and its file name, so no later save can write the
     // old collection over the chosen file.
+    // Every path that frees or replaces the tree, run with a series selected at each depth,
+    // on a shown window that repaints meanwhile: no view may read a freed node (the sanitizer
+    // build stops on it), and the selection ends on a series of the collection in memory.
+    void replacingTheTreeWithASeriesSelected_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("replaced");
+        const struct {
+            const char *path;
+            bool replaced;
+        } paths[] = {{"new", true}, {"open", true}, {"failed open", false}, {"save as", false}};
+        for (const auto &path : paths) {
+            for (int depth = 0; depth <= 3; ++depth)
+                QTest::addRow("%s, series %d deep", path.path, depth) << QString::fromLatin1(path.path) << depth
+                                                                       << path.replaced;
+        }
+    }
+
+    void replacingTheTreeWithASeriesSelected()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, depth);
+        QFETCH(bool, replaced);
+        const QString deep = writeDeepCollection(m_files->filePath(QStringLiteral("Deep.QVD")));
+        const QString other = writeDeepCollection(m_files->filePath(QStringLiteral("Other.QVD")));
+        const QString damaged = m_files->filePath(QStringLiteral("Damaged.QVD"));
+        {
+            QFile file(damaged);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(fileBytes(deep).left(200));
+        }
+
+        auto form = startedForm();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        FileDialogScript dialogs;
+        EpicMessageScript messages;
+        dialogs.answer(deep);
+        form->MA_OpenExecute();
+        MainData &data = form->data();
+        QCOMPARE(data.CoinList.size(), std::size_t(3));
+
+        SeriesNode *selected = seriesAtDepth(data, depth);
+        QVERIFY(selected);
+        form->selectTreeNode(selected);
+        QCOMPARE(form->selectedSeries(), selected);
+        QCoreApplication::processEvents();
+
+        if (path == QLatin1String("new")) {
+            form->MA_NewExecute();
+        } else if (path == QLatin1String("open")) {
+            dialogs.answer(other);
+            form->MA_OpenExecute();
+        } else if (path == QLatin1String("failed open")) {
+            messages.answer(129);
+            dialogs.answer(damaged);
+            form->MA_OpenExecute();
+        } else {
+            data.LastFileName.clear();
+            dialogs.answer(m_files->filePath(QStringLiteral("Renamed.QVD")));
+            form->MA_SaveCoinsExecute();
+            QVERIFY(QFile::exists(m_files->filePath(QStringLiteral("Renamed.QVD"))));
+        }
+        form->repaint();
+        QCoreApplication::processEvents();
+
+        SeriesNode *now = form->selectedSeries();
+        QVERIFY(now);
+        bool inTree = false;
+        data.Tree.forEachPreOrder([&](SeriesNode *node) { inTree = inTree || node == now; });
+        QVERIFY(inTree);
+        if (replaced)
+            QCOMPARE(now, data.Tree.firstNode());
+        else
+            QCOMPARE(now, selected);
+        QVERIFY(data.CurrCoinList.size() <= qsizetype(data.CoinList.size()));
+        for (const tCoinInfo *coin : std::as_const(data.CurrCoinList))
+            QVERIFY(std::any_of(data.CoinList.begin(), data.CoinList.end(),
+                                [coin](const std::unique_ptr<tCoinInfo> &owned) { return owned.get() == coin; }));
+    }
+
     void failedOpenKeepsTheCollectionAndItsName()
     {
         const QString good = writeCollection(m_files->filePath(QStringLiteral("Good.QVD")), 5);

@@ -123,10 +123,16 @@ private slots:
         SeriesTreeModel model(data);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QPersistentModelIndex old = model.index(0, 0);
-        data.ClearAllData();
-        SeriesNode *fresh = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-        data.Tree.addNode(fresh, QStringLiteral("Canada"));
-        model.collectionReplaced();
+        {
+            const MainData::Replacement replacing(data);
+            data.ClearAllData();
+            // Half built: the model shows nothing and reads no node.
+            QCOMPARE(model.rowCount(), 0);
+            QVERIFY(!model.parent(old).isValid());
+            SeriesNode *fresh = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
+            data.Tree.addNode(fresh, QStringLiteral("Canada"));
+            QCOMPARE(model.rowCount(), 0);
+        }
         QVERIFY(!old.isValid());
         QCOMPARE(modelShape(model), QStringLiteral("Entire Collection(Canada)"));
     }

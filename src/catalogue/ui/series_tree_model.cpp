@@ -8,6 +8,12 @@ SeriesTreeModel::SeriesTreeModel(MainData &data, QObject *parent)
     , m_data(data)
 {
     m_prices.rebuild(m_data.PriceList);
+    m_data.addCollectionListener(this);
+}
+
+SeriesTreeModel::~SeriesTreeModel()
+{
+    m_data.removeCollectionListener(this);
 }
 
 SeriesNode *SeriesTreeModel::nodeAt(const QModelIndex &index)
@@ -80,12 +86,18 @@ QVariant SeriesTreeModel::data(const QModelIndex &index, int role) const
     }
 }
 
+void SeriesTreeModel::collectionAboutToBeReplaced()
+{
+    if (m_detached)
+        return;
+    beginResetModel();
+    m_detached = true;
+}
+
 void SeriesTreeModel::collectionReplaced()
 {
-    // The old nodes may be freed already (a load frees them before it tells anyone), so while
-    // the reset begins the model shows nothing and touches no node.
-    m_detached = true;
-    beginResetModel();
+    if (!m_detached)
+        return;
     m_detached = false;
     m_prices.rebuild(m_data.PriceList);
     endResetModel();

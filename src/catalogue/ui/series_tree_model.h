@@ -3,13 +3,13 @@
 #pragma once
 
 #include "catalogue/series_tree_logic.h"
+#include "collection/main_data.h"
 
 #include <QAbstractItemModel>
 
-class MainData;
 class SeriesNode;
 
-class SeriesTreeModel : public QAbstractItemModel
+class SeriesTreeModel : public QAbstractItemModel, private CollectionListener
 {
     Q_OBJECT
 public:
@@ -21,6 +21,7 @@ public:
     };
 
     explicit SeriesTreeModel(MainData &data, QObject *parent = nullptr);
+    ~SeriesTreeModel() override;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -32,8 +33,6 @@ public:
     static SeriesNode *nodeAt(const QModelIndex &index);
     QModelIndex indexOf(const SeriesNode *node) const;
 
-    // The whole tree was replaced or emptied: every index is gone.
-    void collectionReplaced();
     // Price entries were loaded, added or removed: the second lines and the name styles follow.
     void pricesChanged();
     // A node's name, picture or entry count changed.
@@ -46,6 +45,10 @@ public:
     bool moveSeries(SeriesNode *dragged, SeriesNode *target, DropPlace place);
 
 private:
+    // The whole tree is about to be freed or replaced: the model shows nothing and touches no
+    // node until the replacement ends; every index is gone then.
+    void collectionAboutToBeReplaced() override;
+    void collectionReplaced() override;
     void allRowsChanged(const QModelIndex &parent, const QList<int> &roles);
 
     MainData &m_data;
