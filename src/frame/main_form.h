@@ -59,6 +59,14 @@ public:
     int scaled(int designed) const;
     void SetHelpPos();
     void PageControl1Change();
+    // The steps of PageControl1Change in their order; each gets the page now shown.
+    struct PageChangeStep {
+        const char *name;
+        void (TMainForm::*run)(QWidget *shown);
+    };
+    static const std::vector<PageChangeStep> &pageChangeSteps();
+    // Tests follow the steps: each step's name with the page control's tag as the step starts.
+    std::function<void(const char *step, int tag)> pageChangeTrace;
     void FormResize();
     // Pictures 12 / 22 of the save menu items (part of SetMainCaption).
     void updateSaveMenuPictures();
@@ -468,6 +476,22 @@ private:
     void showSeriesCoins(SeriesNode *node);
     // The coins page's part of PageControl1Change.
     void coinsPageShown();
+    // The steps of PageControl1Change (main_form_pages.cpp).
+    void closeEnlargedPicture(QWidget *shown);
+    void applyReportChoice(QWidget *shown);
+    void layOutPriceGrids(QWidget *shown);
+    void leavePage(QWidget *shown);
+    void rememberShownPage(QWidget *shown);
+    void restoreNotesEditor(QWidget *shown);
+    void showPricingPage(QWidget *shown);
+    void showSeriesPage(QWidget *shown);
+    void showReportsPage(QWidget *shown);
+    void showImagesPage(QWidget *shown);
+    void showVarietiesPage(QWidget *shown);
+    void showCoinsPage(QWidget *shown);
+    void showEbooksPage(QWidget *shown);
+    void leavePricingPage();
+    void leaveVarietiesPage();
     struct CoinViewBoxes coinViewBoxes() const;
     // Sorts and keeps the current coin current; CoinGridClick when `announce` and the coin changed.
     void sortCoinsKeepingRow(tCoinInfo *IncludeCoin, bool announce);

@@ -257,17 +257,88 @@ QString TMainForm::spellLocale() const
 // the tag moves on (changed prices re-sorted, a changed variety saved), then each page shown
 // fills itself (notes editor, pricing match, series text and statistics, report bin and graph,
 // selection title, varieties or coins, eBook).
+const std::vector<TMainForm::PageChangeStep> &TMainForm::pageChangeSteps()
+{
+    // The steps of a page switch, in their order. Steps whose page is not built yet do nothing
+    // here; the leaving steps run on the page left, before the tag names the new page.
+    static const std::vector<PageChangeStep> steps = {
+        // the enlarged picture closed, the price warning acknowledged, a printing report stopped
+        {"close enlarged picture", &TMainForm::closeEnlargedPicture},
+        // the report choice applied (reports page)
+        {"apply report choice", &TMainForm::applyReportChoice},
+        // the price grids sized and laid out (pricing page), the grade box filled (coins page)
+        {"lay out price grids", &TMainForm::layOutPriceGrids},
+        {"leave page", &TMainForm::leavePage},
+        {"remember page", &TMainForm::rememberShownPage},
+        // the enlarged notes editor restored (coin editor)
+        {"restore notes editor", &TMainForm::restoreNotesEditor},
+        // the highlighted entry and the Populate button (pricing page)
+        {"show pricing page", &TMainForm::showPricingPage},
+        // the live checker on the series text; the statistics (series page)
+        {"show series page", &TMainForm::showSeriesPage},
+        // the report bin and graph (reports page)
+        {"show reports page", &TMainForm::showReportsPage},
+        // the coin's pictures and title (images page), the series' title elsewhere
+        {"show images page", &TMainForm::showImagesPage},
+        // the live checker on the variety text; the series' varieties (varieties page)
+        {"show varieties page", &TMainForm::showVarietiesPage},
+        {"show coins page", &TMainForm::showCoinsPage},
+        // the book choice (eBooks page)
+        {"show ebooks page", &TMainForm::showEbooksPage},
+    };
+    return steps;
+}
+
 void TMainForm::PageControl1Change()
 {
     QWidget *page = PageControl1->currentWidget();
-    PageControl1Tag = page ? page->property(kTag).toInt() : 0;
+    for (const PageChangeStep &step : pageChangeSteps()) {
+        if (pageChangeTrace)
+            pageChangeTrace(step.name, PageControl1Tag);
+        (this->*step.run)(page);
+    }
+}
 
+void TMainForm::leavePage(QWidget *)
+{
+    if (PageControl1Tag == kPricingTag)
+        leavePricingPage();
+    else if (PageControl1Tag == kVarietiesTag)
+        leaveVarietiesPage();
+}
+
+void TMainForm::rememberShownPage(QWidget *page)
+{
+    PageControl1Tag = page ? page->property(kTag).toInt() : 0;
+}
+
+void TMainForm::showSeriesPage(QWidget *page)
+{
     m_liveSpell->setActive(m_settings.liveSpell);
     if (page == TabSheet1)
         m_liveSpell->watch(RichEdit1);
-    else if (page == VarietiesSheet)
-        m_liveSpell->watch(VarietyMemo);
+}
 
+void TMainForm::showVarietiesPage(QWidget *page)
+{
+    if (page == VarietiesSheet)
+        m_liveSpell->watch(VarietyMemo);
+}
+
+void TMainForm::showCoinsPage(QWidget *page)
+{
     if (page == CoinsSheet)
         coinsPageShown();
 }
+
+// Steps of pages still to come: each is filled when its page is built.
+void TMainForm::closeEnlargedPicture(QWidget *) {}
+void TMainForm::applyReportChoice(QWidget *) {}
+void TMainForm::layOutPriceGrids(QWidget *) {}
+void TMainForm::restoreNotesEditor(QWidget *) {}
+void TMainForm::showPricingPage(QWidget *) {}
+void TMainForm::showReportsPage(QWidget *) {}
+void TMainForm::showImagesPage(QWidget *) {}
+void TMainForm::showEbooksPage(QWidget *) {}
+void TMainForm::leavePricingPage() {}   // re-sorts the prices when they were changed
+void TMainForm::leaveVarietiesPage() {} // saves the shown variety's unsaved changes

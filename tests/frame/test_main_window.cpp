@@ -412,6 +412,28 @@ private slots:
         QCOMPARE(form.PageControl1Tag, 1);
     }
 
+    // The steps of a page switch run in their order, and the leaving step still sees the page
+    // left: the tag names the new page only from the step after it.
+    void pageChangeLeavesTheOldPageFirst()
+    {
+        TMainForm form;
+        const SampleTree tree = buildTree(form.data());
+        form.settings().EditVarieties = true;
+        form.selectSeries(tree.coins);
+        form.PageControl1->setCurrentWidget(form.PricingSheet);
+        QStringList trace;
+        form.pageChangeTrace = [&trace](const char *step, int tag) {
+            trace << QString::fromLatin1(step) + QLatin1Char(' ') + QString::number(tag);
+        };
+        form.PageControl1->setCurrentWidget(form.VarietiesSheet);
+        const QStringList expected{
+            "close enlarged picture 3", "apply report choice 3", "lay out price grids 3", "leave page 3",
+            "remember page 3",          "restore notes editor 8", "show pricing page 8", "show series page 8",
+            "show reports page 8",      "show images page 8",     "show varieties page 8", "show coins page 8",
+            "show ebooks page 8"};
+        QCOMPARE(trace, expected);
+    }
+
     void optionMarksAndSwitches_data()
     {
         QTest::addColumn<QString>("action");
