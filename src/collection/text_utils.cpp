@@ -2,7 +2,7 @@
 
 #include <limits>
 
-QString pluralEnding(qint64 count)
+QString PluralSuffix(qint64 count)
 {
     return count == 1 ? QString() : QStringLiteral("s");
 }

@@ -5,6 +5,7 @@
 #include "collection/collection_file.h"
 #include "collection/default_collection.h"
 #include "collection/price_lists.h"
+#include "collection/side_file.h"
 #include "frame/file_dialog_seam.h"
 #include "frame/notices.h"
 #include "platform/registry.h"
@@ -122,13 +123,19 @@ bool TMainForm::SaveDataToFile(bool AutoMode)
     const auto done = qScopeGuard([this] { m_fileOperationRunning = false; });
     FrameSteps steps(*this);
     const CollectionSaveResult result = ::SaveDataToFile(m_data, AutoMode, steps);
-    if (!result.sideFileError.isEmpty())
-        showNotice(result.sideFileError);
     if (!result.ok && !result.error.isEmpty() && !m_data.Tree.isEmpty())
         showNotice(result.error + QStringLiteral("\rThe collection is still open and was not saved."));
     if (result.ok && !result.backupError.isEmpty())
         showNotice(QStringLiteral("The collection was saved, but its backup copy was not written.\r") +
                    result.backupError);
+    if (!result.sideFileError.isEmpty()) {
+        // The list is only for other programs: the collection itself is not at stake.
+        const QString list = QStringLiteral("the list of series pictures that other programs read (\"%1\")")
+                                 .arg(QFileInfo(sideFileName()).fileName());
+        showNotice((result.ok ? QStringLiteral("The collection was saved; only ") + list
+                              : QStringLiteral("Also, ") + list) +
+                   QStringLiteral(" was not written:\r") + result.sideFileError);
+    }
     return result.ok;
 }
 

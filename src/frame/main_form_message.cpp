@@ -29,10 +29,11 @@ int TMainForm::ShowEpicMessage(const QString &Messagetext, const QString &button
 
 QString TMainForm::epicMessagePicture(int CountryImageNo) const
 {
-    if (CountryImageNo > 0)
-        return Folders::programFile(QStringLiteral("Photo.jpg"));
-    // The selected series' first picture; with no series selected there is none.
+    // With no series selected there is no picture, whatever the number asks for.
     if (!m_selectedSeries)
         return QString();
+    if (CountryImageNo > 0)
+        return Folders::programFile(QStringLiteral("Photo.jpg"));
+    // The selected series' first picture.
     return fullpath(m_selectedSeries->info.Obverse.trimmed());
 }

@@ -135,9 +135,10 @@ private slots:
         QTest::addColumn<QString>("seriesPicture"); // the selected series' first picture; null: none selected
         QTest::addColumn<int>("CountryImageNo");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("program photo") << "Photo.jpg" << QString() << 1 << true;
-        QTest::newRow("program photo in other case") << "photo.JPG" << QString() << 2 << true;
-        QTest::newRow("no program photo") << "" << QString() << 1 << false;
+        QTest::newRow("program photo") << "Photo.jpg" << "" << 1 << true;
+        QTest::newRow("program photo in other case") << "photo.JPG" << "" << 2 << true;
+        QTest::newRow("no program photo") << "" << "" << 1 << false;
+        QTest::newRow("program photo, no series selected") << "Photo.jpg" << QString() << 1 << false;
         QTest::newRow("program photo over series picture") << "Photo.jpg" << "~Missing.jpg" << 1 << true;
         QTest::newRow("no series selected") << "Photo.jpg" << QString() << 0 << false;
         QTest::newRow("series picture in program folder") << "" << "~Series.jpg" << 0 << true;

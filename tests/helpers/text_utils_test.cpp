@@ -11,7 +11,7 @@ class TextUtilsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void pluralEnding_data()
+    void PluralSuffix_data()
     {
         QTest::addColumn<qint64>("count");
         QTest::addColumn<QString>("expected");
@@ -21,11 +21,11 @@ private slots:
         QTest::newRow("minus one") << qint64(-1) << "s";
         QTest::newRow("one past 32 bits") << (qint64(1) << 32) + 1 << "s";
     }
-    void pluralEnding()
+    void PluralSuffix()
     {
         QFETCH(qint64, count);
         QFETCH(QString, expected);
-        QCOMPARE(::pluralEnding(count), expected);
+        QCOMPARE(::PluralSuffix(count), expected);
     }
 
     void leadingInteger_data()

@@ -2,6 +2,7 @@
 // the scripted message box and file dialogs.
 #include "catalogue/ui/coin_editor_panel.h"
 #include "collection/collection_file.h"
+#include "collection/side_file.h"
 #include "frame/epic_message_seam.h"
 #include "frame/file_dialog_seam.h"
 #include "frame/main_form.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -368,6 +370,31 @@ private slots:
         for (const tCoinInfo *coin : std::as_const(data.CurrCoinList))
             QVERIFY(std::any_of(data.CoinList.begin(), data.CoinList.end(),
                                 [coin](const std::unique_ptr<tCoinInfo> &owned) { return owned.get() == coin; }));
+    }
+
+    // A side file that cannot be written is told apart from the collection's own save.
+    void blockedSideFileIsToldApart()
+    {
+        const QString good = writeCollection(m_files->filePath(QStringLiteral("Good.QVD")), 5);
+        auto form = startedForm();
+        FileDialogScript dialogs;
+        dialogs.answer(good);
+        form->MA_OpenExecute();
+        QFile::remove(sideFileName());
+        QVERIFY(QDir().mkpath(sideFileName())); // a folder where the file should go
+        const auto unblock = qScopeGuard([] { QDir().rmdir(sideFileName()); });
+        form->data().DataModified = true;
+        EpicMessageScript messages;
+        messages.answer(129);
+        dialogs.answer(good);
+        form->MA_SaveCoinsExecute();
+        QVERIFY(!form->data().DataModified);
+        QCOMPARE(messages.asked().size(), 1);
+        const QString text = messages.asked().front().Messagetext;
+        QVERIFY2(text.startsWith(QStringLiteral("The collection was saved; only the list of series pictures that "
+                                                "other programs read (\"Orrindel.SSD\") was not written:\r")),
+                 qPrintable(text));
+        QVERIFY(text.size() > text.indexOf(QLatin1Char('\r')) + 1); // and why
     }
 
     void failedOpenKeepsTheCollectionAndItsName()
