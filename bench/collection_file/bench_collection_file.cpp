@@ -106,8 +106,10 @@ int main(int argc, char *argv[])
 
     std::printf("collection: %d coins in %d series (largest %d coins), %d distinct storage places, file %.1f MB\n",
                 shape.coinCount, shape.seriesCount, largestSeries, storedTexts, fileSize / 1e6);
-    std::printf("save with backup: median %.1f ms over %d runs\n", median(saves), kRuns);
-    std::printf("load:             median %.1f ms over %d runs\n", median(loads), kRuns);
+    std::printf("save with backup: median %.1f ms, best %.1f ms over %d runs\n", median(saves),
+                *std::min_element(saves.begin(), saves.end()), kRuns);
+    std::printf("load:             median %.1f ms, best %.1f ms over %d runs\n", median(loads),
+                *std::min_element(loads.begin(), loads.end()), kRuns);
     std::printf("resident memory:  %.1f MB at start, %.1f MB before loading, %.1f MB after the first load, "
                 "%.1f MB after %d loads, peak %.1f MB\n",
                 rssStart, rssBeforeLoads, rssAfterFirst, statusMegabytes("VmRSS"), kRuns,

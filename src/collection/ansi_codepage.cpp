@@ -42,6 +42,19 @@ QByteArray toAnsi(const QString &text)
 
 QString fromAnsi(const char *data, qsizetype size)
 {
+    // Most texts hold no byte of 0x80..0x9F, where the code page differs from Latin-1; those
+    // take Qt's fast Latin-1 conversion.
+    bool latin1 = true;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        if ((b & 0xE0) == 0x80) {
+            latin1 = false;
+            break;
+        }
+    }
+    if (latin1)
+        return QString::fromLatin1(data, size);
+
     QString out(size, Qt::Uninitialized);
     QChar *dst = out.data();
     for (qsizetype i = 0; i < size; ++i) {

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -82,34 +83,35 @@ void readSeriesRecord(TypedReader &in, qint32 version, tloadinfo &rec)
         rec.GradeScale = in.readInteger() & 3;
 }
 
-void readCoinRecord(TypedReader &in, qint32 version, tCoinInfo &coin)
+// Texts that repeat from coin to coin are shared; notes and picture paths are mostly distinct.
+void readCoinRecord(TypedReader &in, qint32 version, tCoinInfo &coin, SharedTexts &shared)
 {
     coin.CoinType = in.readInteger();
     coin.Year = in.readInteger();
-    coin.Mint = in.readString();
-    coin.Variety = in.readString();
-    coin.GM = in.readString();
-    coin.Comment = in.readString();
+    coin.Mint = in.readString(shared);
+    coin.Variety = in.readString(shared);
+    coin.GM = in.readString(shared);
+    coin.Comment = in.readString(shared);
     coin.BuyLock = in.readBoolean();
     coin.SellLock = in.readBoolean();
     coin.MintError = in.readBoolean();
     coin.User1 = in.readBoolean();
     if (version >= kUserFieldsVersion)
-        coin.UDFstring = in.readString();
+        coin.UDFstring = in.readString(shared);
     coin.Grade = in.readInteger();
     coin.Have = in.readInteger();
     coin.Need = in.readInteger();
     coin.Sell = in.readInteger();
     coin.Sold = in.readInteger();
-    coin.Gradedby = in.readString();
-    coin.Stored = in.readString();
+    coin.Gradedby = in.readString(shared);
+    coin.Stored = in.readString(shared);
     coin.Purchased = in.readInteger();
     coin.PurchasePrice = in.readCurrency();
     coin.SellPrice = in.readCurrency();
     coin.Notes = in.readString();
     coin.Obverse = in.readString();
     coin.Reverse = in.readString();
-    coin.Receipt = in.readString();
+    coin.Receipt = in.readString(shared);
     if (version >= kOtherImagesVersion)
         coin.OtherImages = in.readString();
     coin.Inventory = in.readInteger();
@@ -119,63 +121,65 @@ void readCoinRecord(TypedReader &in, qint32 version, tCoinInfo &coin)
 // depth first; a record is used once, so a series that names itself (or its own descendant)
 // as parent cannot loop. Records whose parent was never built become top-level series, last
 // record first, with their own sub-series below them.
+// Every step is linear in the records, whatever a hostile file holds: many series sharing a
+// number, many rings of parents, very deep chains.
 class TreeBuilder
 {
 public:
     TreeBuilder(std::vector<tloadinfo> &records, SeriesTree &tree, bool alternate)
-        : m_records(records), m_tree(tree), m_alternate(alternate), m_used(records.size(), false)
+        : m_records(records), m_tree(tree), m_alternate(alternate), m_used(records.size(), false),
+          m_walked(records.size(), false)
     {
         for (std::size_t i = 0; i < records.size(); ++i) {
-            m_byParent[records[i].ParentFolder].push_back(static_cast<int>(i));
-            m_byNumber[records[i].CoinType].push_back(static_cast<int>(i));
+            m_byParent[records[i].ParentFolder].indexes.push_back(static_cast<int>(i));
+            m_byNumber[records[i].CoinType].indexes.push_back(static_cast<int>(i));
             ++m_unusedByNumber[records[i].CoinType];
         }
         m_unused = records.size();
+        m_lastUnused = records.size();
     }
 
     void build()
     {
         buildChildren(nullptr, 0);
         // Left-over records become top-level series, last record first. One whose parent is
-        // itself left over waits to be built below it; a ring of such records is broken at
-        // its last record.
-        while (m_unused > 0) {
-            bool made = false;
-            for (std::size_t i = m_records.size(); i-- > 0;) {
-                if (m_used[i] || m_unusedByNumber.value(m_records[i].ParentFolder) > 0)
-                    continue;
+        // itself left over waits to be built below it.
+        for (std::size_t i = m_records.size(); i-- > 0;) {
+            if (!m_used[i] && m_unusedByNumber.value(m_records[i].ParentFolder) == 0)
                 buildOrphan(static_cast<int>(i));
-                made = true;
-            }
-            if (!made)
-                buildOrphan(recordOnRing());
         }
+        // Building a series takes every left-over record below its number with it, so a record
+        // still left now never gets its parent built: every one hangs below another left-over
+        // one, and their parents form rings. Each ring is broken at the record where the walk
+        // up from the last left-over record meets it; the series that only hang below the ring
+        // keep their places.
+        while (m_unused > 0)
+            buildOrphan(recordOnRing());
     }
 
     const QHash<qint32, SeriesNode *> &lookup() const { return m_lookup; }
 
 private:
-    struct Frame {
-        SeriesNode *node;
-        qint32 number;
-        std::size_t next = 0;
+    // The records of one number, in file order, and how far the ones before are all used.
+    struct Records {
+        QList<int> indexes;
+        qsizetype firstUnused = 0;
     };
 
-    // Every left-over record hangs below another left-over one, so their parents form rings.
-    // Walking up from the last record reaches one; breaking it there keeps the series that
-    // only hang below the ring in their places.
-    int recordOnRing() const
+    struct Frame {
+        SeriesNode *node;
+        Records *children; // nullptr: the number has none
+    };
+
+    int recordOnRing()
     {
-        int index = -1;
-        for (std::size_t i = m_records.size(); i-- > 0;) {
-            if (!m_used[i]) {
-                index = static_cast<int>(i);
-                break;
-            }
-        }
-        std::vector<bool> seen(m_records.size(), false);
-        while (!seen[static_cast<std::size_t>(index)]) {
-            seen[static_cast<std::size_t>(index)] = true;
+        while (m_used[m_lastUnused - 1])
+            --m_lastUnused;
+        int index = static_cast<int>(m_lastUnused - 1);
+        // A record walked before lies on a ring already broken or below it, so it was used;
+        // the marks stay set, and every record is walked at most once per load.
+        while (!m_walked[static_cast<std::size_t>(index)]) {
+            m_walked[static_cast<std::size_t>(index)] = true;
             const int parent = firstUnusedNumbered(m_records[static_cast<std::size_t>(index)].ParentFolder);
             if (parent < 0)
                 break;
@@ -184,11 +188,22 @@ private:
         return index;
     }
 
-    int firstUnusedNumbered(qint32 number) const
+    int firstUnusedNumbered(qint32 number)
     {
-        for (int i : m_byNumber.value(number)) {
-            if (!m_used[static_cast<std::size_t>(i)])
-                return i;
+        const auto found = m_byNumber.find(number);
+        if (found == m_byNumber.end())
+            return -1;
+        return nextUnused(*found);
+    }
+
+    // Records only ever become used, so the scan of a list resumes where it stopped.
+    int nextUnused(Records &records)
+    {
+        while (records.firstUnused < records.indexes.size()) {
+            const int index = records.indexes.at(records.firstUnused);
+            if (!m_used[static_cast<std::size_t>(index)])
+                return index;
+            ++records.firstUnused;
         }
         return -1;
     }
@@ -226,19 +241,25 @@ private:
         return node;
     }
 
+    Records *childrenOf(qint32 number)
+    {
+        const auto found = m_byParent.find(number);
+        return found == m_byParent.end() ? nullptr : &*found;
+    }
+
+    // The first series built with a number takes every unused record below that number; a
+    // later one with the same number finds them used. Resuming each list where it stopped
+    // gives the same tree as scanning it from the start for every series.
     void buildChildren(SeriesNode *root, qint32 rootNumber)
     {
-        std::vector<Frame> stack{{root, rootNumber}};
+        std::vector<Frame> stack{{root, childrenOf(rootNumber)}};
         while (!stack.empty()) {
             Frame &top = stack.back();
-            const auto found = m_byParent.constFind(top.number);
-            if (found == m_byParent.constEnd() || top.next >= static_cast<std::size_t>(found->size())) {
+            const int index = top.children ? nextUnused(*top.children) : -1;
+            if (index < 0) {
                 stack.pop_back();
                 continue;
             }
-            const int index = found->at(static_cast<qsizetype>(top.next++));
-            if (m_used[static_cast<std::size_t>(index)])
-                continue;
             SeriesNode *parent = top.node;
             SeriesNode *node = makeNode(parent, index);
             if (parent) {
@@ -250,7 +271,7 @@ private:
             }
             // Number 0 stands for the top level: a series numbered 0 takes no children.
             if (node->info.CoinType != 0)
-                stack.push_back({node, node->info.CoinType});
+                stack.push_back({node, childrenOf(node->info.CoinType)});
         }
     }
 
@@ -258,19 +279,61 @@ private:
     SeriesTree &m_tree;
     bool m_alternate;
     std::vector<bool> m_used;
-    QHash<qint32, QList<int>> m_byParent;
-    QHash<qint32, QList<int>> m_byNumber;
+    std::vector<bool> m_walked;
+    QHash<qint32, Records> m_byParent;
+    QHash<qint32, Records> m_byNumber;
     QHash<qint32, int> m_unusedByNumber;
     std::size_t m_unused = 0;
+    std::size_t m_lastUnused = 0; // no record from here on is unused
     QHash<qint32, SeriesNode *> m_lookup;
 };
 
-void addUnique(QStringList &items, const QString &text)
+// Each series counts the coins of its own and of every series below it. Counted once per
+// series after the coins are attached, not by walking up from every coin: a deep chain of
+// series would make that the coins times the depth.
+void countEntries(const SeriesTree &tree, const std::vector<std::unique_ptr<tCoinInfo>> &coins)
 {
-    const QString trimmed = text.trimmed();
-    if (!trimmed.isEmpty() && !items.contains(trimmed, Qt::CaseInsensitive))
-        items.append(trimmed);
+    for (const auto &coin : coins)
+        ++coin->Folder->info.EntryCount;
+    const std::vector<SeriesNode *> order = tree.preOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if (SeriesNode *parent = (*it)->parent())
+            parent->info.EntryCount += (*it)->info.EntryCount;
+    }
 }
+
+// A list of texts in the order first met, each once without regard to case. The folded texts
+// are kept in a set: a real collection has thousands of distinct storage places, and searching
+// the list for every coin made loading quadratic.
+class UniqueTexts
+{
+public:
+    void add(const QString &text)
+    {
+        // Most coins repeat a text shared with an earlier coin: its storage tells it, without
+        // hashing or folding. The coins keep every added text alive while the file is read,
+        // so no storage is reused for another text meanwhile.
+        if (text.isEmpty())
+            return;
+        const qsizetype met = m_met.size();
+        m_met.insert(text.constData());
+        if (m_met.size() == met)
+            return;
+        const QString trimmed = text.trimmed();
+        if (trimmed.isEmpty())
+            return;
+        const qsizetype before = m_folded.size();
+        m_folded.insert(trimmed.toCaseFolded());
+        if (m_folded.size() > before)
+            m_items.append(trimmed);
+    }
+    QStringList take() { return std::move(m_items); }
+
+private:
+    QSet<const QChar *> m_met;
+    QSet<QString> m_folded;
+    QStringList m_items;
+};
 
 QString describeFailure(const TypedReader &in, const QString &where)
 {
@@ -329,11 +392,14 @@ bool readBody(TypedReader &in, LoadedCollection &out, bool alternate, QString *e
     builder.build();
     const QHash<qint32, SeriesNode *> &lookup = builder.lookup();
 
+    SharedTexts shared;
+    UniqueTexts stored;
+    UniqueTexts gradedBy;
     const qint32 coinCount = in.readInteger();
     out.coins.reserve(boundedReserve(coinCount, in));
     for (qint32 i = 0; i < coinCount && in.ok(); ++i) {
         auto coin = std::make_unique<tCoinInfo>();
-        readCoinRecord(in, version, *coin);
+        readCoinRecord(in, version, *coin, shared);
         if (!in.ok()) {
             *error = describeFailure(in, QStringLiteral("coin record %1").arg(i + 1));
             return false;
@@ -345,9 +411,8 @@ bool readBody(TypedReader &in, LoadedCollection &out, bool alternate, QString *e
             continue;
         }
         coin->Folder = node;
-        addToEntryCount(node, 1);
-        addUnique(out.stored, coin->Stored);
-        addUnique(out.gradedBy, coin->Gradedby);
+        stored.add(coin->Stored);
+        gradedBy.add(coin->Gradedby);
         out.coins.push_back(std::move(coin));
     }
     if (!in.ok()) {
@@ -359,6 +424,9 @@ bool readBody(TypedReader &in, LoadedCollection &out, bool alternate, QString *e
         *error = describeFailure(in, QStringLiteral("list end"));
         return false;
     }
+    countEntries(out.tree, out.coins);
+    out.stored = stored.take();
+    out.gradedBy = gradedBy.take();
     return true;
 }
 

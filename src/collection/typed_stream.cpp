@@ -404,46 +404,110 @@ double TypedReader::readFloat()
     return readSignedInteger(tag, value) ? double(value) : 0.0;
 }
 
-QString TypedReader::readString()
+bool TypedReader::readStringPayload(quint8 &tag, const char *&p, qint64 &length)
 {
-    quint8 tag = 0;
     if (!readTag(tag))
-        return {};
-    const char *p = nullptr;
-    qint64 length = 0;
+        return false;
     switch (tag) {
     case vaString:
         if (!take(1, p))
-            return {};
+            return false;
         length = quint8(*p);
         break;
     case vaLString:
     case vaWString:
     case vaUTF8String:
         if (!take(4, p))
-            return {};
+            return false;
         length = qFromLittleEndian<qint32>(p);
         break;
     default:
         fail(Error::InvalidValue);
-        return {};
+        return false;
     }
-
     if (tag == vaWString) {
         if (length < 0 || length > bytesLeft() / 2) {
             fail(Error::ReadPastEnd);
-            return {};
+            return false;
         }
-        take(2 * length, p);
+        return take(2 * length, p);
+    }
+    return take(length, p);
+}
+
+QString TypedReader::decodeString(quint8 tag, const char *p, qint64 length)
+{
+    if (tag == vaWString) {
         QString text(length, Qt::Uninitialized);
         QChar *dst = text.data();
         for (qint64 i = 0; i < length; ++i)
             dst[i] = QChar(qFromLittleEndian<quint16>(p + 2 * i));
         return text;
     }
-    if (!take(length, p))
-        return {};
     if (tag == vaUTF8String)
         return QString::fromUtf8(p, length);
     return fromAnsi(p, length);
+}
+
+QString TypedReader::readString()
+{
+    quint8 tag = 0;
+    const char *p = nullptr;
+    qint64 length = 0;
+    if (!readStringPayload(tag, p, length))
+        return {};
+    return decodeString(tag, p, length);
+}
+
+QString TypedReader::readString(SharedTexts &shared)
+{
+    quint8 tag = 0;
+    const char *p = nullptr;
+    qint64 length = 0;
+    if (!readStringPayload(tag, p, length))
+        return {};
+    if (length == 0)
+        return decodeString(tag, p, 0); // nothing to share, nothing allocated
+    // The key holds the tag and length too, so the same bytes in another encoding differ.
+    const char *stored = m_data + m_valueStart;
+    const qsizetype storedSize = m_pos - m_valueStart;
+    const size_t hash = qHash(QByteArrayView(stored, storedSize));
+    SharedTexts::Slot *slot = nullptr;
+    if (!shared.m_slots.empty()) {
+        slot = &shared.slotFor(stored, storedSize, hash);
+        if (slot->bytes)
+            return slot->text;
+    }
+    QString text = decodeString(tag, p, length);
+    if (shared.m_count < SharedTexts::kMaxTexts) {
+        if (2 * (shared.m_count + 1) > shared.m_slots.size()) {
+            shared.grow();
+            slot = &shared.slotFor(stored, storedSize, hash);
+        }
+        *slot = {stored, storedSize, hash, text};
+        ++shared.m_count;
+    }
+    return text;
+}
+
+SharedTexts::Slot &SharedTexts::slotFor(const char *bytes, qsizetype size, size_t hash)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot &slot = m_slots[i];
+        if (!slot.bytes)
+            return slot;
+        if (slot.hash == hash && slot.size == size && std::memcmp(slot.bytes, bytes, std::size_t(size)) == 0)
+            return slot;
+    }
+}
+
+void SharedTexts::grow()
+{
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots = std::vector<Slot>(old.empty() ? 256 : 2 * old.size());
+    for (Slot &slot : old) {
+        if (slot.bytes)
+            slotFor(slot.bytes, slot.size, slot.hash) = std::move(slot);
+    }
 }

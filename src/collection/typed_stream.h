@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <vector>
+
 enum TValueType : quint8 {
     vaNull = 0x00,
     vaList = 0x01,
@@ -50,12 +52,41 @@ private:
     QByteArray &m_out;
 };
 
+// Texts met more than once while one file is read (mint marks, storage places), kept so each
+// distinct text is decoded and allocated once and shared by every record that holds it. Keyed
+// by the stored bytes, so it must not outlive the bytes the reader reads.
+class SharedTexts
+{
+public:
+    // Past this many distinct texts new ones are no longer remembered: a file of only distinct
+    // texts costs no more than without sharing.
+    static constexpr std::size_t kMaxTexts = 1 << 16;
+
+private:
+    struct Slot {
+        const char *bytes = nullptr; // the stored value, tag and length included
+        qsizetype size = 0;
+        size_t hash = 0;
+        QString text;
+    };
+    // The slot holding these stored bytes, or the empty slot where they belong.
+    Slot &slotFor(const char *bytes, qsizetype size, size_t hash);
+    void grow();
+
+    std::vector<Slot> m_slots; // open addressing; a power of two, at most half full
+    std::size_t m_count = 0;
+    friend class TypedReader;
+};
+
 // Reads values from bytes in memory. The first failure sticks: from then on every read returns
 // a zero or empty value and consumes nothing, so a format reader may check ok() once at the end.
+// The reader does not own the bytes: they must outlive it.
 class TypedReader
 {
 public:
     explicit TypedReader(QByteArrayView data);
+    // A temporary array would be freed before anything is read.
+    explicit TypedReader(QByteArray &&) = delete;
 
     void readListBegin();
     void readListEnd();
@@ -66,6 +97,8 @@ public:
     Currency readCurrency();
     double readFloat();
     QString readString();
+    // The same text as readString(), shared with earlier equal values through `shared`.
+    QString readString(SharedTexts &shared);
 
     // The next tag without consuming it; vaNull at the end of the data.
     TValueType peekType() const;
@@ -85,6 +118,9 @@ private:
     bool checkValue(TValueType expected);
     bool readSignedInteger(quint8 tag, qint64 &value);
     bool take(qint64 count, const char *&bytes);
+    // The payload of a string value: its tag, its bytes and its length in code units.
+    bool readStringPayload(quint8 &tag, const char *&bytes, qint64 &length);
+    static QString decodeString(quint8 tag, const char *bytes, qint64 length);
     void fail(Error error);
 
     const char *m_data;

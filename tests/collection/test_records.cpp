@@ -163,11 +163,7 @@ private slots:
         data.ClearAllData();
         QVERIFY(data.Tree.isEmpty());
         QVERIFY(data.CoinList.empty());
-        QCOMPARE(data.CurrCoinList.size(), 1);
-        QCOMPARE(data.BinList.size(), 1);
-
-        // What every caller runs next: nothing may keep pointing at the freed records.
-        data.clearCollectionReferences();
+        // Nothing may keep pointing at the freed records.
         QVERIFY(data.CurrCoinList.isEmpty());
         QVERIFY(data.BinList.isEmpty());
         QVERIFY(data.ReportList.isEmpty());

@@ -104,6 +104,7 @@ private slots:
 
     void readsEachKindFromEachTag_data();
     void readsEachKindFromEachTag();
+    void sharesEqualTexts();
     void failsOnTruncatedValue_data();
     void failsOnTruncatedValue();
     void rejectsDamagedLength_data();
@@ -451,6 +452,7 @@ void TestTypedStream::readsEachKindFromEachTag_data()
     QTest::newRow("string from short string") << Kind::String << hex("06 03 61 62 63") << QVariant(QStringLiteral("abc")) << QString() << 5LL;
     QTest::newRow("string from empty short string") << Kind::String << hex("06 00") << QVariant(QString()) << QString() << 2LL;
     QTest::newRow("short string in the ansi code page") << Kind::String << hex("06 03 80 E9 9F") << QVariant(QStringLiteral("\u20AC\u00E9\u0178")) << QString() << 5LL;
+    QTest::newRow("long string in the ansi code page, its special last") << Kind::String << hex("0C 04 00 00 00 41 FF A0 80") << QVariant(QStringLiteral("A\u00FF\u00A0\u20AC")) << QString() << 9LL;
     QTest::newRow("string from long string") << Kind::String << hex("0C 02 00 00 00 48 E9") << QVariant(QStringLiteral("H\u00E9")) << QString() << 7LL;
     QTest::newRow("string from wide string") << Kind::String << hex("12 02 00 00 00 AC 20 3D D8") << QVariant(QStringLiteral("\u20AC") + QChar(0xD83D)) << QString() << 9LL;
     QTest::newRow("string from utf-8 string") << Kind::String << hex("14 02 00 00 00 C3 A9") << QVariant(QStringLiteral("\u00E9")) << QString() << 7LL;
@@ -476,6 +478,43 @@ void TestTypedStream::readsEachKindFromEachTag()
     QCOMPARE(reader.position(), consumed);
     if (value.isValid())
         QCOMPARE(read, value);
+
+    if (kind == Kind::String) {
+        // A shared text reads as the plain one, the first time and when met again.
+        SharedTexts shared;
+        const QByteArray twice = bytes + bytes;
+        TypedReader sharing(twice);
+        for (int round = 0; round < (error.isEmpty() ? 2 : 1); ++round) {
+            QCOMPARE(QVariant(sharing.readString(shared)), read);
+            QCOMPARE(sharing.errorString(), error);
+            QCOMPARE(sharing.position(), consumed * (round + 1));
+        }
+    }
+}
+
+void TestTypedStream::sharesEqualTexts()
+{
+    QByteArray out;
+    TypedWriter writer(out);
+    const QStringList texts = {QStringLiteral("Album 3"), QStringLiteral("album 3"), QStringLiteral("Album 3"),
+                               QStringLiteral("M\u00FCnchen"), QStringLiteral("Album 3"), QStringLiteral("M\u00FCnchen")};
+    for (const QString &text : texts)
+        writer.writeString(text);
+    // The same text stored in another encoding is read as the same text.
+    out.append(hex("0C 07 00 00 00") + QByteArray("Album 3"));
+
+    SharedTexts shared;
+    TypedReader reader(out);
+    QList<QString> read;
+    for (qsizetype i = 0; i <= texts.size(); ++i)
+        read.append(reader.readString(shared));
+    QVERIFY(reader.ok());
+    QVERIFY(reader.atEnd());
+    QCOMPARE(read, texts + QStringList{QStringLiteral("Album 3")});
+    QCOMPARE(read[2].constData(), read[0].constData());
+    QCOMPARE(read[4].constData(), read[0].constData());
+    QCOMPARE(read[5].constData(), read[3].constData());
+    QVERIFY(read[1].constData() != read[0].constData());
 }
 
 void TestTypedStream::failsOnTruncatedValue_data()
@@ -504,7 +543,8 @@ void TestTypedStream::failsOnTruncatedValue()
     // A whole value before the cut, so the offset is seen to name the truncated value.
     const QByteArray lead = hex("09");
     for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
-        TypedReader reader(lead + bytes.left(cut));
+        const QByteArray truncated = lead + bytes.left(cut); // outlives the reader
+        TypedReader reader(truncated);
         QVERIFY(reader.readBoolean());
         const QVariant read = readOne(reader, kind);
         QVERIFY2(!reader.ok(), qPrintable(QStringLiteral("cut at %1").arg(cut)));
@@ -514,7 +554,8 @@ void TestTypedStream::failsOnTruncatedValue()
         QCOMPARE(read, emptyValue(kind));
     }
 
-    TypedReader whole(lead + bytes);
+    const QByteArray complete = lead + bytes;
+    TypedReader whole(complete);
     whole.readBoolean();
     readOne(whole, kind);
     QVERIFY(whole.ok());
@@ -540,7 +581,8 @@ void TestTypedStream::rejectsDamagedLength()
     QFETCH(QByteArray, bytes);
 
     const QByteArray lead = hex("06 01 41");
-    TypedReader reader(lead + bytes);
+    const QByteArray damaged = lead + bytes;
+    TypedReader reader(damaged);
     QCOMPARE(reader.readString(), QStringLiteral("A"));
     QCOMPARE(reader.readString(), QString());
     QCOMPARE(reader.errorString(), kPastEnd);
@@ -551,7 +593,8 @@ void TestTypedStream::rejectsDamagedLength()
 void TestTypedStream::firstErrorSticks()
 {
     // integer 1, an unknown tag, then values that would read fine on their own
-    TypedReader reader(hex("02 01 07 09 06 01 41 00"));
+    const QByteArray bytes = hex("02 01 07 09 06 01 41 00");
+    TypedReader reader(bytes);
     QCOMPARE(reader.readInteger(), 1);
     QCOMPARE(reader.peekType(), TValueType(0x07));
     QCOMPARE(reader.readInteger(), 0);
