@@ -323,9 +323,19 @@ private slots:
             file.write(fileBytes(deep).left(200));
         }
 
+        // The shipped structures make a new collection of many series, each announced in the
+        // status bar while the tree is built.
+        const QString countries = m_dir.filePath(QStringLiteral("Program/Countries"));
+        QVERIFY(QDir().mkpath(countries));
+        const auto removeCountries = qScopeGuard([countries] { QDir(countries).removeRecursively(); });
+        const QDir shipped(QStringLiteral(ORRINDEL_PROGRAM_DIR "/Countries"));
+        for (const QString &name : shipped.entryList({QStringLiteral("*.QVC")}, QDir::Files))
+            QVERIFY(QFile::copy(shipped.filePath(name), countries + QLatin1Char('/') + name));
+
         auto form = startedForm();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(form->data().Tree.firstNode()->childCount() > 0);
         FileDialogScript dialogs;
         EpicMessageScript messages;
         dialogs.answer(deep);
@@ -366,6 +376,8 @@ private slots:
             QCOMPARE(now, data.Tree.firstNode());
         else
             QCOMPARE(now, selected);
+        if (path == QLatin1String("new"))
+            QVERIFY(data.Tree.firstNode()->childCount() > 0);
         QVERIFY(data.CurrCoinList.size() <= qsizetype(data.CoinList.size()));
         for (const tCoinInfo *coin : std::as_const(data.CurrCoinList))
             QVERIFY(std::any_of(data.CoinList.begin(), data.CoinList.end(),
