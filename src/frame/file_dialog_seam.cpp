@@ -1,6 +1,9 @@
 #include "frame/file_dialog_seam.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 
 namespace {
 FileDialogScript *g_active = nullptr;
@@ -22,6 +25,30 @@ QString qtFilter(const QString &filter)
     }
     return out.join(QStringLiteral(";;"));
 }
+// Room, in average characters of the dialog's type, for the places list and the name, size,
+// type and date columns of the file list, and in lines for the list's height.
+constexpr int kColumnsCharacters = 118;
+constexpr int kNameCharacters = 40;
+constexpr int kListLines = 24;
+constexpr qreal kMostOfTheScreen = 0.9;
+
+// The dialog's type follows the program's, so its size is measured in that type: wide enough
+// for every column of the file list, never beyond the screen.
+void fitToColumns(QFileDialog &dialog)
+{
+    dialog.setViewMode(QFileDialog::Detail);
+    const QFontMetrics metrics(dialog.font());
+    QSize size(metrics.averageCharWidth() * kColumnsCharacters, metrics.height() * kListLines);
+    size = size.expandedTo(dialog.sizeHint());
+    if (const QScreen *screen = dialog.screen()) {
+        const QSize room = screen->availableGeometry().size() * kMostOfTheScreen;
+        size = size.boundedTo(room);
+    }
+    dialog.resize(size);
+    if (auto *files = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
+        files->header()->resizeSection(0, metrics.averageCharWidth() * kNameCharacters);
+}
+
 } // namespace
 
 FileDialogScript::FileDialogScript()
@@ -57,6 +84,8 @@ bool askForFile(QWidget *parent, const FileDialogRequest &request, QString &chos
     }
 
     QFileDialog dialog(parent, request.title, request.initialFolder, qtFilter(request.filter));
+    // The program's own dialog, so that it takes the program's type and the screen factor.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The save commands write through a temporary file; they ask no overwrite question.
@@ -65,6 +94,7 @@ bool askForFile(QWidget *parent, const FileDialogRequest &request, QString &chos
         dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+    fitToColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     chosen = dialog.selectedFiles().constFirst();

@@ -84,10 +84,12 @@ void TMainForm::ScaleToScreen()
     Scale1 = factor.Scale1;
     Scale2 = factor.Scale2;
 
+    // The design type times the factor becomes the program's type: menus, the file dialogs and
+    // every dialog made later are separate windows that do not take the main window's font.
     QFont scaledFont = font();
     scaledFont.setPointSizeF(kDesignFontPoints * factor.value());
+    QApplication::setFont(scaledFont);
     setFont(scaledFont);
-    PageControl2->setFixedWidth(scaled(248));
     VarietyPanel->setFixedWidth(scaled(250));
     EditorPanel->setMinimumHeight(scaled(212));
     Panel4->setFixedHeight(scaled(36));
@@ -118,6 +120,8 @@ void TMainForm::setStatusText(const QString &text)
 {
     HelpBar->clearMessage();
     m_statusText->setText(text);
-    // Long operations show their progress here before the event loop runs again.
-    m_statusText->repaint();
+    // Long operations show their progress here before the event loop runs again; clearing the
+    // text at a step's end waits for the next ordinary paint.
+    if (!text.isEmpty())
+        m_statusText->repaint();
 }

@@ -118,6 +118,17 @@ public:
     QWidget *InfoSheet = nullptr;
     QWidget *TabSheet9 = nullptr; // stats
     QTextEdit *RichEdit1 = nullptr; // the series information text, read-only until unpinned
+    // Image tab: the series pictures in their bevelled panels, captioned Obverse / Reverse, or
+    // Front / Back for bank notes; the size view's button on the page (main_form_series_page.cpp).
+    class QFrame *SeriesImagePanel1 = nullptr;
+    class QFrame *SeriesImagePanel2 = nullptr;
+    QLabel *Image2 = nullptr;
+    QLabel *Image3 = nullptr;
+    QLabel *ObverseLabel = nullptr;
+    QLabel *ReverseLabel = nullptr;
+    class QPushButton *ViewSizeBtn = nullptr;
+    // Lays the series page out for the selected series: coins beside the tree, notes below it.
+    void TabSheet1Resize();
     // Pricing page: the grids' area and the button panel centred below it.
     QWidget *PricePanel = nullptr;
     QWidget *Panel4 = nullptr;
@@ -256,6 +267,10 @@ private:
     void createEditMenus();
     void createPages();
     void createSeriesPage();
+    void applySeriesPageTexts();
+    void showSeriesImageCaptions(SeriesNode *node);
+    void layOutSeriesPage(SeriesNode *node);
+    bool m_layingOutSeriesPage = false;
     void createPricingPage();
     void createVarietiesPage();
     void createCoinsPage();

@@ -178,6 +178,7 @@ void TMainForm::CreateDefaultDatabase()
         setStatusText(quote(*this, "Adding", "Adding") + QLatin1Char(' ') + seriesName);
     };
     const FileNotices notices = ::CreateDefaultDatabase(m_data, texts);
+    setStatusText(QString()); // the step is over; its last "Adding" line goes with it
     resetEditorBoxes();
     resetSeriesTree();
     SetHelpPos();
@@ -205,6 +206,7 @@ bool TMainForm::savePriceLists()
         TMainForm &m_form;
     } steps(*this);
     const FileNotices notices = SavePricesToFile(m_data, steps);
+    setStatusText(QString());
     showNotices(notices);
     SetMainCaption();
     return std::none_of(notices.begin(), notices.end(), [](const FileNotice &notice) {

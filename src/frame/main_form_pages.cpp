@@ -87,34 +87,7 @@ void TMainForm::createPages()
     });
 }
 
-void TMainForm::createSeriesPage()
-{
-    auto *row = new QHBoxLayout(TabSheet1);
-    row->setContentsMargins(4, 4, 4, 4);
-    row->setSpacing(4);
-    TreePanel = new QWidget(TabSheet1);
-    TreePanel->setObjectName(QStringLiteral("TreePanel"));
-    row->addWidget(TreePanel, 1);
-
-    PageControl2 = new QTabWidget(TabSheet1);
-    PageControl2->setObjectName(QStringLiteral("PageControl2"));
-    TabSheet5 = new QWidget(PageControl2);
-    TabSheet5->setObjectName(QStringLiteral("TabSheet5"));
-    InfoSheet = new QWidget(PageControl2);
-    InfoSheet->setObjectName(QStringLiteral("InfoSheet"));
-    TabSheet9 = new QWidget(PageControl2);
-    TabSheet9->setObjectName(QStringLiteral("TabSheet9"));
-    PageControl2->addTab(TabSheet5, QString());
-    PageControl2->addTab(InfoSheet, QString());
-    PageControl2->addTab(TabSheet9, QString());
-    row->addWidget(PageControl2);
-
-    auto *info = new QVBoxLayout(InfoSheet);
-    info->setContentsMargins(2, 2, 2, 2);
-    RichEdit1 = makeRichText(InfoSheet, "RichEdit1");
-    RichEdit1->setReadOnly(true);
-    info->addWidget(RichEdit1);
-}
+// createSeriesPage: main_form_series_page.cpp
 
 void TMainForm::createPricingPage()
 {
@@ -197,6 +170,7 @@ void TMainForm::applyPageTexts()
     setText(PageControl2, TabSheet5, form("Image", "Image"));
     setText(PageControl2, InfoSheet, form("Info", "Info"));
     setText(PageControl2, TabSheet9, form("Stats", "Stats"));
+    applySeriesPageTexts();
     RichEdit1->setToolTip(Translate(QStringLiteral("Hints"), QStringLiteral("Info"),
                                     QStringLiteral("Notes about the selected series")));
 }

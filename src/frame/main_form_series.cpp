@@ -9,6 +9,7 @@
 #include "catalogue/ui/series_tree_model.h"
 #include "catalogue/ui/series_tree_view.h"
 #include "collection/series_pictures.h"
+#include "frame/event_hook.h"
 #include "frame/frame_pictures.h"
 #include "frame/menu_label.h"
 
@@ -49,7 +50,9 @@ const std::vector<TMainForm::SeriesChangeStep> &TMainForm::seriesChangeSteps()
         {"selection title", &TMainForm::showSelectionTitle, FullChange | NeedsNode},
         {"grade list", &TMainForm::fillGradeList, FullChange | NeedsNode},
         // the price grid's row count (price grids)
-        // the "View coin size" button, the image captions and the series pictures (series images)
+        // the "View coin size" button (stays disabled until the size view), the series pictures
+        // (series images)
+        {"image captions", &TMainForm::showSeriesImageCaptions, FullChange},
         // the favourite box (favourites), the series text (series text)
         // the statistics, when their tab is the active one (statistics)
         {"price list", &TMainForm::fillSeriesPrices, FullChange},
@@ -58,7 +61,8 @@ const std::vector<TMainForm::SeriesChangeStep> &TMainForm::seriesChangeSteps()
         {"status bar", &TMainForm::placeSeriesStatusBar, EveryChange},
         // the pricing page: editors, grids and warning panel; the disclaimer hidden (price grids)
         {"coin list", &TMainForm::showSeriesCoins, FullChange},
-        // the eBook list (eBooks), the series page's layout (series images)
+        // the eBook list (eBooks)
+        {"series page layout", &TMainForm::layOutSeriesPage, FullChange},
         // the coin thumbnails (series images)
     };
     return steps;
@@ -166,6 +170,9 @@ void TMainForm::createSeriesTree()
     SelectedLabel->setContentsMargins(scaled(8), 0, scaled(8), 0);
     if (auto *row = qobject_cast<QBoxLayout *>(MenuFileLabel->parentWidget()->layout()))
         row->insertWidget(row->count() - 1, SelectedLabel, 1);
+    // The first collection is shown before the window is laid out, when the title has no room
+    // yet; it is fitted again whenever its room changes.
+    onResize(SelectedLabel, [this] { FitSelectedLabel(SelectedLabel->text()); });
 
     createSeriesTreeMenu();
     language().addClient(TreeView1, [this] {

@@ -1,5 +1,7 @@
 #include "frame/menu_label.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,8 +29,10 @@ void MenuLabel::setCaption(const QString &caption)
     if (!mnemonic.isEmpty()) {
         m_shortcut = new QShortcut(mnemonic, window());
         connect(m_shortcut, &QShortcut::activated, this, [this] {
-            if (isVisible() && isEnabled())
+            if (isVisible() && isEnabled()) {
                 emit clicked();
+                watchOpenedMenu();
+            }
         });
     }
     updateGeometry();
@@ -37,9 +41,38 @@ void MenuLabel::setCaption(const QString &caption)
 
 void MenuLabel::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         emit clicked();
+        watchOpenedMenu();
+    }
     QLabel::mousePressEvent(event);
+}
+
+void MenuLabel::watchOpenedMenu()
+{
+    QWidget *popup = QApplication::activePopupWidget();
+    if (!popup || popup == m_openMenu)
+        return;
+    m_openMenu = popup;
+    popup->installEventFilter(this);
+    m_hovered = false;
+    update();
+}
+
+bool MenuLabel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_openMenu && (event->type() == QEvent::Hide || event->type() == QEvent::Destroy)) {
+        m_openMenu->removeEventFilter(this);
+        m_openMenu = nullptr;
+        m_hovered = pointerInside();
+        update();
+    }
+    return QLabel::eventFilter(watched, event);
+}
+
+bool MenuLabel::pointerInside() const
+{
+    return isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
 }
 
 void MenuLabel::enterEvent(QEnterEvent *event)
@@ -66,7 +99,10 @@ QSize MenuLabel::sizeHint() const
 void MenuLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (m_hovered && isEnabled()) {
+    // A leave event lost to another window's grab must not leave the title marked: the pointer
+    // itself decides, and an open menu marks its own title only.
+    const bool marked = m_openMenu || (m_hovered && !QApplication::activePopupWidget() && pointerInside());
+    if (marked && isEnabled()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(palette().color(QPalette::Highlight).lighter(180));

@@ -26,9 +26,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The menu opened by a click grabs the mouse, so this label hears no leave event while it is
+    // up: the title stays marked as open until the menu hides, then follows the pointer again.
+    void watchOpenedMenu();
+    bool pointerInside() const;
+
     QString m_caption;
     QShortcut *m_shortcut = nullptr;
+    QWidget *m_openMenu = nullptr; // the pop-up this label opened, while it is shown
     bool m_hovered = false;
 };

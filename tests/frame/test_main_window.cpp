@@ -14,9 +14,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStandardPaths>
@@ -232,6 +234,76 @@ private slots:
         QVERIFY(form.isPageVisible(form.TabSheet1));
         QVERIFY(form.isPageVisible(form.ReportsSheet));
         QVERIFY(!form.isPageVisible(form.TabSheet13));
+    }
+
+    // Coins show their pictures right of the tree, captioned Obverse and Reverse; bank notes
+    // side by side below it, captioned Front and Back. The size view's button is there, greyed.
+    void seriesPageFollowsTheKind_data()
+    {
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("below");
+        QTest::newRow("nothing selected") << "none" << "Obverse" << "Reverse" << false;
+        QTest::newRow("root") << "root" << "Obverse" << "Reverse" << false;
+        QTest::newRow("coin series") << "coins" << "Obverse" << "Reverse" << false;
+        QTest::newRow("bank-note series") << "notes" << "Front" << "Back" << true;
+    }
+
+    void seriesPageFollowsTheKind()
+    {
+        QFETCH(QString, selection);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, below);
+        TMainForm form;
+        form.resize(900, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const SampleTree tree = buildTree(form.data());
+        SeriesNode *node = selection == QLatin1String("root")    ? tree.root
+                           : selection == QLatin1String("coins") ? tree.coins
+                           : selection == QLatin1String("notes") ? tree.notes
+                                                                  : nullptr;
+        form.TreeView1Change(node);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(form.ObverseLabel->text(), first);
+        QCOMPARE(form.ReverseLabel->text(), second);
+        QVERIFY(form.ViewSizeBtn->isVisible());
+        QVERIFY(!form.ViewSizeBtn->isEnabled());
+        const QRect treeRect = form.TreePanel->geometry();
+        const QRect side = form.PageControl2->geometry();
+        const QRect one = form.SeriesImagePanel1->geometry();
+        const QRect two = form.SeriesImagePanel2->geometry();
+        if (below) {
+            QVERIFY(side.top() > treeRect.bottom());
+            QCOMPARE(side.width(), treeRect.width());
+            QCOMPARE(one.top(), two.top());
+            QCOMPARE(two.left(), one.right() + 1 + 8);
+            QCOMPARE(one.height(), int(one.width() / 2.25));
+        } else {
+            QVERIFY(side.left() > treeRect.right());
+            QVERIFY(two.top() > one.bottom());
+            QCOMPARE(one.width(), one.height());
+        }
+        QVERIFY(form.TabSheet5->rect().contains(two));
+        QVERIFY(form.TabSheet1->rect().contains(form.ViewSizeBtn->geometry()));
+        QVERIFY(!form.ViewSizeBtn->geometry().intersects(form.SeriesImagePanel1->geometry().translated(
+            form.TabSheet5->mapTo(form.TabSheet1, QPoint(0, 0)))));
+    }
+
+    // A step's progress text ("Adding ...") goes once the step is over.
+    void stepStatusTextIsClearedAtItsEnd()
+    {
+        TMainForm form;
+        EpicMessageScript script;
+        form.setStatusText(QStringLiteral("Adding United States Paper Money"));
+        form.CreateDefaultDatabase();
+        const QList<QLabel *> texts = form.HelpBar->findChildren<QLabel *>();
+        QVERIFY(!texts.isEmpty());
+        for (const QLabel *text : texts)
+            QVERIFY2(text->text().isEmpty(), qPrintable(text->text()));
     }
 
     // Going back to the root hides the pages again, and the coin page's title follows the kind.

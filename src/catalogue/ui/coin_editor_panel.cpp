@@ -12,12 +12,18 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kMarkSize = 12;
+constexpr int kMarkGap = 3; // between the owned mark and a year-and-mint item's text
 
 // The owned and not-owned marks of the year-and-mint list: a ticked and an empty box.
 QIcon ownedMark(bool owned)
@@ -93,6 +99,64 @@ CoinEditorPanel::CoinEditorPanel(QTextEdit *notes, QWidget *parent)
     createFields();
     for (QWidget *control : fieldControls())
         control->installEventFilter(this);
+
+    // The list is filled in one go by the window; one fit after the fill measures each item once.
+    QAbstractItemModel *items = DateMintBox->model();
+    connect(items, &QAbstractItemModel::rowsInserted, this, &CoinEditorPanel::scheduleDateMintFit);
+    connect(items, &QAbstractItemModel::rowsRemoved, this, &CoinEditorPanel::scheduleDateMintFit);
+    connect(items, &QAbstractItemModel::modelReset, this, &CoinEditorPanel::scheduleDateMintFit);
+    connect(items, &QAbstractItemModel::dataChanged, this, &CoinEditorPanel::scheduleDateMintFit);
+}
+
+void CoinEditorPanel::scheduleDateMintFit()
+{
+    if (m_dateMintFitPending)
+        return;
+    m_dateMintFitPending = true;
+    QMetaObject::invokeMethod(this, &CoinEditorPanel::fitDateMintFont, Qt::QueuedConnection);
+}
+
+void CoinEditorPanel::fitDateMintFont()
+{
+    m_dateMintFitPending = false;
+    // Every fit starts again from the panel's size, so a wider box or shorter items grow it back.
+    QFont font = DateMintBox->font();
+    const qreal start = this->font().pointSizeF();
+    font.setPointSizeF(start);
+
+    QString widest;
+    int widestWidth = -1;
+    const QFontMetrics startMetrics(font);
+    for (int i = 0; i < DateMintBox->count(); ++i) {
+        const QString text = DateMintBox->itemText(i);
+        const int width = startMetrics.horizontalAdvance(text);
+        if (width > widestWidth) {
+            widestWidth = width;
+            widest = text;
+        }
+    }
+
+    // The item's room: the box's text field less the mark and its gap.
+    QStyleOptionComboBox option;
+    option.initFrom(DateMintBox);
+    const QRect field = DateMintBox->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                             QStyle::SC_ComboBoxEditField, DateMintBox);
+    const int room = field.width() - DateMintBox->iconSize().width() - kMarkGap;
+    qreal points = start;
+    while (widestWidth >= 0 && points > kSmallestDateMintPoints
+           && QFontMetrics(font).horizontalAdvance(widest) > room) {
+        points = std::max<qreal>(kSmallestDateMintPoints, points - 1);
+        font.setPointSizeF(points);
+    }
+    if (DateMintBox->font() != font)
+        DateMintBox->setFont(font);
+}
+
+void CoinEditorPanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        scheduleDateMintFit();
 }
 
 void CoinEditorPanel::createFields()
@@ -200,7 +264,14 @@ void CoinEditorPanel::createFields()
     grid->addWidget(User1Box, 7, 3);
     for (int column = 0; column < 4; ++column)
         grid->setColumnStretch(column, 1);
-    grid->setRowStretch(8, 1);
+    // Spare height goes above each row of titles, whose texts sit on their boxes, so the fields
+    // spread over the whole panel instead of leaving a band below them.
+    for (int labelRow = 0; labelRow < 8; labelRow += 2)
+        grid->setRowStretch(labelRow, 1);
+    for (QLabel *title : {DateMintLabel, GradeLabel, GMLabel, GradedByLabel, StoredLabel, DateLabel, CommentLabel})
+        title->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    for (QWidget *check : {static_cast<QWidget *>(BuyBox), static_cast<QWidget *>(SellBox), static_cast<QWidget *>(ErrorBox)})
+        grid->setAlignment(check, Qt::AlignBottom);
 
     auto *notesColumn = new QVBoxLayout;
     notesColumn->setContentsMargins(0, 2, 4, 2);
@@ -303,6 +374,8 @@ void CoinEditorPanel::addModifier(const QString &gm)
 
 bool CoinEditorPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == DateMintBox && event->type() == QEvent::Resize)
+        scheduleDateMintFit();
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {

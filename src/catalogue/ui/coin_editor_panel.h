@@ -51,6 +51,12 @@ public:
     // Adds a grade-modifier item; a blank modifier reads "<none>".
     void addModifier(const QString &gm);
 
+    // The year-and-mint list's type: the panel's size, made a point smaller at a time, down to
+    // 8 points, until its widest item fits beside the owned mark. Runs by itself after the list
+    // or the box's width changes; public for whoever needs the size at once.
+    void fitDateMintFont();
+    static constexpr int kSmallestDateMintPoints = 8;
+
     QScrollArea *ScrollBox2 = nullptr;
     QComboBox *DateMintBox = nullptr;
     QComboBox *GradeBox = nullptr;
@@ -95,7 +101,11 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createFields();
+    void scheduleDateMintFit();
+
+    bool m_dateMintFitPending = false;
 };

@@ -88,13 +88,11 @@ void CoinGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const int column = index.column();
     if (isMarkColumn(column)) {
         if (index.data(CoinListModel::MarkRole).toBool()) {
-            if (column == CoinColumn::Image) {
-                paintCoinGridMark(*painter, cell.topLeft() + QPoint(1, 1), CoinGridMark::Picture);
-            } else {
-                const int x = cell.left() + std::max(0, (cell.width() - kCoinMarkWidth) / 2);
-                const int y = cell.top() + std::max(0, (cell.height() - kCoinMarkHeight) / 2);
-                paintCoinGridMark(*painter, QPoint(x, y), CoinGridMark::Tick);
-            }
+            // Every mark sits in the middle of its cell, whatever the row height.
+            const int x = cell.left() + std::max(0, (cell.width() - kCoinMarkWidth) / 2);
+            const int y = cell.top() + std::max(0, (cell.height() - kCoinMarkHeight) / 2);
+            paintCoinGridMark(*painter, QPoint(x, y),
+                              column == CoinColumn::Image ? CoinGridMark::Picture : CoinGridMark::Tick);
         }
         painter->restore();
         return;

@@ -7,9 +7,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kDesignRowHeight = 25;
+constexpr int kDesignTextPadding = 8; // a row's room around its line of text
 constexpr int kGridPoints = 8;
 constexpr int kKeyMarkPoints = 8;
 
@@ -22,8 +25,6 @@ public:
         : QHeaderView(Qt::Horizontal, parent)
     {
     }
-
-    int rowHeight = kDesignRowHeight;
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
@@ -41,19 +42,23 @@ protected:
         painter->setClipRect(rect);
         painter->setPen(palette().color(QPalette::ButtonText));
         const QAbstractItemModel *source = model();
+        // The titles and the Image column's picture mark stand on the title row's last line.
+        const int textHeight = QFontMetrics(font()).height();
+        const QRect line(rect.left(), rect.top() + rect.height() - textHeight - 2, rect.width(), textHeight);
         if (source->headerData(logicalIndex, Qt::Horizontal, CoinListModel::MarkRole).toBool()) {
-            paintCoinGridMark(*painter, QPoint(rect.left() + 1, rect.bottom() - rowHeight), CoinGridMark::Picture);
+            const QPoint mark(rect.left() + std::max(0, (rect.width() - kCoinMarkWidth) / 2),
+                              line.top() + (line.height() - kCoinMarkHeight) / 2);
+            paintCoinGridMark(*painter, mark, CoinGridMark::Picture);
         } else {
             const QString title = source->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString();
             painter->setFont(font());
-            const int textHeight = QFontMetrics(font()).height();
-            const QRect line(rect.left(), rect.top() + rect.height() - textHeight - 2, rect.width(), textHeight);
             painter->drawText(line, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, title);
         }
         const int key = source->headerData(logicalIndex, Qt::Horizontal, CoinListModel::SortKeyRole).toInt();
         if (key > 0) {
+            // The key number keeps its size beside the titles when the screen factor grows them.
             QFont small = font();
-            small.setPointSize(kKeyMarkPoints);
+            small.setPointSizeF(font().pointSizeF() * kKeyMarkPoints / kGridPoints);
             painter->setFont(small);
             painter->drawText(rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
                               QStringLiteral("-%1-").arg(key));
@@ -96,7 +101,6 @@ CoinGridView::CoinGridView(QWidget *parent)
     gridFont.setPointSize(kGridPoints);
     gridFont.setBold(true);
     setFont(gridFont);
-    titles->setFont(gridFont);
 
     connect(titles, &QHeaderView::sectionClicked, this, &CoinGridView::titleClicked);
     connect(titles, &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
@@ -112,11 +116,32 @@ CoinGridView::CoinGridView(QWidget *parent)
 
 void CoinGridView::setScreenFactor(int Scale1, int Scale2)
 {
-    m_rowHeight = Scale2 > 0 ? kDesignRowHeight * Scale1 / Scale2 : kDesignRowHeight;
+    m_scale1 = Scale1;
+    m_scale2 = Scale2 > 0 ? Scale2 : 1;
+    QFont gridFont = font();
+    gridFont.setPointSizeF(qreal(kGridPoints) * m_scale1 / m_scale2);
+    setFont(gridFont); // fits the rows through changeEvent
+    horizontalHeader()->setFont(gridFont);
+    fitRows();
+}
+
+void CoinGridView::fitRows()
+{
+    const int designRow = int(qint64(kDesignRowHeight) * m_scale1 / m_scale2);
+    const int textPadding = int(qint64(kDesignTextPadding) * m_scale1 / m_scale2);
+    m_rowHeight = std::max(designRow, QFontMetrics(font()).height() + textPadding);
     verticalHeader()->setDefaultSectionSize(m_rowHeight);
-    auto *titles = static_cast<CoinGridHeader *>(horizontalHeader());
-    titles->rowHeight = m_rowHeight;
+    QHeaderView *titles = horizontalHeader();
     titles->setFixedHeight(QFontMetrics(titles->font()).boundingRect(QStringLiteral("123")).height() + m_rowHeight);
+}
+
+void CoinGridView::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        horizontalHeader()->setFont(font());
+        fitRows();
+    }
 }
 
 void CoinGridView::applyColumnOrder(const std::vector<tColOrderInfo> &order)

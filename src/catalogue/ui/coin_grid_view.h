@@ -18,7 +18,8 @@ class CoinGridView : public QTableView
 public:
     explicit CoinGridView(QWidget *parent = nullptr);
 
-    // Rows 25 pixels high at the design size; the title row as high as a row plus a line of text.
+    // The grid's 8-point type and 25-pixel rows are both scaled by the screen factor; a row is
+    // never lower than a line of the grid's font, and the title row is a row plus a line.
     void setScreenFactor(int Scale1, int Scale2);
     int rowHeight() const { return m_rowHeight; }
 
@@ -42,9 +43,15 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // Row and title heights from the grid's font and the screen factor.
+    void fitRows();
+
     std::function<void(QMouseEvent *, int)> m_pressHandler;
     int m_rowHeight = 25;
+    int m_scale1 = 1;
+    int m_scale2 = 1;
     bool m_applyingOrder = false;
 };
