@@ -4,6 +4,7 @@
 #include "frame/event_hook.h"
 #include "frame/live_spell.h"
 #include "frame/screen_factor.h"
+#include "frame/unbuilt_commands.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -62,6 +63,7 @@ void TMainForm::createWidgets()
     createDisplayMenu();
     createToolsMenu();
     createEditMenus();
+    disableUnbuiltCommands(this);
 
     installEventHook(
         qApp, [this](QObject *receiver, QEvent *event) { return ApplicationEvents1Message(receiver, event); }, this);

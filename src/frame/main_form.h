@@ -280,6 +280,8 @@ private:
     QAction *makeAction(QObject *owner, const char *name, int picture);
     void setPicture(QAction *action, int picture);
     void showOptionMarks();
+    // Every command of the shortcut table takes the shortcut read from the settings key.
+    void applyShortcuts();
     // Flips an option and writes it to the settings key at once.
     void switchOption(bool &option, const char *settingName);
     // Coins page caption for the series shown: bank notes or coins.

@@ -5,6 +5,7 @@
 #include "frame/event_hook.h"
 #include "frame/live_spell.h"
 #include "frame/spell_check_dialog.h"
+#include "frame/unbuilt_commands.h"
 #include "platform/spell_checker.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ void TMainForm::createEditMenus()
     Paste1 = EditMenu->addAction(QString(), this, &TMainForm::Paste1Click);
     EditMenu->addSeparator();
     Font1 = EditMenu->addAction(QString());
+    Font1->setObjectName(QStringLiteral("Font1"));
     Spelling1 = EditMenu->addAction(QString(), this, &TMainForm::Spelling1Click);
     EditMenu->addSeparator();
     Undo1 = EditMenu->addAction(QString(), this, &TMainForm::Undo1Click);
@@ -109,7 +111,7 @@ void TMainForm::NotesMemoMouseDown(QTextEdit *field, const QPoint &position)
     Cut1->setEnabled(!readOnly && selection);
     Copy1->setEnabled(!readOnly && selection);
     Font1->setVisible(field == RichEdit1);
-    Font1->setEnabled(!readOnly && selection);
+    setCommandEnabled(Font1, !readOnly && selection);
     Paste1->setEnabled(!readOnly && clipboardHasText());
     EditMenu->popup(field->mapToGlobal(position));
 }

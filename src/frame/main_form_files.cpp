@@ -238,7 +238,8 @@ void TMainForm::MA_OpenExecute()
 
     FileDialogRequest request;
     request.title = quote(*this, "Open dialog title", "Open an Orrindel database");
-    request.filter = QStringLiteral("Orrindel Database|*.QVD|Orrindel Import|*.QVI");
+    // Coin import files join the filter with the import dialog.
+    request.filter = QStringLiteral("Orrindel Database|*.QVD");
     request.initialFolder = m_data.LastDir.isEmpty() ? DataFolder() : m_data.LastDir;
     request.fileName = m_data.LastFileName;
     QString chosen;

@@ -5,6 +5,8 @@
 #include "frame/frame_pictures.h"
 #include "frame/live_spell.h"
 #include "frame/menu_label.h"
+#include "frame/shortcut_keys.h"
+#include "frame/unbuilt_commands.h"
 #include "platform/registry.h"
 
 #include <QHBoxLayout>
@@ -187,9 +189,14 @@ void TMainForm::createMenuBar(QWidget *parent)
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 1, 4, 1);
     row->setSpacing(2);
-    for (MenuLabel *TMainForm::*member : {&TMainForm::MenuFileLabel, &TMainForm::MenuDisplayLabel,
-                                          &TMainForm::MenuFavoritesLabel, &TMainForm::MenuToolsLabel}) {
+    const std::pair<MenuLabel *TMainForm::*, const char *> labels[] = {
+        {&TMainForm::MenuFileLabel, "MenuFileLabel"},
+        {&TMainForm::MenuDisplayLabel, "MenuDisplayLabel"},
+        {&TMainForm::MenuFavoritesLabel, "MenuFavoritesLabel"},
+        {&TMainForm::MenuToolsLabel, "MenuToolsLabel"}};
+    for (const auto &[member, name] : labels) {
         auto *label = new MenuLabel(bar);
+        label->setObjectName(QString::fromLatin1(name));
         this->*member = label;
         row->addWidget(label);
         connect(label, &MenuLabel::clicked, this, &TMainForm::MenuFileLabelClick);
@@ -201,6 +208,10 @@ void TMainForm::createMenuBar(QWidget *parent)
     mDisplayMenu = new QMenu(this);
     mToolsMenu = new QMenu(this);
     mFavoritesMenu = new QMenu(this);
+    mFileMenu->setObjectName(QStringLiteral("mFileMenu"));
+    mDisplayMenu->setObjectName(QStringLiteral("mDisplayMenu"));
+    mToolsMenu->setObjectName(QStringLiteral("mToolsMenu"));
+    mFavoritesMenu->setObjectName(QStringLiteral("mFavoritesMenu"));
     connect(mFileMenu, &QMenu::aboutToShow, this, &TMainForm::mFileMenuPopup);
     connect(mDisplayMenu, &QMenu::aboutToShow, this, &TMainForm::mDisplayMenuPopup);
 }
@@ -430,10 +441,21 @@ void TMainForm::mDisplayMenuPopup()
 {
     showOptionMarks();
     const SeriesTree &tree = m_data.Tree;
-    StateQuarterImage1->setEnabled(tree.findByCoinType(kStateQuarterSeries) != nullptr);
-    ATBquarterImage1->setEnabled(tree.findByCoinType(kBeautifulQuarterSeries) != nullptr ||
-                                 tree.findByCoinType(kBeautifulFiveOunceSeries) != nullptr);
-    PresidentialDollarImage1->setEnabled(tree.findByCoinType(kPresidentialDollarSeries) != nullptr);
+    setCommandEnabled(StateQuarterImage1, tree.findByCoinType(kStateQuarterSeries) != nullptr);
+    setCommandEnabled(ATBquarterImage1, tree.findByCoinType(kBeautifulQuarterSeries) != nullptr ||
+                                            tree.findByCoinType(kBeautifulFiveOunceSeries) != nullptr);
+    setCommandEnabled(PresidentialDollarImage1, tree.findByCoinType(kPresidentialDollarSeries) != nullptr);
+}
+
+void TMainForm::applyShortcuts()
+{
+    for (int i = 0; i < kShortcutCount; ++i) {
+        const ShortcutSetting &setting = ShortcutSettings()[i];
+        QAction *action = findChild<QAction *>(QLatin1String(setting.action));
+        Q_ASSERT(action);
+        if (action)
+            action->setShortcut(shortcutToKeySequence(m_settings.shortcuts[i]));
+    }
 }
 
 void TMainForm::updateSaveMenuPictures()

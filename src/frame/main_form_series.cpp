@@ -12,6 +12,7 @@
 #include "frame/event_hook.h"
 #include "frame/frame_pictures.h"
 #include "frame/menu_label.h"
+#include "frame/unbuilt_commands.h"
 
 #include <QGuiApplication>
 #include <QClipboard>
@@ -207,6 +208,7 @@ void TMainForm::createSeriesTreeMenu()
     PasteNode = item(mRightMenu, "PasteNode");
     SelectObverseImage = item(mRightMenu, "SelectObverseImage");
     SelectReverseImage = item(mRightMenu, "SelectReverseImage");
+    disableUnbuiltCommands(mRightMenu);
     connect(mRightMenu, &QMenu::aboutToShow, this, &TMainForm::mRightMenuPopup);
 }
 
@@ -409,10 +411,11 @@ bool TMainForm::TreeView1MouseDown(QMouseEvent *event, SeriesNode *node)
             return true;
         DragNode = node;
         selectTreeNode(node);
-        DeleteNode->setEnabled(node->parent() != nullptr);
+        setCommandEnabled(DeleteNode, node->parent() != nullptr);
         const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
-        PasteNode->setEnabled(clipboard && clipboard->hasFormat(QString::fromLatin1(kSeriesClipboardFormat)));
-        SortSubseries1->setEnabled(node->hasChildren());
+        setCommandEnabled(PasteNode,
+                          clipboard && clipboard->hasFormat(QString::fromLatin1(kSeriesClipboardFormat)));
+        setCommandEnabled(SortSubseries1, node->hasChildren());
         const QRect text = TreeView1->textRect(m_seriesModel->indexOf(node));
         mRightMenu->popup(TreeView1->viewport()->mapToGlobal(text.bottomLeft()));
         return true;
@@ -431,7 +434,7 @@ bool TMainForm::TreeView1MouseDown(QMouseEvent *event, SeriesNode *node)
 void TMainForm::mRightMenuPopup()
 {
     const SeriesNode *node = selectedSeries();
-    SortSubseries1->setEnabled(node && node->childCount() > 1);
+    setCommandEnabled(SortSubseries1, node && node->childCount() > 1);
 }
 
 bool TMainForm::TreeView1DragOver(const SeriesNode *target) const

@@ -43,6 +43,7 @@ void TMainForm::FormCreate()
 
     Registry registry;
     readFirstPassSettings(registry, m_settings);
+    applyShortcuts();
     m_data.MetalValues = m_settings.MetalValues;
     m_data.MetalValuesDate = m_settings.MetalValuesDate;
 

@@ -5,6 +5,7 @@
 #include "catalogue/ui/series_tree_view.h"
 #include "frame/epic_message_seam.h"
 #include "frame/main_form.h"
+#include "frame/unbuilt_commands.h"
 #include "platform/folders.h"
 #include "series_fixture.h"
 #include "test_window.h"
@@ -240,8 +241,9 @@ private slots:
         QCOMPARE(form().selectedSeries(), node);
         QVERIFY(form().mRightMenu->isVisible());
         QCOMPARE(form().mRightMenu->pos(), view()->viewport()->mapToGlobal(text.bottomLeft()));
-        QCOMPARE(form().DeleteNode->isEnabled(), deleteEnabled);
-        QCOMPARE(form().SortSubseries1->isEnabled(), sortEnabled);
+        // Until the series operations are built their entries stay greyed, whatever the series.
+        QCOMPARE(form().DeleteNode->isEnabled(), deleteEnabled && !isUnbuiltCommand(form().DeleteNode));
+        QCOMPARE(form().SortSubseries1->isEnabled(), sortEnabled && !isUnbuiltCommand(form().SortSubseries1));
         QVERIFY(!form().PasteNode->isEnabled());
         form().mRightMenu->close();
     }

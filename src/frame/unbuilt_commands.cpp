@@ -1,0 +1,65 @@
+#include "frame/unbuilt_commands.h"
+
+#include <QAction>
+#include <QStringList>
+#include <QWidget>
+
+const QStringList &unbuiltCommands()
+{
+    static const QStringList names{
+        // The series tree's pop-up menu.
+        QStringLiteral("ActionProperties"), QStringLiteral("AddSubNode"), QStringLiteral("SortSubseries1"),
+        QStringLiteral("MASort"), QStringLiteral("MASortByDate"), QStringLiteral("MA_SetupEbook"),
+        QStringLiteral("DeleteNode"), QStringLiteral("EmptyNode"), QStringLiteral("CopyNode"),
+        QStringLiteral("PasteNode"), QStringLiteral("SelectObverseImage"), QStringLiteral("SelectReverseImage"),
+        // File menu.
+        QStringLiteral("AddCountries1"), QStringLiteral("MA_UDF"), QStringLiteral("MA_UserGrades"),
+        QStringLiteral("MA_MenuShortcuts"),
+        // Display menu: the special series' pictures.
+        QStringLiteral("StateQuarterImage1"), QStringLiteral("ATBquarterImage1"),
+        QStringLiteral("PresidentialDollarImage1"),
+        // Favourite series and the jumps to them.
+        QStringLiteral("MenuFavoritesLabel"), QStringLiteral("mFavoritesMenu"),
+        // Tools menu: finding, tracking, the tools and the help commands.
+        QStringLiteral("MA_FindCoin"), QStringLiteral("MA_FindText"), QStringLiteral("SearchText"),
+        QStringLiteral("MA_FilterSearch"), QStringLiteral("MA_FindTracked"), QStringLiteral("MA_TrackAll"),
+        QStringLiteral("MA_UntrackAll"), QStringLiteral("MA_TrackToBin"), QStringLiteral("MA_TrackToClip"),
+        QStringLiteral("MA_Bullion"), QStringLiteral("MA_Hebrew"), QStringLiteral("MA_Roman"),
+        QStringLiteral("MA_Arab"), QStringLiteral("MA_Burma"), QStringLiteral("MA_Thai"),
+        QStringLiteral("MA_Bengali"), QStringLiteral("MA_Nepal"), QStringLiteral("MA_Japan"),
+        QStringLiteral("MA_Taiwan"), QStringLiteral("MA_NBN"), QStringLiteral("MA_Tips"),
+        QStringLiteral("MA_webpage"), QStringLiteral("MA_EmailHollowfen"), QStringLiteral("MA_About"),
+        // The rich text fields' pop-up menu: the font of the series text.
+        QStringLiteral("Font1"),
+    };
+    return names;
+}
+
+bool isUnbuiltCommand(const QObject *command)
+{
+    return command && !command->objectName().isEmpty() && unbuiltCommands().contains(command->objectName());
+}
+
+void disableUnbuiltCommands(QObject *root)
+{
+    QList<QObject *> candidates = root->findChildren<QObject *>();
+    candidates.prepend(root);
+    for (QObject *object : candidates) {
+        if (!isUnbuiltCommand(object))
+            continue;
+        if (auto *action = qobject_cast<QAction *>(object))
+            action->setEnabled(false);
+        else if (auto *widget = qobject_cast<QWidget *>(object))
+            widget->setEnabled(false);
+    }
+}
+
+void setCommandEnabled(QAction *action, bool enabled)
+{
+    action->setEnabled(enabled && !isUnbuiltCommand(action));
+}
+
+void setCommandEnabled(QWidget *command, bool enabled)
+{
+    command->setEnabled(enabled && !isUnbuiltCommand(command));
+}
