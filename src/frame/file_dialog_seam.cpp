@@ -1,6 +1,8 @@
 #include "frame/file_dialog_seam.h"
 
+#include <QDateTime>
 #include <QFileDialog>
+#include <QLocale>
 #include <QHeaderView>
 #include <QScreen>
 #include <QTreeView>
@@ -28,7 +30,6 @@ QString qtFilter(const QString &filter)
 // Room, in average characters of the dialog's type, for the places list and the name, size,
 // type and date columns of the file list, and in lines for the list's height.
 constexpr int kColumnsCharacters = 118;
-constexpr int kNameCharacters = 40;
 constexpr int kListLines = 24;
 constexpr qreal kMostOfTheScreen = 0.9;
 
@@ -45,8 +46,19 @@ void fitToColumns(QFileDialog &dialog)
         size = size.boundedTo(room);
     }
     dialog.resize(size);
-    if (auto *files = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
-        files->header()->resizeSection(0, metrics.averageCharWidth() * kNameCharacters);
+    // Size, type and date get the room of their longest texts; the name takes what is left.
+    if (auto *files = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *columns = files->header();
+        const int padding = 2 * metrics.averageCharWidth();
+        const QString longestDate = QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)),
+                                                       QLocale::ShortFormat);
+        columns->setStretchLastSection(false);
+        columns->setMinimumSectionSize(metrics.averageCharWidth() * 4);
+        columns->resizeSection(1, metrics.horizontalAdvance(QStringLiteral("999.9 KiB")) + padding);
+        columns->resizeSection(2, metrics.horizontalAdvance(QStringLiteral("QVD File")) + 3 * padding);
+        columns->resizeSection(3, metrics.horizontalAdvance(longestDate) + padding);
+        columns->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
 }
 
 } // namespace
