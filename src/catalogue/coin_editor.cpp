@@ -278,3 +278,24 @@ QStringList gradedByDefaults()
     return {QStringLiteral("ANACS"), QStringLiteral("ICG"), QStringLiteral("NGC"),
             QStringLiteral("PCGS"),  QStringLiteral("PCI"), QStringLiteral("SEGS")};
 }
+
+QStringList newBoxItems(const QStringList &present, const QStringList &texts)
+{
+    // Folded texts compare as a case-insensitive comparison does, so a set replaces a scan of
+    // the box for every text (a real collection has thousands of storage places).
+    QSet<QString> seen;
+    seen.reserve(present.size() + texts.size());
+    for (const QString &item : present)
+        seen.insert(item.toCaseFolded());
+    QStringList added;
+    for (const QString &text : texts) {
+        const QString item = text.trimmed();
+        if (item.isEmpty())
+            continue;
+        const qsizetype before = seen.size();
+        seen.insert(item.toCaseFolded());
+        if (seen.size() > before)
+            added.append(item);
+    }
+    return added;
+}

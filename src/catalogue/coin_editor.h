@@ -100,3 +100,6 @@ struct StorageDefault {
 const std::array<StorageDefault, 9> &StorageDefaults();
 // The grading services offered at first (not translated).
 QStringList gradedByDefaults();
+// The texts a storage or grading-service box gains from `texts`: each trimmed, blank ones and
+// those already in `present` or met before left out, letter case aside, in their order.
+QStringList newBoxItems(const QStringList &present, const QStringList &texts);

@@ -43,15 +43,6 @@ void showCount(QSpinBox *count, qint32 value)
     count->setValue(value);
 }
 
-bool containsText(const QComboBox *box, const QString &text)
-{
-    for (int i = 0; i < box->count(); ++i) {
-        if (box->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 CoinEditorPanel::TranslateText translatorOf(const TMainForm &form)
 {
     return [&form](const char *section, const char *key, const char *english) {
@@ -64,11 +55,16 @@ bool isPaperMoney(const SeriesNode *series)
     return series && series->info.CoinShape == SeriesCodes::PaperMoneyShape;
 }
 
-void addNewItem(QComboBox *box, const QString &text)
+// The texts not yet in the box join it at its end, in one insertion.
+void addNewItems(QComboBox *box, const QStringList &texts)
 {
-    const QString item = text.trimmed();
-    if (!item.isEmpty() && !containsText(box, item))
-        box->addItem(item);
+    QStringList present;
+    present.reserve(box->count());
+    for (int i = 0; i < box->count(); ++i)
+        present.append(box->itemText(i));
+    const QStringList added = newBoxItems(present, texts);
+    if (!added.isEmpty())
+        box->addItems(added);
 }
 
 } // namespace
@@ -148,9 +144,11 @@ void TMainForm::SetupStorageList()
 {
     QComboBox *box = coinEditor()->StoredBox;
     const QString text = box->currentText();
-    box->clear();
+    QStringList places;
     for (const StorageDefault &place : StorageDefaults())
-        box->addItem(Translate(QStringLiteral("Storage"), QString::fromLatin1(place.key), QString::fromLatin1(place.english)));
+        places.append(Translate(QStringLiteral("Storage"), QString::fromLatin1(place.key), QString::fromLatin1(place.english)));
+    box->clear();
+    box->addItems(places);
     box->setCurrentIndex(-1);
     box->setEditText(text);
 }
@@ -167,10 +165,8 @@ void TMainForm::SetupGradedByList()
 
 void TMainForm::addEditorBoxItems(const QStringList &stored, const QStringList &gradedBy)
 {
-    for (const QString &place : stored)
-        addNewItem(coinEditor()->StoredBox, place);
-    for (const QString &service : gradedBy)
-        addNewItem(coinEditor()->GradedByBox, service);
+    addNewItems(coinEditor()->StoredBox, stored);
+    addNewItems(coinEditor()->GradedByBox, gradedBy);
 }
 
 void TMainForm::ResetUDFControls(bool Enable)
@@ -445,9 +441,9 @@ bool TMainForm::storeCoin(tCoinInfo &shown, QObject *Sender, const QList<tCoinIn
     }
 
     if (Sender == editor->StoredBox)
-        addNewItem(editor->StoredBox, shown.Stored);
+        addNewItems(editor->StoredBox, {shown.Stored});
     else if (Sender == editor->GradedByBox)
-        addNewItem(editor->GradedByBox, shown.Gradedby);
+        addNewItems(editor->GradedByBox, {shown.Gradedby});
     else if (Sender == editor->DateMintBox)
         BuildDateMintBoxList(true);
     SetMainCaption();

@@ -4,6 +4,7 @@
 #include "collection/main_data.h"
 #include "collection/number_format.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <limits>
@@ -295,6 +296,63 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, result);
         QCOMPARE(::editedNotes(editor, stored), result);
+    }
+
+    void newBoxItems_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("new texts keep their order")
+            << QStringList{"Album"} << QStringList{"Vault", "Shoebox", "Drawer"} << QStringList{"Vault", "Shoebox", "Drawer"};
+        QTest::newRow("a box item in other letter case is not added again")
+            << QStringList{"Album", "Safe"} << QStringList{"ALBUM", "safe", "Tin"} << QStringList{"Tin"};
+        QTest::newRow("the first spelling of a new text is kept")
+            << QStringList{} << QStringList{"Tin box", "TIN BOX", "tin box"} << QStringList{"Tin box"};
+        QTest::newRow("trimmed before comparing and adding")
+            << QStringList{"Album"} << QStringList{"  Album ", " Vault  ", "Vault"} << QStringList{"Vault"};
+        QTest::newRow("blank texts are left out") << QStringList{} << QStringList{"", "   ", "\t"} << QStringList{};
+        QTest::newRow("letters beyond ASCII compare without case")
+            << QStringList{QStringLiteral("Schließfach")} << QStringList{QStringLiteral("SCHLIEßFACH"), QStringLiteral("Émail"), QStringLiteral("éMAIL")}
+            << QStringList{QStringLiteral("Émail")};
+    }
+    void newBoxItems()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, added);
+        QCOMPARE(::newBoxItems(present, texts), added);
+    }
+
+    // The box used to be searched item by item for every text; the set must give the same list.
+    void newBoxItemsAsTheItemScanDid()
+    {
+        const auto scanned = [](QStringList box, const QStringList &texts) {
+            const qsizetype start = box.size();
+            for (const QString &text : texts) {
+                const QString item = text.trimmed();
+                if (!item.isEmpty() && !box.contains(item, Qt::CaseInsensitive))
+                    box.append(item);
+            }
+            return box.mid(start);
+        };
+        const QString letters = QStringLiteral("aAbBäÄ ßıIİé");
+        QRandomGenerator rng(5);
+        const auto randomText = [&] {
+            QString text;
+            for (int i = int(rng.bounded(4)); i > 0; --i)
+                text += letters.at(int(rng.bounded(int(letters.size()))));
+            return text;
+        };
+        for (int round = 0; round < 200; ++round) {
+            QStringList present;
+            QStringList texts;
+            for (int i = int(rng.bounded(5)); i > 0; --i)
+                present.append(randomText().trimmed());
+            for (int i = int(rng.bounded(30)); i > 0; --i)
+                texts.append(randomText());
+            QCOMPARE(::newBoxItems(present, texts), scanned(present, texts));
+        }
     }
 
     void dateMintEntries_data()
