@@ -689,7 +689,7 @@ CollectionLoadResult LoadDataFromFile(MainData &data, CollectionSteps &steps)
         return result;
     }
     QByteArray bytes;
-    if (!readWholeFile(data.LastFileName, bytes, &result.error)) {
+    if (!readWholeFile(data.LastFileName, bytes, &result.error, kMaxCollectionFileSize)) {
         finishLoad(data, steps, result);
         return result;
     }

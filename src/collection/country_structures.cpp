@@ -1,5 +1,6 @@
 #include "collection/country_structures.h"
 
+#include "collection/file_io.h"
 #include "collection/plain_stream.h"
 #include "collection/sample_pictures.h"
 #include "collection/series_pictures.h"
@@ -206,13 +207,10 @@ FileNotices LoadCountryList(MainData &data, const QString &folder)
                         [&name](const char *skipped) { return name == QLatin1String(skipped); }))
             continue;
         const QString path = dir.filePath(name);
-        QFile file(path);
         QByteArray bytes;
         QString error;
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
-        if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-            notices.append({FileNotice::Kind::Unreadable, path, QString(), file.errorString()});
+        if (!readWholeFile(path, bytes, &error, kMaxStructureFileSize)) {
+            notices.append({FileNotice::Kind::Unreadable, path, QString(), error});
             continue;
         }
         auto country = std::make_unique<tCountryInfo>();
@@ -329,14 +327,14 @@ void StructureMerge::LoadStructureFile(qint32 country, int kind)
         m_notices.append({FileNotice::Kind::MissingStructure, info.Path, info.Name, file.errorString()});
         return;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_notices.append({FileNotice::Kind::Unreadable, info.Path, info.Name, file.errorString()});
+    QByteArray bytes;
+    QString error;
+    if (!readWholeFile(file, bytes, &error, kMaxStructureFileSize)) {
+        m_notices.append({FileNotice::Kind::Unreadable, info.Path, info.Name, error});
         return;
     }
     // The whole file is read before anything is merged, so a damaged one merges nothing.
     std::vector<tloadinfo> records;
-    QString error;
     if (!readStructureRecords(bytes, records, &error)) {
         qCWarning(lcStructures) << "structure not merged:" << info.Path << error;
         m_notices.append({FileNotice::Kind::Unreadable, info.Path, info.Name, error});

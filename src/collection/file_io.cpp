@@ -1,37 +1,82 @@
 #include "collection/file_io.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
-bool readWholeFile(const QString &path, QByteArray &bytes, QString *error)
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Why a write stopped, as the user can act on it. A full disk often reports no reason of its
+// own at all ("Unknown error"), which tells the user nothing.
+QString writeFailure(const QFileDevice &file)
+{
+    const QString reason = file.errorString();
+    if (reason == QString::fromLocal8Bit(std::strerror(ENOSPC)))
+        return QStringLiteral("the disk is full");
+    if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
+        return QStringLiteral("the disk may be full, or the file could not be written completely");
+    return reason;
+}
+
+} // namespace
+
+bool readWholeFile(const QString &path, QByteArray &bytes, QString *error, qint64 maxSize)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = file.errorString();
         return false;
     }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    return readWholeFile(file, bytes, error, maxSize);
+}
+
+bool readWholeFile(QFile &file, QByteArray &bytes, QString *error, qint64 maxSize)
+{
+    // Checked on the open file, so the size is the one read; nothing is allocated before.
+    const qint64 size = file.size();
+    if (size > maxSize) {
+        *error = QStringLiteral("the file is too large (%1 MB; files of this kind are at most %2 MB)")
+                     .arg(size / (1024 * 1024))
+                     .arg(maxSize / (1024 * 1024));
+        return false;
+    }
+    QByteArray read;
+    read.resize(size);
+    const qint64 got = file.read(read.data(), size);
+    if (got < 0 || file.error() != QFileDevice::NoError) {
         *error = file.errorString();
         return false;
     }
+    read.truncate(got); // a file cut short meanwhile is taken as it was read
+    bytes = std::move(read);
     return true;
 }
 
 bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
+    return writeFileSafely(file, bytes, error);
+}
+
+bool writeFileSafely(QSaveFile &file, const QByteArray &bytes, QString *error)
+{
+    const QString path = file.fileName();
+    const QString kept = QFileInfo::exists(path) ? QStringLiteral(" The file as it was before is unchanged.")
+                                                 : QString();
     if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString());
+        *error = QStringLiteral("Cannot create file \"%1\". %2%3").arg(path, file.errorString(), kept);
         return false;
     }
     if (file.write(bytes) != bytes.size()) {
-        *error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString());
+        *error = QStringLiteral("Cannot write file \"%1\" completely: %2.%3").arg(path, writeFailure(file), kept);
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        *error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString());
+        *error = QStringLiteral("Cannot write file \"%1\" completely: %2.%3").arg(path, writeFailure(file), kept);
         return false;
     }
     return true;

@@ -357,7 +357,7 @@ FileNotices LoadPricesFromFile(MainData &data)
         QByteArray bytes;
         QString error;
         PriceFile list;
-        if (!readWholeFile(listPath, bytes, &error) || !readPriceFile(bytes, false, list, &error)) {
+        if (!readWholeFile(listPath, bytes, &error, kMaxPriceFileSize) || !readPriceFile(bytes, false, list, &error)) {
             qCWarning(lcPrices) << "price list not loaded:" << listPath << error;
             notices.append({FileNotice::Kind::Unreadable, listPath, name, error});
             continue;
@@ -378,7 +378,7 @@ FileNotices LoadPricesFromFile(MainData &data)
         if (!QFileInfo(updatePath).isFile())
             continue;
         PriceFile update;
-        if (!readWholeFile(updatePath, bytes, &error) || !readPriceFile(bytes, true, update, &error)) {
+        if (!readWholeFile(updatePath, bytes, &error, kMaxPriceFileSize) || !readPriceFile(bytes, true, update, &error)) {
             // The lists themselves are whole; the update stays in place for a later load.
             qCWarning(lcPrices) << "price update not merged:" << updatePath << error;
             notices.append({FileNotice::Kind::Unreadable, updatePath, name, error});
@@ -457,9 +457,15 @@ FileNotices SavePricesToFile(MainData &data, PriceSaveSteps &steps)
         if (keepsOld && QFileInfo(path).isFile()) {
             QByteArray bytes;
             QString error;
-            if (!readWholeFile(path, bytes, &error) || !readPriceFile(bytes, false, old, &error)) {
-                qCWarning(lcPrices) << "old price list not read, its other lists are lost:" << path << error;
-                notices.append({FileNotice::Kind::Unreadable, path, name, error});
+            if (!readWholeFile(path, bytes, &error, kMaxPriceFileSize) || !readPriceFile(bytes, false, old, &error)) {
+                // Writing now would drop the entries of the lists only the file holds: the file
+                // stays as it is and this list stays flagged for a later save.
+                qCWarning(lcPrices) << "shared price list not read, not rewritten:" << path << error;
+                notices.append({FileNotice::Kind::NotWritten, path, name,
+                                QStringLiteral("The price list \"%1\" was not saved: the file it shares with other "
+                                               "lists could not be read whole (%2). The file was left unchanged.")
+                                    .arg(name, error)});
+                continue;
             }
         }
         std::array<std::vector<const tPriceInfo *>, kPriceListCount> kept;

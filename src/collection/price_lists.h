@@ -59,7 +59,7 @@ public:
 };
 
 // Writes every flagged list, a list whose entries were all deleted included, and clears the
-// flag of each list written. Returns the files not written (their lists stay flagged) and the
-// old shared files that could not be read.
+// flag of each list written. Returns the files not written; their lists stay flagged. A file
+// shared with lists not in memory is rewritten only when it could be read whole.
 FileNotices SavePricesToFile(MainData &data, PriceSaveSteps &steps);
 FileNotices SavePricesToFile(MainData &data);

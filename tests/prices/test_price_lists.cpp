@@ -659,6 +659,51 @@ private slots:
         QCOMPARE(coinTypes(data), QList<qint32>({300001, 301001}));
     }
 
+    // A shared file that cannot be read whole holds lists that are not in memory: rewriting it
+    // would lose them. It stays as it is, and the list saved into it stays flagged.
+    void unreadableSharedFileIsNeverRewritten_data()
+    {
+        QTest::addColumn<int>("cut"); // bytes of the valid file kept; -1 for a damaged byte
+        QTest::addColumn<QString>("why");
+        QTest::newRow("truncated") << 30 << "Stream read error at byte 29 (header)";
+        QTest::newRow("no end of the list") << -1 << "Invalid property value at byte %1 (list end)";
+    }
+    void unreadableSharedFileIsNeverRewritten()
+    {
+        QFETCH(int, cut);
+        QFETCH(QString, why);
+        MainData data;
+        addCountries(data);
+        data.PriceList.push_back(entry(1001));
+        data.PriceList.push_back(entry(300001));
+        data.PricesModifiedArray[1] = true;
+        data.PricesModifiedArray[300] = true;
+        QByteArray shared = priceFileBytes(300, pointers(entriesOf({300001, 301001, 302001})));
+        if (cut >= 0) {
+            shared.truncate(cut);
+        } else {
+            shared[shared.size() - 1] = char(vaList);
+            why = why.arg(shared.size() - 1);
+        }
+        writeFile(prices() + "/User.QVP", shared);
+
+        const FileNotices notices = SavePricesToFile(data);
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices[0].kind, FileNotice::Kind::NotWritten);
+        QCOMPARE(QFileInfo(notices[0].fileName).fileName(), QStringLiteral("User.QVP"));
+        QCOMPARE(notices[0].subject, QStringLiteral("User"));
+        QCOMPARE(notices[0].reason, QStringLiteral("The price list \"User\" was not saved: the file it shares with "
+                                                   "other lists could not be read whole (%1). The file was left "
+                                                   "unchanged.").arg(why));
+        QCOMPARE(readAll(prices() + "/User.QVP"), shared);
+        QVERIFY(data.PricesModifiedArray[300]);
+        QVERIFY(data.PricesModified);
+        // The other lists are saved as usual.
+        QVERIFY(!data.PricesModifiedArray[1]);
+        QCOMPARE(readFile(prices() + "/United States.QVP").entries.size(), std::size_t(1));
+        QCOMPARE(QDir(prices()).entryList(QDir::Files).size(), 2); // no temporary file left
+    }
+
     void unwritableFileKeepsItsFlag()
     {
         MainData data;
