@@ -1,6 +1,8 @@
 // The main window: its widgets, the screen factor and the hints of the status bar.
 #include "frame/main_form.h"
 
+#include "catalogue/ui/coin_editor_panel.h"
+#include "catalogue/ui/coin_grid_view.h"
 #include "frame/event_hook.h"
 #include "frame/live_spell.h"
 #include "frame/screen_factor.h"
@@ -31,6 +33,15 @@ TMainForm::TMainForm(QWidget *parent)
 
 TMainForm::~TMainForm()
 {
+    // Nothing calls the window back once it goes: the application's events stop passing through
+    // it, and the grid and the editor stop reporting to it before their widgets are freed.
+    delete m_applicationHook;
+    if (CoinGrid) {
+        CoinGrid->disconnect(this);
+        CoinGrid->selectionModel()->disconnect(this);
+    }
+    if (m_coinEditor)
+        m_coinEditor->disconnect(this);
     m_data.removeCollectionListener(this);
     // The pages, with the models and views over the collection, go while the collection still
     // exists: the members are destroyed before the base class frees the child widgets.
@@ -65,7 +76,7 @@ void TMainForm::createWidgets()
     createEditMenus();
     disableUnbuiltCommands(this);
 
-    installEventHook(
+    m_applicationHook = installEventHook(
         qApp, [this](QObject *receiver, QEvent *event) { return ApplicationEvents1Message(receiver, event); }, this);
     language().addClient(this, [this] { applyFrameTexts(); });
     applyFrameTexts();

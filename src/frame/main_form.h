@@ -290,6 +290,7 @@ private:
     void plainEditMenuFor(QWidget *field, const QPoint &position);
 
     LiveSpell *m_liveSpell = nullptr; // a child of the window
+    QPointer<QObject> m_applicationHook; // every event of the application passes it
     QLabel *m_statusText = nullptr;   // the program's own texts in the status bar; hints cover them
     SeriesNode *m_selectedSeries = nullptr;
     QPointer<QWidget> m_plainEditField; // the field that opened EditMenu2
