@@ -1,0 +1,165 @@
+#include "platform/report/page_painter.h"
+
+#include "platform/report/barcode128.h"
+#include "platform/report/report_pages.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include <numeric>
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+constexpr double kPointsPerInch = 72;
+// Text is measured at this resolution, fine enough that rounding does not move a line break.
+constexpr double kMeasureDpi = 720;
+
+const QImage &measureDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = qRound(kMeasureDpi / kMmPerInch * 1000);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return device;
+}
+
+int textFlags(const ItemStyle &style)
+{
+    int flags = int(style.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    if (style.wordWrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+QPen itemPen(const QColor &color, double widthMm, double pixelsPerMm)
+{
+    if (!color.isValid())
+        return Qt::NoPen;
+    QPen pen(color);
+    pen.setWidthF(std::max(widthMm * pixelsPerMm, 1.0));
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+void drawBarCode(QPainter &painter, const QRectF &rect, const QString &text, const QColor &bars)
+{
+    const std::vector<int> widths = code128Widths(text);
+    const int modules = std::accumulate(widths.begin(), widths.end(), 0);
+    if (modules == 0 || rect.width() <= 0)
+        return;
+    const double module = rect.width() / modules;
+    double x = rect.left();
+    for (size_t i = 0; i < widths.size(); ++i) {
+        const double w = widths[i] * module;
+        if (i % 2 == 0)
+            painter.fillRect(QRectF(x, rect.top(), w, rect.height()), bars);
+        x += w;
+    }
+}
+
+// The picture fitted into the rectangle with its aspect kept, centred.
+QRectF fittedRect(const QRectF &box, const QSize &size)
+{
+    if (size.isEmpty())
+        return {};
+    const double scale = std::min(box.width() / size.width(), box.height() / size.height());
+    const QSizeF fitted(size.width() * scale, size.height() * scale);
+    return QRectF(box.center().x() - fitted.width() / 2, box.center().y() - fitted.height() / 2,
+                  fitted.width(), fitted.height());
+}
+
+} // namespace
+
+QFont deviceFont(const ReportFont &font, double pixelsPerMm, const QPaintDevice *device)
+{
+    QFont f(font.family);
+    const double deviceDpi = device ? device->logicalDpiY() : 96;
+    const double pagePixelsPerPoint = pixelsPerMm * kMmPerInch / kPointsPerInch;
+    f.setPointSizeF(std::max(font.pointSize * pagePixelsPerPoint * kPointsPerInch / deviceDpi, 0.1));
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    // Metrics that scale exactly with the size, so every zoom and device breaks lines alike.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+double textHeightMm(const ReportFont &font, double widthMm, const QString &text, bool wrap)
+{
+    const QImage &device = measureDevice();
+    const double pixelsPerMm = kMeasureDpi / kMmPerInch;
+    const QFontMetricsF metrics(deviceFont(font, pixelsPerMm, &device), &device);
+    int flags = Qt::AlignLeft | Qt::AlignTop;
+    if (wrap)
+        flags |= Qt::TextWordWrap;
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, widthMm * pixelsPerMm, 1e7), flags, text);
+    return bounds.height() / pixelsPerMm;
+}
+
+void paintPage(QPainter &painter, const GeneratedReport &report, int pageIndex, double pixelsPerMm)
+{
+    if (pageIndex < 0 || pageIndex >= report.pageCount())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPaintDevice *device = painter.device();
+    int fontStyle = -1;
+    for (const DrawItem &item : report.pages[pageIndex].items) {
+        const ItemStyle &style = report.styles[item.style];
+        const QRectF rect(item.left * pixelsPerMm, item.top * pixelsPerMm,
+                          item.width * pixelsPerMm, item.height * pixelsPerMm);
+        switch (style.kind) {
+        case ObjectKind::Shape: {
+            painter.setPen(itemPen(style.penColor, style.penWidth, pixelsPerMm));
+            painter.setBrush(style.brushColor.isValid() ? QBrush(style.brushColor) : Qt::NoBrush);
+            if (style.shape == ShapeKind::Ellipse)
+                painter.drawEllipse(rect);
+            else if (style.shape == ShapeKind::RoundRect)
+                painter.drawRoundedRect(rect, 2 * pixelsPerMm, 2 * pixelsPerMm);
+            else
+                painter.drawRect(rect);
+            break;
+        }
+        case ObjectKind::Line:
+            painter.setPen(itemPen(style.penColor, style.penWidth, pixelsPerMm));
+            painter.drawLine(rect.topLeft(), rect.bottomRight());
+            break;
+        case ObjectKind::BarCode:
+        case ObjectKind::DBBarCode:
+            if (style.color.isValid())
+                painter.fillRect(rect, style.color);
+            drawBarCode(painter, rect, item.text, style.barColor);
+            break;
+        case ObjectKind::Picture:
+        case ObjectKind::DBPicture:
+            if (style.color.isValid())
+                painter.fillRect(rect, style.color);
+            if (item.image >= 0 && item.image < static_cast<int>(report.images.size())) {
+                const QImage &image = report.images[item.image];
+                painter.drawImage(fittedRect(rect, image.size()), image);
+            }
+            break;
+        default:
+            if (style.color.isValid())
+                painter.fillRect(rect, style.color);
+            if (item.text.isEmpty())
+                break;
+            if (fontStyle != item.style) {
+                painter.setFont(deviceFont(style.font, pixelsPerMm, device));
+                fontStyle = item.style;
+            }
+            painter.setPen(style.fontColor.isValid() ? style.fontColor : QColor(Qt::black));
+            painter.drawText(rect, textFlags(style), item.text);
+            break;
+        }
+    }
+    painter.restore();
+}

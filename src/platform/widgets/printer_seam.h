@@ -1,0 +1,42 @@
+// The printer choice of the program, and the script that answers in its place while tests run.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+struct PrinterRequest {
+    bool showDialog = true;
+    bool allowPrintToFile = false;
+    int pageCount = 0;
+};
+
+// While a script exists, every choice is recorded and answered from its queue; a choice with
+// no answer left is cancelled. An accepted choice prints to the script's PDF file, if it has one.
+class PrinterScript
+{
+public:
+    PrinterScript();
+    ~PrinterScript();
+    PrinterScript(const PrinterScript &) = delete;
+    PrinterScript &operator=(const PrinterScript &) = delete;
+
+    void accept() { m_answers.append(true); }
+    void cancel() { m_answers.append(false); }
+    void printToPdf(const QString &file) { m_pdfFile = file; }
+    const QList<PrinterRequest> &asked() const { return m_asked; }
+
+    static PrinterScript *active();
+    bool reply(const PrinterRequest &request, QPrinter &printer);
+
+private:
+    QList<bool> m_answers;
+    QList<PrinterRequest> m_asked;
+    QString m_pdfFile;
+    PrinterScript *m_previous = nullptr;
+};
+
+// Shows the print dialog when asked (or asks the script); false when the user cancelled.
+bool choosePrinter(QWidget *parent, QPrinter &printer, const PrinterRequest &request);
