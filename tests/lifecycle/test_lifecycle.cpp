@@ -1,9 +1,11 @@
 // New, Open, the save commands, the auto-save, start-up and the close query, driven through
 // the scripted message box and file dialogs.
 #include "catalogue/ui/coin_editor_panel.h"
+#include "catalogue/ui/series_tree_view.h"
 #include "collection/collection_file.h"
 #include "collection/side_file.h"
 #include "frame/epic_message_seam.h"
+#include "frame/event_hook.h"
 #include "frame/file_dialog_seam.h"
 #include "frame/main_form.h"
 #include "platform/folders.h"
@@ -15,8 +17,10 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -349,6 +353,25 @@ private slots:
         QCOMPARE(form->selectedSeries(), selected);
         QCoreApplication::processEvents();
 
+        // Whether a status text's repaint reaches the tree depends on the window system: here
+        // every paint of the status bar renders the tree and the coin grid too, whatever state
+        // they are in.
+        int statusPaints = 0;
+        for (QWidget *status : form->HelpBar->findChildren<QWidget *>()) {
+            installEventHook(
+                status,
+                [&form, &statusPaints](QObject *, QEvent *event) {
+                    if (event->type() == QEvent::Paint) {
+                        ++statusPaints;
+                        form->TreeView1->viewport()->grab();
+                        for (auto *grid : form->findChildren<QTableView *>())
+                            grid->viewport()->grab();
+                    }
+                    return false;
+                },
+                status);
+        }
+
         if (path == QLatin1String("new")) {
             form->MA_NewExecute();
         } else if (path == QLatin1String("open")) {
@@ -376,8 +399,10 @@ private slots:
             QCOMPARE(now, data.Tree.firstNode());
         else
             QCOMPARE(now, selected);
-        if (path == QLatin1String("new"))
+        if (path == QLatin1String("new")) {
             QVERIFY(data.Tree.firstNode()->childCount() > 0);
+            QVERIFY(statusPaints > 0);
+        }
         QVERIFY(data.CurrCoinList.size() <= qsizetype(data.CoinList.size()));
         for (const tCoinInfo *coin : std::as_const(data.CurrCoinList))
             QVERIFY(std::any_of(data.CoinList.begin(), data.CoinList.end(),
