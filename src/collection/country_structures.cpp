@@ -258,17 +258,14 @@ SeriesNode *StructureMerge::AddStructureNode(const tloadinfo &record)
 
     const auto own = m_blankAt.constFind(record.CoinType);
     if (own != m_blankAt.constEnd()) {
-        // The series is there already: only its shape and size follow the structure.
+        // The series is there already: only its shape and size follow the structure, and the
+        // collection counts as modified only when a series is added.
         SeriesNode *existing = m_blank[*own].Node;
         tnodeinfo &info = existing->info;
-        if (info.CoinShape != record.CoinShape || info.CoinSubShape != record.CoinSubShape
-            || info.Measure1 != record.Measure1 || info.Measure2 != record.Measure2) {
-            info.CoinShape = record.CoinShape;
-            info.CoinSubShape = record.CoinSubShape;
-            info.Measure1 = record.Measure1;
-            info.Measure2 = record.Measure2;
-            m_data.DataModified = true;
-        }
+        info.CoinShape = record.CoinShape;
+        info.CoinSubShape = record.CoinSubShape;
+        info.Measure1 = record.Measure1;
+        info.Measure2 = record.Measure2;
         if (belowRoot)
             m_lastRootChild = existing;
         return nullptr;

@@ -4,8 +4,6 @@
 #include "collection/price_list_index.h"
 #include "collection/price_lists.h"
 
-#include <algorithm>
-
 namespace {
 // Lists 0 and 1 (series numbers up to 1999) stay loaded across new collections.
 constexpr qint32 kKeptPriceSeries = 1999;
@@ -22,14 +20,11 @@ FileNotices CreateDefaultDatabase(MainData &data, const StructureTexts &texts)
     data.resetGradeTitles();
     data.MaxInventory = 0;
 
-    // No home country, or one the program folder holds no structure for: the United States
-    // coins and notes (structures 0 and 1), so a new collection is never only its root.
+    // A locale outside the table gets the United States coins and notes (structures 0 and 1).
+    // A home country the program folder holds no structure for gets only the root: the
+    // collector adds the countries they collect.
     int home = HomeCountryFromLocale();
-    const bool known = std::any_of(data.CountryList.begin(), data.CountryList.end(),
-                                   [home](const std::unique_ptr<tCountryInfo> &country) {
-                                       return country->CountryID == home;
-                                   });
-    if (home == 0 || !known) {
+    if (home == 0) {
         notices += LoadDefaultStructures(data, 0, false, texts).notices;
         home = 1;
     }

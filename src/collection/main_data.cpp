@@ -1,5 +1,6 @@
 #include "collection/main_data.h"
 
+#include "collection/ansi_codepage.h"
 #include "collection/day_number.h"
 #include "platform/folders.h"
 
@@ -208,8 +209,11 @@ QString UnpackVariety(const QString &InStr)
         return InStr;
     bool ok = false;
     const int day = InStr.mid(kPackedPrefix.size()).toInt(&ok);
-    // No writer makes a prefix without a day number; such a text stays as it is.
-    return ok ? formatShortDate(day) : InStr;
+    // No writer makes a prefix without a day number, or with a day that is no date; such a
+    // text stays as it is rather than unpacking to nothing.
+    if (!ok || !dateFromDayNumber(day).isValid())
+        return InStr;
+    return formatShortDate(day);
 }
 
 bool packedVarietyMatches(const QString &packed, const QString &shown)
@@ -226,7 +230,7 @@ bool packedVarietyMatches(const QString &packed, const QString &shown)
         return same(packed, shown);
     const QDate date = dateFromDayNumber(day);
     if (!date.isValid())
-        return shown.isEmpty(); // a day without a date unpacks to nothing
+        return same(packed, shown); // a day without a date unpacks to itself
     // Every short format shows the year in four digits: a text without them is not this date,
     // and most are told apart without formatting one.
     const int year = date.year();
@@ -246,10 +250,6 @@ QString fullpath(const QString &InPath)
 
 QString cutGradeTitle(const QString &title)
 {
-    if (title.size() <= kGradeTitleLength)
-        return title;
-    qsizetype cut = kGradeTitleLength;
-    if (title.at(cut - 1).isHighSurrogate())
-        --cut;
-    return title.left(cut);
+    // In the code page every character is one byte, so the cut counts characters.
+    return fromAnsi(toAnsi(title).left(kGradeTitleLength));
 }

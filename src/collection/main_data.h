@@ -155,5 +155,6 @@ bool packedVarietyMatches(const QString &packed, const QString &shown);
 // A stored path whose first character is "~" lies in the program folder.
 QString fullpath(const QString &InPath);
 
-// A grade title as stored: at most 10 characters, never half a surrogate pair.
+// A grade title as kept: in the ANSI code page (a character it has no form for becomes "?"),
+// cut to its first 10 characters there.
 QString cutGradeTitle(const QString &title);

@@ -178,6 +178,19 @@ private slots:
         QCOMPARE(data.MaxInventory, 4);
     }
 
+    // A title typed in a script the code page has no form for comes back as question marks.
+    void userGradeTitlesLoadInTheCodePage()
+    {
+        MainData original;
+        makeSyntheticCollection(original, 5, 2);
+        original.GradeTitles3D[0][1][1] = QStringLiteral("\u03A0\u03BF\u03BB\u03CD \u03BA\u03B1\u03BB\u03CC");
+        original.GradeTitles3D[1][3][34] = QStringLiteral("Tr\u00E8s Beau \u20AC 45");
+        MainData copy;
+        QVERIFY(readCollection(copy, collectionBytes(original)).ok);
+        QCOMPARE(copy.GradeTitles3D[0][1][1], QStringLiteral("???? ????"));
+        QCOMPARE(copy.GradeTitles3D[1][3][34], QStringLiteral("Tr\u00E8s Beau "));
+    }
+
     void unreadableStartOrVersionKeepsTheCollection_data()
     {
         QTest::addColumn<QByteArray>("bytes");

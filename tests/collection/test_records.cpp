@@ -49,6 +49,8 @@ private slots:
         QTest::newRow("prefix without a number") << "\\d/abc" << "\\d/abc";
         QTest::newRow("prefix alone") << "\\d/" << "\\d/";
         QTest::newRow("prefix not at the start") << "x\\d/40000" << "x\\d/40000";
+        QTest::newRow("day number out of range") << "\\d/99999999" << "\\d/99999999";
+        QTest::newRow("day number before the first date") << "\\d/-99999999" << "\\d/-99999999";
     }
     void unpackVariety()
     {
@@ -116,7 +118,25 @@ private slots:
         QCOMPARE(data.GradeTitles3D[0][2][5], QString());
         QCOMPARE(data.ThemeNames[16], QStringLiteral("U.N."));
         QCOMPARE(data.ThemeNames[17], QString());
-        QCOMPARE(cutGradeTitle(QStringLiteral("Extra Fine 45")), QStringLiteral("Extra Fine"));
+    }
+
+    void gradeTitleIsKeptInTheCodePage_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("short") << "VF-20" << "VF-20";
+        QTest::newRow("cut to ten characters") << "Extra Fine 45" << "Extra Fine";
+        QTest::newRow("accents of the code page stay") << "Tr\u00E8s beau 45" << "Tr\u00E8s beau ";
+        QTest::newRow("euro sign stays") << "\u20AC-Gradé" << "\u20AC-Gradé";
+        QTest::newRow("greek becomes question marks") << "\u03A0\u03BF\u03BB\u03CD \u03BA\u03B1\u03BB\u03CC"
+                                                      << "???? ????";
+        QTest::newRow("a surrogate pair is one character") << "\U0001F600 Fine Plus" << "? Fine Plu";
+    }
+    void gradeTitleIsKeptInTheCodePage()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QCOMPARE(cutGradeTitle(typed), kept);
     }
 
     void treeKeepsPreOrderAndEntryCounts()

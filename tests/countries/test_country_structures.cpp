@@ -362,6 +362,15 @@ private slots:
         QCOMPARE(cents->info.FaceValue, 3);
         QCOMPARE(cents->child(0)->info.Obverse, QStringLiteral("~Map.jpg"));
         QVERIFY(data.DataModified);
+
+        // Merged again, every series exists: shapes follow the structure, but nothing was added.
+        data.DataModified = false;
+        us->info.CoinShape = 4;
+        const int series = data.Tree.nodeCount();
+        LoadDefaultStructures(data, 1, false);
+        QCOMPARE(data.Tree.nodeCount(), series);
+        QCOMPARE(int(us->info.CoinShape), 0);
+        QVERIFY(!data.DataModified);
     }
 
     void samplePictures_data()

@@ -363,8 +363,9 @@ private slots:
         const QStringList us = {"United States", "United States Paper Money"};
         QTest::newRow("United States locale") << QLocale(QLocale::English, QLocale::UnitedStates) << us << QList<int>{0, 1};
         QTest::newRow("locale outside the table") << QLocale(QLocale::Esperanto) << us << QList<int>{0, 1};
-        QTest::newRow("home country without a shipped structure") << QLocale(QLocale::Spanish, QLocale::Spain) << us
-                                                                  << QList<int>{0, 1};
+        // Only the root: the collector adds the countries they collect. The root's list stays.
+        QTest::newRow("home country without a shipped structure") << QLocale(QLocale::Spanish, QLocale::Spain)
+                                                                  << QStringList{} << QList<int>{0};
         // The root series (1) lies in list 0, so the United States coin list loads with every tree.
         QTest::newRow("Canada") << QLocale(QLocale::English, QLocale::Canada) << QStringList{"Canada"} << QList<int>{0, 2};
         QTest::newRow("United Kingdom") << QLocale(QLocale::English, QLocale::UnitedKingdom)
@@ -390,7 +391,10 @@ private slots:
         QCOMPARE(root->info.CoinType, 1);
         QCOMPARE(root->text, QStringLiteral("Entire Collection"));
         QCOMPARE(childNames(root), countries);
-        QVERIFY(data.Tree.nodeCount() > 20);
+        if (countries.isEmpty())
+            QCOMPARE(data.Tree.nodeCount(), 1);
+        else
+            QVERIFY(data.Tree.nodeCount() > 20);
 
         // The price lists of exactly those countries, whole and unmodified.
         QSet<int> loaded;

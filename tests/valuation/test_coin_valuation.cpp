@@ -302,8 +302,11 @@ private slots:
         QTest::newRow("variety typed as the date in another form")
             << Entries{{.values = "0:1", .variety = "7/4/1976"}} << CoinSpec{.grade = 0, .variety = "07/04/1976"}
             << 0 << noSpots << false << "0.0000" << -1;
-        QTest::newRow("packed day without a date matches no variety")
+        QTest::newRow("packed day without a date does not match a coin without variety")
             << Entries{{.values = "0:1", .variety = "\\d/99999999"}} << CoinSpec{.grade = 0}
+            << 0 << noSpots << false << "0.0000" << -1;
+        QTest::newRow("packed day without a date matches its own text")
+            << Entries{{.values = "0:1", .variety = "\\d/99999999"}} << CoinSpec{.grade = 0, .variety = "\\D/99999999"}
             << 0 << noSpots << false << "1.0000" << 0;
         QTest::newRow("variety differs")
             << Entries{{.values = "0:1", .variety = "Large Date"}} << CoinSpec{.grade = 0, .variety = "Small Date"}
