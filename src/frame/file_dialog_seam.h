@@ -1,43 +1,4 @@
-// The open and save dialogs of the program, and the script that answers in their place while
-// tests run.
+// The file dialogs moved to the platform's widget library, below every window.
 #pragma once
 
-#include <QList>
-#include <QString>
-
-class QWidget;
-
-struct FileDialogRequest {
-    bool save = false;
-    QString title;
-    QString filter;        // "Orrindel Database|*.QVD|Orrindel Import|*.QVI"
-    QString initialFolder;
-    QString fileName;
-    QString defaultSuffix; // save dialogs: added to a name typed without one
-};
-
-// While a script exists, every dialog is recorded and answered from its queue: a file name,
-// or an empty text for Cancel. A dialog with no answer left is cancelled.
-class FileDialogScript
-{
-public:
-    FileDialogScript();
-    ~FileDialogScript();
-    FileDialogScript(const FileDialogScript &) = delete;
-    FileDialogScript &operator=(const FileDialogScript &) = delete;
-
-    void answer(const QString &fileName) { m_answers.append(fileName); }
-    void cancel() { m_answers.append(QString()); }
-    const QList<FileDialogRequest> &asked() const { return m_asked; }
-
-    static FileDialogScript *active();
-    QString reply(const FileDialogRequest &request);
-
-private:
-    QList<QString> m_answers;
-    QList<FileDialogRequest> m_asked;
-    FileDialogScript *m_previous = nullptr;
-};
-
-// Shows the dialog (or asks the script). True with the chosen file, false when cancelled.
-bool askForFile(QWidget *parent, const FileDialogRequest &request, QString &chosen);
+#include "platform/widgets/file_dialog_seam.h"

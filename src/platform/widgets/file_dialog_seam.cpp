@@ -1,4 +1,4 @@
-#include "frame/file_dialog_seam.h"
+#include "platform/widgets/file_dialog_seam.h"
 
 #include <QDateTime>
 #include <QFileDialog>
