@@ -7,6 +7,7 @@
 #include "collection/price_lists.h"
 #include "collection/side_file.h"
 #include "frame/file_dialog_seam.h"
+#include "frame/memory_release.h"
 #include "frame/notices.h"
 #include "platform/registry.h"
 
@@ -145,6 +146,7 @@ bool TMainForm::LoadDataFromFile()
     const auto done = qScopeGuard([this] { m_fileOperationRunning = false; });
     FrameSteps steps(*this);
     const CollectionLoadResult result = ::LoadDataFromFile(m_data, steps);
+    releaseFreedMemory();
     // The price lists were read again, whether the collection was replaced or not.
     seriesPricesChanged();
     showNotices(result.notices);
@@ -178,6 +180,7 @@ void TMainForm::CreateDefaultDatabase()
         setStatusText(quote(*this, "Adding", "Adding") + QLatin1Char(' ') + seriesName);
     };
     const FileNotices notices = ::CreateDefaultDatabase(m_data, texts);
+    releaseFreedMemory();
     setStatusText(QString()); // the step is over; its last "Adding" line goes with it
     resetEditorBoxes();
     resetSeriesTree();

@@ -1,0 +1,17 @@
+#include "frame/memory_release.h"
+
+#include <cstdlib> // tells which C library this is
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void releaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    // A collection is read whole while the one before is still open, so the old coins are freed
+    // between the new ones' blocks, where the allocator keeps the pages for itself: without this
+    // every re-open adds most of a collection's size to the process.
+    malloc_trim(0);
+#endif
+}
