@@ -1,41 +1,29 @@
-// Selecting a series of 20,000 coins in a 100,000-coin collection with 50,000 loaded price
-// entries: the coins filtered through the view boxes, valued, sorted by value, year and mint,
-// and the grid reset and drawn. Then paging through the whole grid, one page drawn at a time.
-// Medians of several runs.
+// The coins of the 20,000-coin series of a realistic 100,000-coin collection with 50,000 price
+// entries, through the main window offscreen as the user reaches them: the series selected in
+// the tree, the Coins page shown (its coins sorted by value, year and mint) and the window
+// painted. Then paging through the whole grid, one page drawn at a time. Medians of several runs.
+// Usage: bench_coin_list [runs]
+#include "../bench_figures.h"
 #include "catalogue/coin_list.h"
-#include "catalogue/series_selection.h"
 #include "catalogue/ui/coin_grid_view.h"
-#include "catalogue/ui/coin_list_model.h"
-#include "collection/main_data.h"
-#include "synthetic_collection.h"
+#include "frame/main_form.h"
+#include "platform/folders.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <random>
 #include <vector>
 
 namespace {
 
-constexpr int kCoins = 100000;
-constexpr int kSeriesCoins = 20000;
 constexpr int kEntries = 50000;
-constexpr int kRuns = 9;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double milliseconds(const QElapsedTimer &timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
+constexpr int kDefaultRuns = 9;
 
 // Entries for most of the series' year and mint pairs, a few with a variety, prices rising
 // with the grade and some grades coded; the rest of the entries spread over other series.
@@ -76,92 +64,99 @@ void addPriceEntries(MainData &data, qint32 seriesNumber, QRandomGenerator &rng)
     data.pricesChanged();
 }
 
+void paintWindow(TMainForm &form)
+{
+    QCoreApplication::sendPostedEvents();
+    form.repaint();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
+    QTemporaryDir folder;
+    Folders::setProgramFolder(folder.filePath(QStringLiteral("Program")));
+    Folders::setDocumentsFolder(folder.filePath(QStringLiteral("Documents")));
+    Folders::setSystemSideFolder(folder.filePath(QStringLiteral("System")));
+    Folders::setSettingsFile(folder.filePath(QStringLiteral("Coins.ini")));
 
-    MainData data;
-    makeSyntheticCollection(data, kCoins, 400, 7);
-    // One series takes the first 20,000 coins.
-    SeriesNode *series = data.CoinList.front()->Folder;
-    const qint32 seriesNumber = series->info.CoinType;
-    series->info.CoinShape = 0;
-    for (int i = 0; i < kSeriesCoins; ++i) {
-        data.CoinList[static_cast<std::size_t>(i)]->CoinType = seriesNumber;
-        data.CoinList[static_cast<std::size_t>(i)]->Folder = series;
+    TMainForm form;
+    form.setStartupDelay(24 * 60 * 60 * 1000); // the bench's collection takes the start-up's place
+    MainData &data = form.data();
+    {
+        // Written and read back, so the coins lie in memory as a loaded collection's do.
+        MainData source;
+        makeSyntheticCollection(source, realisticCollectionShape());
+        if (!readCollection(data, collectionBytes(source)).ok) {
+            std::fprintf(stderr, "collection not read\n");
+            return 1;
+        }
     }
+    SeriesNode *series = largestSyntheticSeries(data);
+    SeriesNode *root = data.Tree.firstNode();
+    const qint32 seriesNumber = series->info.CoinType;
     QRandomGenerator rng(8);
     addPriceEntries(data, seriesNumber, rng);
-    fillCurrPriceList(data, seriesNumber);
-    fillCurrGradeList(data, series->info);
+    form.settings().CoinSortOrder = {CoinColumn::Value, CoinColumn::Year, CoinColumn::Mint};
+    form.resetSeriesTree();
+    form.seriesPricesChanged();
+    form.setEnabled(true);
+    form.resize(1024, 768);
+    form.show();
+    paintWindow(form);
 
-    CoinSortKeys keys{CoinColumn::Value, CoinColumn::Year, CoinColumn::Mint};
-    const CoinViewBoxes boxes; // every box ticked: the whole series is shown
-    CoinListModel model(data, keys, [](const QString &, const QString &, const QString &english) { return english; });
-    CoinGridView grid;
-    grid.setModel(&model);
-    grid.resize(1000, 600);
-    grid.show();
-    QCoreApplication::processEvents();
-
-    std::mt19937 shuffle(9);
-    std::vector<double> filters, sorts, shows, totals, pages;
-    int visible = 0;
-    int hidden = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        // Each run starts from a collection in no particular order, as after a load.
-        std::shuffle(data.CoinList.begin(), data.CoinList.end(), shuffle);
-        for (const auto &coin : data.CoinList)
-            coin->TempValue = {};
+    std::vector<double> selects, pageSwitches, paints, totals;
+    qsizetype shown = 0;
+    for (int run = 0; run < runs; ++run) {
+        // Each run starts on the Series page with the root selected.
+        form.PageControl1->setCurrentWidget(form.TabSheet1);
+        form.selectTreeNode(root);
+        paintWindow(form);
 
         QElapsedTimer all;
         all.start();
         QElapsedTimer step;
         step.start();
-        model.beginListChange();
-        hidden = fillCurrCoinList(data, seriesNumber, boxes);
-        filters.push_back(milliseconds(step));
+        form.selectTreeNode(series);
+        selects.push_back(bench::milliseconds(step));
         step.restart();
-        SortFolderCoins(data, seriesNumber, keys, boxes, nullptr);
-        model.endListChange();
-        model.sortKeysChanged();
-        sorts.push_back(milliseconds(step));
+        form.PageControl1->setCurrentWidget(form.CoinsSheet); // the user's click on the tab
+        pageSwitches.push_back(bench::milliseconds(step));
         step.restart();
-        grid.selectRow(0);
-        grid.viewport()->repaint();
-        shows.push_back(milliseconds(step));
-        totals.push_back(milliseconds(all));
-        visible = model.rowCount();
-
-        // Paging through the whole grid once: the time to draw each page.
-        if (run + 1 < kRuns)
-            continue;
-        QScrollBar *bar = grid.verticalScrollBar();
-        bar->setValue(0);
-        QElapsedTimer paging;
-        paging.start();
-        int drawn = 0;
-        while (bar->value() < bar->maximum()) {
-            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-            grid.viewport()->repaint();
-            ++drawn;
-        }
-        pages.push_back(drawn ? milliseconds(paging) / drawn : 0);
+        paintWindow(form);
+        paints.push_back(bench::milliseconds(step));
+        totals.push_back(bench::milliseconds(all));
+        shown = data.CurrCoinList.size();
     }
-    const auto inSeries = std::count_if(data.CoinList.begin(), data.CoinList.end(),
-                                        [seriesNumber](const auto &coin) { return coin->CoinType == seriesNumber; });
 
-    std::printf("collection: %d coins, %zu price entries; series of %lld coins, %lld price entries; %d shown, %d hidden\n",
-                kCoins, data.PriceList.size(), static_cast<long long>(inSeries),
-                static_cast<long long>(data.CurrPriceList.size()), visible, hidden);
-    std::printf("filter through the view boxes:      median %.1f ms over %d runs\n", median(filters), kRuns);
-    std::printf("value and sort (value, year, mint):  median %.1f ms\n", median(sorts));
-    std::printf("grid reset and drawn:                median %.1f ms\n", median(shows));
-    std::printf("series selected and shown, in all:   median %.1f ms\n", median(totals));
-    std::printf("one page of the grid drawn:          mean %.2f ms over every page\n", median(pages));
+    // Paging through the whole grid once: the time to draw each page. Each page is drawn whole
+    // into an image, as a repaint after a page step may only move what is already drawn.
+    CoinGridView *grid = form.CoinGrid;
+    QScrollBar *bar = grid->verticalScrollBar();
+    bar->setValue(0);
+    QImage page(grid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer paging;
+    paging.start();
+    int drawn = 0;
+    while (bar->value() < bar->maximum()) {
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        grid->viewport()->render(&page);
+        ++drawn;
+    }
+    const double perPage = drawn ? bench::milliseconds(paging) / drawn : 0;
+
+    std::printf("collection: %zu coins, %zu price entries; series of %lld coins shown, %lld price entries\n",
+                data.CoinList.size(), data.PriceList.size(), static_cast<long long>(shown),
+                static_cast<long long>(data.CurrPriceList.size()));
+    std::printf("series selected in the tree:          median %.1f ms over %d runs\n", bench::median(selects), runs);
+    std::printf("Coins page shown (sorted by value):   median %.1f ms\n", bench::median(pageSwitches));
+    std::printf("window painted:                       median %.1f ms\n", bench::median(paints));
+    std::printf("select, show and paint, in all:       median %.1f ms (fastest %.1f, slowest %.1f)\n",
+                bench::median(totals), *std::min_element(totals.begin(), totals.end()),
+                *std::max_element(totals.begin(), totals.end()));
+    std::printf("one page of the grid drawn:           mean %.2f ms over %d pages\n", perPage, drawn);
     return 0;
 }

@@ -1,4 +1,4 @@
-// The series tree of a 2,000-series, 100,000-coin collection with 50,000 loaded price entries:
+// The series tree of a realistic 2,000-series, 100,000-coin collection with 50,000 loaded price entries:
 // the time from selecting a series to the tree repainted and the current lists filled, and the
 // time to expand every branch from the root and repaint. Medians of several runs.
 #include "catalogue/ui/series_tree_model.h"
@@ -54,7 +54,10 @@ int main(int argc, char *argv[])
     TMainForm form;
     form.setStartupDelay(24 * 60 * 60 * 1000);
     MainData &data = form.data();
-    makeSyntheticCollection(data, kCoins, kSeries);
+    SyntheticShape shape = realisticCollectionShape();
+    shape.coinCount = kCoins;
+    shape.seriesCount = kSeries;
+    makeSyntheticCollection(data, shape);
     for (int list = 1; list <= kPriceLists; ++list) {
         for (auto &entry : makeSyntheticPriceList(kEntriesPerList, list, static_cast<unsigned>(list)))
             data.PriceList.push_back(std::move(entry));

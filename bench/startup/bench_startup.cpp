@@ -1,6 +1,11 @@
-// Time from the program's start to its main window on the screen, without the deferred
-// start-up. Each run is a fresh process, so fonts, plug-ins and libraries load as they do for
-// the user; the median of the runs is printed.
+// What the user waits for at start-up, offscreen: from the deferred start-up's tick to the main
+// window painted with a 100,000-coin realistic collection in its caption, its series tree and
+// the first series shown. Each run is a fresh process, so fonts, plug-ins and libraries load as
+// they do for the user; the median is printed. Then one process opens the collection three
+// times, as a user re-opening it would, and its resident memory is printed after each.
+// Usage: bench_startup [runs]
+#include "../bench_figures.h"
+#include "frame/file_dialog_seam.h"
 #include "frame/main_form.h"
 #include "platform/folders.h"
 
@@ -9,48 +14,107 @@
 #include <QEvent>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTextStream>
+#include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr int kRuns = 9;
+constexpr int kDefaultRuns = 9;
+constexpr int kOpens = 3;
+// The deferred start-up is shortened from its six seconds: long enough for the window to be
+// shown and painted before the tick, as it is for the user.
+constexpr int kStartupDelay = 1000;
 constexpr char kChildFlag[] = "--child";
-constexpr char kShownLine[] = "shown";
+constexpr char kReopenFlag[] = "--reopen";
+constexpr char kProgramFolder[] = ORRINDEL_PROGRAM_FOLDER;
 
-// Tells the parent the moment the window is first painted.
-class FirstPaint : public QObject
+// Starts a clock when the start-up timer fires, before the window's handler runs.
+class TickClock : public QObject
 {
+public:
+    QElapsedTimer clock;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_done) {
-            m_done = true;
-            std::fputs(kShownLine, stdout);
-            std::fputc('\n', stdout);
-            std::fflush(stdout);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-        }
+        if (event->type() == QEvent::Timer && !clock.isValid())
+            clock.start();
         return QObject::eventFilter(watched, event);
     }
-
-private:
-    bool m_done = false;
 };
 
-int child(int argc, char *argv[])
+void pointFoldersAt(const QString &folder)
+{
+    Folders::setProgramFolder(QDir(folder).filePath(QStringLiteral("Program")));
+    Folders::setDocumentsFolder(QDir(folder).filePath(QStringLiteral("Documents")));
+    Folders::setSystemSideFolder(QDir(folder).filePath(QStringLiteral("System")));
+    Folders::setSettingsFile(QDir(folder).filePath(QStringLiteral("Coins.ini")));
+}
+
+// Whatever the event loop has pending for the window, then the whole window painted.
+void paintWindow(TMainForm &form)
+{
+    QCoreApplication::sendPostedEvents();
+    form.repaint();
+}
+
+// One start-up; prints "<load ms> <paint ms> <resident MB>".
+int child(int argc, char *argv[], const QString &folder, const QString &file)
 {
     QApplication app(argc, argv);
-    QTemporaryDir settings;
-    Folders::setSettingsFile(settings.filePath(QStringLiteral("Coins.ini")));
+    pointFoldersAt(folder);
     TMainForm form;
-    form.setStartupDelay(24 * 60 * 60 * 1000); // the deferred start-up is not part of the figure
-    FirstPaint firstPaint;
-    form.installEventFilter(&firstPaint);
+    form.setCommandLine({file});
+    form.setStartupDelay(kStartupDelay);
+    TickClock tick;
+    form.Timer1->installEventFilter(&tick);
+    // Connected after the window's own handler, so this runs once the collection is in.
+    QObject::connect(form.Timer1, &QTimer::timeout, &form, [&] {
+        const double load = bench::milliseconds(tick.clock);
+        paintWindow(form);
+        const double shown = bench::milliseconds(tick.clock);
+        if (form.data().CoinList.empty() || !form.windowTitle().contains(QFileInfo(file).completeBaseName())) {
+            std::fprintf(stderr, "the collection was not opened (caption \"%s\")\n", qPrintable(form.windowTitle()));
+            QCoreApplication::exit(1);
+            return;
+        }
+        std::printf("%.3f %.3f %.1f\n", load, shown - load, bench::statusMegabytes("VmRSS"));
+        std::fflush(stdout);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    });
     form.show();
+    return app.exec();
+}
+
+// The collection opened at start-up, then twice more through the Open command; prints the
+// resident memory and the heap in use after each opening.
+int reopen(int argc, char *argv[], const QString &folder, const QString &file)
+{
+    QApplication app(argc, argv);
+    pointFoldersAt(folder);
+    TMainForm form;
+    form.setCommandLine({file});
+    form.setStartupDelay(0);
+    form.show();
+    const auto report = [&](int opening) {
+        paintWindow(form);
+        std::printf("after opening %d: resident %.1f MB, heap in use %.1f MB, %zu coins\n", opening,
+                    bench::statusMegabytes("VmRSS"), bench::heapInUseMegabytes(), form.data().CoinList.size());
+    };
+    QObject::connect(form.Timer1, &QTimer::timeout, &form, [&] {
+        report(1);
+        for (int opening = 2; opening <= kOpens; ++opening) {
+            FileDialogScript dialogs;
+            dialogs.answer(file);
+            form.MA_OpenExecute();
+            report(opening);
+        }
+        std::printf("peak resident %.1f MB\n", bench::statusMegabytes("VmHWM"));
+        std::fflush(stdout);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    });
     return app.exec();
 }
 
@@ -58,32 +122,58 @@ int child(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    if (argc > 1 && qstrcmp(argv[1], kChildFlag) == 0)
-        return child(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 3 && qstrcmp(argv[1], kChildFlag) == 0)
+        return child(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc > 3 && qstrcmp(argv[1], kReopenFlag) == 0)
+        return reopen(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
 
     QCoreApplication app(argc, argv);
-    std::vector<qint64> times;
-    for (int run = 0; run < kRuns; ++run) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Realistic.QVD"));
+    if (!bench::copyFolder(QString::fromUtf8(kProgramFolder), folder.filePath(QStringLiteral("Program"))) ||
+        !bench::writeRealisticCollection(file)) {
+        std::fprintf(stderr, "the program folder or the collection could not be written\n");
+        return 1;
+    }
+
+    const auto runChild = [&](const char *flag, QByteArray &output) {
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QElapsedTimer timer;
-        timer.start();
-        process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildFlag)});
-        while (process.waitForReadyRead(10000)) {
-            if (process.readAll().contains(kShownLine))
-                break;
-        }
-        const qint64 elapsed = timer.elapsed();
-        if (!process.waitForFinished(10000))
+        process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(flag), folder.path(), file});
+        if (!process.waitForFinished(120000))
             process.kill();
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        output = process.readAllStandardOutput();
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    };
+
+    std::vector<double> loads, paints, totals, resident;
+    for (int run = 0; run < runs; ++run) {
+        QByteArray output;
+        if (!runChild(kChildFlag, output)) {
             std::fprintf(stderr, "run %d failed\n", run + 1);
             return 1;
         }
-        times.push_back(elapsed);
+        const QList<QByteArray> figures = output.trimmed().split(' ');
+        loads.push_back(figures.value(0).toDouble());
+        paints.push_back(figures.value(1).toDouble());
+        totals.push_back(loads.back() + paints.back());
+        resident.push_back(figures.value(2).toDouble());
     }
-    std::sort(times.begin(), times.end());
-    QTextStream(stdout) << "main window shown after " << times[times.size() / 2] << " ms (median of " << kRuns
-                        << " runs; fastest " << times.front() << " ms, slowest " << times.back() << " ms)\n";
+    std::printf("collection: 100,000 coins (one series of 20,000), file %.1f MB\n", QFileInfo(file).size() / 1e6);
+    std::printf("tick to collection shown:   median %.1f ms over %d runs (fastest %.1f, slowest %.1f)\n",
+                bench::median(totals), runs, *std::min_element(totals.begin(), totals.end()),
+                *std::max_element(totals.begin(), totals.end()));
+    std::printf("  of which opening:         median %.1f ms\n", bench::median(loads));
+    std::printf("  of which painting:        median %.1f ms\n", bench::median(paints));
+    std::printf("resident after start-up:    median %.1f MB\n", bench::median(resident));
+
+    QByteArray output;
+    if (!runChild(kReopenFlag, output)) {
+        std::fprintf(stderr, "re-opening failed\n");
+        return 1;
+    }
+    std::fputs(output.constData(), stdout);
     return 0;
 }

@@ -1,4 +1,6 @@
-// Valuing every coin of a large collection: 100,000 coins against 50,000 price entries.
+// Valuing every coin of a realistic collection: 100,000 coins (one series of 20,000) against
+// 50,000 price entries. Medians of several runs, with the fastest and slowest to show how steady.
+// Usage: bench_valuation [coins [entries]]
 #include "catalogue/coin_valuation.h"
 #include "collection/collection_file.h"
 #include "collection/main_data.h"
@@ -111,7 +113,11 @@ Pass valueEveryCoin(const MainData &data)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int coins = argc > 1 ? std::atoi(argv[1]) : 100000;
+    SyntheticShape shape = realisticCollectionShape();
+    if (argc > 1)
+        shape.coinCount = std::atoi(argv[1]);
+    shape.largestSeriesCoins = std::min(shape.largestSeriesCoins, shape.coinCount / 5);
+    const int coins = shape.coinCount;
     const int entries = argc > 2 ? std::atoi(argv[2]) : 50000;
     constexpr int kRuns = 9;
 
@@ -120,7 +126,7 @@ int main(int argc, char *argv[])
     QByteArray bytes;
     {
         MainData source;
-        makeSyntheticCollection(source, coins, 2000, 42);
+        makeSyntheticCollection(source, shape);
         prices = makePriceEntries(source, entries, 43);
         bytes = collectionBytes(source);
     }
@@ -154,7 +160,12 @@ int main(int argc, char *argv[])
     std::printf("collection: %d coins, %zu price entries; %d coins with an entry, total value %.2f\n", coins,
                 data.PriceList.size(), last.found, last.total.toDouble());
     std::printf("index rebuild:                     median %.1f ms over %d runs\n", median(builds), kRuns);
-    std::printf("value every coin, index rebuilt:   median %.1f ms over %d runs\n", median(cold), kRuns);
-    std::printf("value every coin, index in place:  median %.1f ms over %d runs\n", median(warm), kRuns);
+    const auto spread = [](const std::vector<double> &v) {
+        return std::make_pair(*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    };
+    std::printf("value every coin, index rebuilt:   median %.1f ms over %d runs (fastest %.1f, slowest %.1f)\n",
+                median(cold), kRuns, spread(cold).first, spread(cold).second);
+    std::printf("value every coin, index in place:  median %.1f ms over %d runs (fastest %.1f, slowest %.1f)\n",
+                median(warm), kRuns, spread(warm).first, spread(warm).second);
     return 0;
 }

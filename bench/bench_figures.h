@@ -1,0 +1,83 @@
+// What the window benches share: medians, the process's resident memory, and a realistic
+// collection written to a file the window can open.
+#pragma once
+
+#include "collection/collection_file.h"
+#include "collection/file_io.h"
+#include "collection/main_data.h"
+#include "synthetic_collection.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace bench {
+
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+inline double milliseconds(const QElapsedTimer &timer)
+{
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM"), as megabytes; -1 when unreadable.
+inline double statusMegabytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// Bytes the allocator has handed out and not taken back, as megabytes. Set beside the resident
+// figure it tells memory still held from memory the allocator keeps in its free lists.
+inline double heapInUseMegabytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// The program folder's files (price lists, country structures) copied to `to`, so a bench reads
+// what the program reads without writing into the build.
+inline bool copyFolder(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    bool ok = true;
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
+        QDir().mkpath(QFileInfo(target).path());
+        ok = QFile::copy(source, target) && ok;
+    }
+    return ok;
+}
+
+// The realistic collection (100,000 coins, one series of 20,000, thousands of storage places)
+// written as a collection file; true when it was written.
+inline bool writeRealisticCollection(const QString &path)
+{
+    MainData data;
+    makeSyntheticCollection(data, realisticCollectionShape());
+    QString error;
+    return writeFileSafely(path, collectionBytes(data), &error);
+}
+
+} // namespace bench
