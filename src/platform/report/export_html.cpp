@@ -1,0 +1,218 @@
+// HTML pages: one file per page with links to its neighbours, every object placed absolutely
+// in millimetres; lines, shapes and bar codes in an SVG layer; pictures as JPEG files.
+#include "platform/report/report_exports.h"
+
+#include "platform/report/barcode128.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QUrl>
+
+#include <numeric>
+
+namespace ReportExport {
+namespace {
+
+QString escaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\'': out += QLatin1String("&#39;"); break;
+        case '\r': break;
+        case '\n': out += QLatin1String("<br>"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// A font family inside a CSS string: only what a family name needs survives.
+QString cssFamily(const QString &family)
+{
+    QString out;
+    for (QChar c : family) {
+        if (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_'))
+            out += c;
+    }
+    return out;
+}
+
+QString mm(double value)
+{
+    return QString::number(value, 'f', 2) + QLatin1String("mm");
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+QString cssColor(const QColor &color)
+{
+    return color.isValid() ? color.name(QColor::HexRgb) : QStringLiteral("transparent");
+}
+
+QString svgColor(const QColor &color)
+{
+    return color.isValid() ? color.name(QColor::HexRgb) : QStringLiteral("none");
+}
+
+const char *cssAlign(Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignHCenter)
+        return "center";
+    if (alignment & Qt::AlignRight)
+        return "right";
+    return "left";
+}
+
+// A relative link: spaces and characters beyond ASCII percent-encoded.
+QString link(const QString &relative)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(relative, "/"));
+}
+
+QString picturesFolderName(const QString &firstFileName)
+{
+    return QFileInfo(firstFileName).completeBaseName() + QStringLiteral("_files");
+}
+
+} // namespace
+
+QByteArray htmlPage(const GeneratedReport &report, int pageIndex, const QString &firstFileName,
+                    const std::vector<QString> &pictures)
+{
+    const GeneratedPage &page = report.pages[pageIndex];
+    QString html;
+    html += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n")
+                .arg(escaped(report.name));
+    html += QStringLiteral("<style>\nbody{margin:0;background:#808080}\n"
+                           ".nav{padding:4px 8px;font:12pt sans-serif}\n.nav a{color:#fff;margin-right:16px}\n"
+                           ".page{position:relative;background:#fff;margin:0 8px 8px 8px;overflow:hidden}\n"
+                           ".page div{position:absolute;overflow:hidden;line-height:1.17;white-space:pre}\n"
+                           ".page div.wrap{white-space:pre-wrap;overflow-wrap:break-word}\n"
+                           ".page img,.page svg{position:absolute}\n</style>\n</head>\n<body>\n");
+    html += QLatin1String("<div class=\"nav\">");
+    if (pageIndex > 0)
+        html += QStringLiteral("<a href=\"%1\">&lt;&lt;</a>")
+                    .arg(escaped(link(QFileInfo(pageFileName(firstFileName, pageIndex - 1)).fileName())));
+    if (pageIndex + 1 < report.pageCount())
+        html += QStringLiteral("<a href=\"%1\">&gt;&gt;</a>")
+                    .arg(escaped(link(QFileInfo(pageFileName(firstFileName, pageIndex + 1)).fileName())));
+    html += QLatin1String("</div>\n");
+    html += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
+                .arg(mm(report.page.width), mm(report.page.height));
+
+    QString svg;
+    for (const DrawItem &item : page.items) {
+        const ItemStyle &style = report.styles[item.style];
+        const QString box = QStringLiteral("left:%1;top:%2;width:%3;height:%4")
+                                .arg(mm(item.left), mm(item.top), mm(item.width), mm(item.height));
+        switch (style.kind) {
+        case ObjectKind::Shape: {
+            const QString paint = QStringLiteral("fill=\"%1\" stroke=\"%2\" stroke-width=\"%3\"")
+                                      .arg(svgColor(style.brushColor), svgColor(style.penColor), number(style.penWidth));
+            if (style.shape == ShapeKind::Ellipse)
+                svg += QStringLiteral("<ellipse cx=\"%1\" cy=\"%2\" rx=\"%3\" ry=\"%4\" %5/>\n")
+                           .arg(number(item.left + item.width / 2), number(item.top + item.height / 2),
+                                number(item.width / 2), number(item.height / 2), paint);
+            else
+                svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" %6/>\n")
+                           .arg(number(item.left), number(item.top), number(item.width), number(item.height),
+                                style.shape == ShapeKind::RoundRect ? QStringLiteral("2") : QStringLiteral("0"), paint);
+            break;
+        }
+        case ObjectKind::Line:
+            svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" stroke-width=\"%6\"/>\n")
+                       .arg(number(item.left), number(item.top), number(item.left + item.width),
+                            number(item.top + item.height), svgColor(style.penColor), number(style.penWidth));
+            break;
+        case ObjectKind::BarCode:
+        case ObjectKind::DBBarCode: {
+            const std::vector<int> widths = code128Widths(item.text);
+            const int modules = std::accumulate(widths.begin(), widths.end(), 0);
+            if (modules == 0)
+                break;
+            const double module = item.width / modules;
+            double x = item.left;
+            for (size_t i = 0; i < widths.size(); ++i) {
+                if (i % 2 == 0)
+                    svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"/>\n")
+                               .arg(QString::number(x, 'f', 3), number(item.top), QString::number(widths[i] * module, 'f', 3),
+                                    number(item.height), svgColor(style.barColor));
+                x += widths[i] * module;
+            }
+            break;
+        }
+        case ObjectKind::Picture:
+        case ObjectKind::DBPicture:
+            if (item.image >= 0 && item.image < static_cast<int>(pictures.size()) && !pictures[item.image].isEmpty())
+                html += QStringLiteral("<img src=\"%1\" alt=\"\" style=\"%2;object-fit:contain\">\n")
+                            .arg(escaped(link(pictures[item.image])), box);
+            break;
+        default: {
+            const QString font = QStringLiteral("font-family:'%1';font-size:%2pt%3%4%5")
+                                     .arg(cssFamily(style.font.family), number(style.font.pointSize),
+                                          style.font.bold ? QStringLiteral(";font-weight:bold") : QString(),
+                                          style.font.italic ? QStringLiteral(";font-style:italic") : QString(),
+                                          style.font.underline ? QStringLiteral(";text-decoration:underline") : QString());
+            html += QStringLiteral("<div%1 style=\"%2;%3;color:%4;background:%5;text-align:%6\">%7</div>\n")
+                        .arg(style.wordWrap ? QStringLiteral(" class=\"wrap\"") : QString(), box, font,
+                             cssColor(style.fontColor), cssColor(style.color), QLatin1String(cssAlign(style.alignment)),
+                             escaped(item.text));
+            break;
+        }
+        }
+    }
+    if (!svg.isEmpty())
+        html += QStringLiteral("<svg style=\"left:0;top:0\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %3 %4\">\n%5</svg>\n")
+                    .arg(mm(report.page.width), mm(report.page.height), number(report.page.width),
+                         number(report.page.height), svg);
+    html += QLatin1String("</div>\n</body>\n</html>\n");
+    return html.toUtf8();
+}
+
+bool writeHtml(const GeneratedReport &report, const QString &fileName, QString &error)
+{
+    // Pictures first, so no page refers to a picture that is not there.
+    std::vector<QString> pictures(report.images.size());
+    const QString folderName = picturesFolderName(fileName);
+    const QDir folder(QFileInfo(fileName).absolutePath());
+    for (size_t i = 0; i < report.images.size(); ++i) {
+        if (report.images[i].isNull())
+            continue;
+        if (!folder.exists(folderName) && !folder.mkpath(folderName)) {
+            error = QStringLiteral("%1 cannot be made").arg(folder.filePath(folderName));
+            return false;
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(90);
+        QImage image = report.images[i].convertToFormat(QImage::Format_RGB32);
+        if (!writer.write(image)) {
+            error = QStringLiteral("a picture cannot be written: %1").arg(writer.errorString());
+            return false;
+        }
+        const QString name = QStringLiteral("%1/picture%2.jpg").arg(folderName).arg(i + 1);
+        if (!saveBytes(folder.filePath(name), bytes, error))
+            return false;
+        pictures[i] = name;
+    }
+    for (int p = 0; p < report.pageCount(); ++p) {
+        if (!saveBytes(pageFileName(fileName, p), htmlPage(report, p, fileName, pictures), error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace ReportExport

@@ -1,0 +1,53 @@
+// The files a generated report is written to: the comma-delimited text file and the export
+// devices. Each file goes through QSaveFile, so a failed export leaves no broken file behind.
+#pragma once
+
+#include "platform/report/report_pages.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace ReportExport {
+
+// The title band's texts on one line, then a line per detail band with its data objects from
+// left to right, as displayed; CRLF line ends, UTF-8.
+QByteArray textFileBytes(const GeneratedReport &report);
+bool writeTextFile(const GeneratedReport &report, const QString &fileName, QString &error);
+
+// Pages after the first are numbered: "Report.HTM", "Report2.HTM", ...
+QString pageFileName(const QString &firstFileName, int pageIndex);
+
+// One HTML page; `pictures` names the JPEG file of each image of the report (relative).
+QByteArray htmlPage(const GeneratedReport &report, int pageIndex, const QString &firstFileName,
+                    const std::vector<QString> &pictures);
+bool writeHtml(const GeneratedReport &report, const QString &fileName, QString &error);
+
+QByteArray rtfBytes(const GeneratedReport &report);
+bool writeRtf(const GeneratedReport &report, const QString &fileName, QString &error);
+
+bool writePdf(const GeneratedReport &report, const QString &fileName, QString &error);
+
+// A page at 96 dots per inch, in colour (816 x 1056 pixels for letter paper).
+QImage pageBitmap(const GeneratedReport &report, int pageIndex);
+bool writeBitmaps(const GeneratedReport &report, const QString &fileName, QString &error);
+
+struct SheetCell {
+    int row = 0;
+    int column = 0;
+    ItemValueKind kind = ItemValueKind::Text;
+    double number = 0;
+    QString text;
+    QString numberFormat; // spreadsheet number format for numbers and dates
+    friend bool operator==(const SheetCell &, const SheetCell &) = default;
+};
+// The cells of the workbook: items whose tops lie within 2 mm share a row, pages follow one
+// another on one sheet.
+std::vector<SheetCell> workbookCells(const GeneratedReport &report);
+bool writeWorkbook(const GeneratedReport &report, const QString &fileName, QString &error);
+
+// Writes through QSaveFile; false with the reason when the file could not be written whole.
+bool saveBytes(const QString &fileName, const QByteArray &bytes, QString &error);
+
+} // namespace ReportExport
