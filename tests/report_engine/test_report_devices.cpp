@@ -1,0 +1,402 @@
+// Each device on one small report: the text file's bytes, HTML and RTF with hostile text,
+// the PDF read back, the workbook's cells, the bitmaps, the printer, the viewer, and loading
+// templates that cannot be loaded.
+#include "fake_pipeline.h"
+#include "platform/report/report_exports.h"
+#include "platform/report/report_layout.h"
+#include "platform/report/ui/report_engine.h"
+#include "platform/report/ui/report_viewer.h"
+#include "platform/widgets/file_dialog_seam.h"
+#include "platform/widgets/printer_seam.h"
+#include "sample_report.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPdfDocument>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+namespace {
+
+const QString kHostile = QStringLiteral("<script>alert(\"x\")</script> & 'q' {b} \\par, \"Münze\" Ωé\nnext");
+
+std::vector<FakePipeline::Row> rows()
+{
+    return {
+        {{QStringLiteral("Series"), QStringLiteral("Cents")}, {QStringLiteral("Year"), qint64(1909)},
+         {QStringLiteral("Name"), kHostile}, {QStringLiteral("Value"), Currency::fromRaw(12500)}},
+        {{QStringLiteral("Series"), QStringLiteral("Cents")}, {QStringLiteral("Year"), qint64(1910)},
+         {QStringLiteral("Name"), QStringLiteral("Plain, with a comma")}, {QStringLiteral("Value"), Currency::fromUnits(2)}},
+    };
+}
+
+QByteArray templateFile(const QByteArray &layout)
+{
+    return QByteArray(ReportLayout::kHeaderBytes, '\0') + layout;
+}
+
+// The text of an RTF file's text boxes, with its escapes undone.
+QString rtfPlainText(const QByteArray &rtf)
+{
+    QString out;
+    for (int at = rtf.indexOf("{\\shptxt"); at >= 0; at = rtf.indexOf("{\\shptxt", at + 1)) {
+        int i = rtf.indexOf(' ', rtf.indexOf("\\pard", at)) + 1;
+        while (i < rtf.size() && rtf.mid(i, 4) != "\\par") {
+            if (rtf[i] == '\\') {
+                const char c = rtf[i + 1];
+                if (c == '\\' || c == '{' || c == '}') {
+                    out += QLatin1Char(c);
+                    i += 2;
+                } else if (c == 'u') {
+                    int end = i + 2;
+                    while (rtf[end] == '-' || (rtf[end] >= '0' && rtf[end] <= '9'))
+                        ++end;
+                    out += QChar(ushort(short(rtf.mid(i + 2, end - i - 2).toInt())));
+                    i = end + 1; // the "?" stand-in
+                } else if (rtf.mid(i, 6) == "\\line ") {
+                    out += QLatin1Char('\n');
+                    i += 6;
+                } else {
+                    ++i;
+                }
+            } else {
+                out += QLatin1Char(rtf[i++]);
+            }
+        }
+        out += QLatin1Char('|');
+    }
+    return out;
+}
+
+} // namespace
+
+class TestReportDevices : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    FakePipeline m_coins{QStringLiteral("Coins"), {"Series", "Year", "Name", "Value", "Notes"}, rows()};
+
+    std::unique_ptr<ReportEngine> engineWith(const ReportTemplate &t)
+    {
+        auto engine = std::make_unique<ReportEngine>();
+        engine->addPipeline(&m_coins);
+        engine->setDataFolder(m_dir.path());
+        const QString file = m_dir.filePath(QStringLiteral("t.RTM"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(templateFile(ReportLayout::write(t))) < 0)
+            return nullptr;
+        out.close();
+        engine->setTemplateFileName(file);
+        if (!engine->loadTemplate())
+            qWarning() << engine->lastError();
+        return engine;
+    }
+
+    bool exportTo(const QString &device, const QString &file)
+    {
+        auto engine = engineWith(coinsTemplate());
+        engine->setShowPrintDialog(false);
+        engine->setDeviceType(device);
+        engine->setTextFileName(file);
+        const bool ok = engine->print();
+        if (!ok)
+            qWarning() << engine->lastError();
+        return ok;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_dir.isValid());
+    }
+
+    void textFileBytes()
+    {
+        ReportTemplate t = coinsTemplate();
+        t.textFileName = QStringLiteral("coins.csv");
+        auto engine = engineWith(t);
+        FileDialogScript dialogs;
+        dialogs.answer(m_dir.filePath(QStringLiteral("chosen.csv")));
+        engine->setDeviceType(QStringLiteral("TextFile"));
+        QVERIFY2(engine->print(), qPrintable(engine->lastError()));
+        QCOMPARE(dialogs.asked().size(), 1);
+        QCOMPARE(dialogs.asked()[0].fileName, QStringLiteral("coins.csv"));
+        QCOMPARE(dialogs.asked()[0].initialFolder, m_dir.path());
+        QFile file(m_dir.filePath(QStringLiteral("chosen.csv")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(),
+                 QByteArray("My coins,3.25\r\n"
+                            "1909,\"<script>alert(\"\"x\"\")</script> & 'q' {b} \\par, \"\"M\xc3\xbcnze\"\" \xce\xa9\xc3\xa9\nnext\",1.25\r\n"
+                            "1910,\"Plain, with a comma\",2.00\r\n"));
+
+        // Without the dialog a relative name lies in the user's data folder.
+        engine->setShowPrintDialog(false);
+        QVERIFY(engine->print());
+        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("coins.csv"))));
+    }
+
+    void htmlKeepsHostileText()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("Report.HTM"));
+        QVERIFY(exportTo(QStringLiteral("HTMLFile"), file));
+        QFile html(file);
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        const QByteArray bytes = html.readAll();
+        QVERIFY(!bytes.contains("<script>"));
+        QVERIFY(bytes.contains("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; &amp; &#39;q&#39;"));
+        QTextDocument document;
+        document.setHtml(QString::fromUtf8(bytes));
+        const QString shown = document.toPlainText();
+        QVERIFY2(shown.contains(kHostile), qPrintable(shown));
+    }
+
+    void htmlPagesLinkTheirNeighbours()
+    {
+        FakePipeline many(QStringLiteral("Coins"), {"Series", "Year", "Name", "Value"}, {});
+        for (int i = 0; i < 120; ++i)
+            many.rows().push_back({{QStringLiteral("Series"), QStringLiteral("S")}, {QStringLiteral("Name"), QStringLiteral("c")}});
+        ReportEngine engine;
+        engine.addPipeline(&many);
+        QFile out(m_dir.filePath(QStringLiteral("many.RTM")));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(templateFile(ReportLayout::write(coinsTemplate())));
+        out.close();
+        engine.setTemplateFileName(out.fileName());
+        QVERIFY(engine.loadTemplate());
+        engine.setDeviceType(QStringLiteral("HTMLFile"));
+        engine.setTextFileName(m_dir.filePath(QStringLiteral("My report.HTM")));
+        QVERIFY2(engine.print(), qPrintable(engine.lastError()));
+        QCOMPARE(engine.pages()->pageCount(), 3);
+        QFile second(m_dir.filePath(QStringLiteral("My report2.HTM")));
+        QVERIFY(second.open(QIODevice::ReadOnly));
+        const QByteArray bytes = second.readAll();
+        QVERIFY(bytes.contains("<a href=\"My%20report.HTM\">&lt;&lt;</a><a href=\"My%20report3.HTM\">&gt;&gt;</a>"));
+    }
+
+    void rtfKeepsHostileText()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("Report.RTF"));
+        QVERIFY(exportTo(QStringLiteral("RTFFile"), file));
+        QFile rtf(file);
+        QVERIFY(rtf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = rtf.readAll();
+        QVERIFY(bytes.startsWith("{\\rtf1"));
+        QCOMPARE(bytes.count('{'), bytes.count('}') + int(bytes.count("\\{")) - int(bytes.count("\\}")));
+        QVERIFY(rtfPlainText(bytes).contains(QLatin1Char('|') + kHostile + QLatin1Char('|')));
+    }
+
+    void pdfReadsBack()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("Report.PDF"));
+        QVERIFY(exportTo(QStringLiteral("PDFFile"), file));
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(file), QPdfDocument::Error::None);
+        QCOMPARE(pdf.pageCount(), 1);
+        QCOMPARE(pdf.pagePointSize(0).toSize(), QSize(612, 792));
+        const QString text = pdf.getAllText(0).text();
+        QVERIFY2(text.contains(QStringLiteral("Plain, with a comma")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Münze")));
+        QVERIFY(text.contains(QStringLiteral("Page 1 of 1")));
+    }
+
+    void workbookCells()
+    {
+        auto engine = engineWith(coinsTemplate());
+        QVERIFY(engine->generate());
+        const std::vector<ReportExport::SheetCell> cells = ReportExport::workbookCells(*engine->pages());
+        using C = ReportExport::SheetCell;
+        const std::vector<C> expected = {
+            {0, 0, ItemValueKind::Text, 0, QStringLiteral("Year"), {}},
+            {0, 1, ItemValueKind::Text, 0, QStringLiteral("Coin"), {}},
+            {1, 0, ItemValueKind::Text, 0, QStringLiteral("My coins"), {}},
+            {1, 1, ItemValueKind::Money, 3.25, QStringLiteral("3.25"), QStringLiteral("#,##0.00")},
+            {2, 0, ItemValueKind::Text, 0, QStringLiteral("Cents"), {}},
+            {2, 1, ItemValueKind::Money, 3.25, QStringLiteral("3.25"), QStringLiteral("0.00")},
+            {3, 0, ItemValueKind::Integer, 1909, QStringLiteral("1909"), QStringLiteral("0")},
+            {3, 1, ItemValueKind::Text, 0, kHostile, {}},
+            {3, 2, ItemValueKind::Money, 1.25, QStringLiteral("1.25"), QStringLiteral("0.00")},
+            {4, 0, ItemValueKind::Integer, 1910, QStringLiteral("1910"), QStringLiteral("0")},
+            {4, 1, ItemValueKind::Text, 0, QStringLiteral("Plain, with a comma"), {}},
+            {4, 2, ItemValueKind::Money, 2, QStringLiteral("2.00"), QStringLiteral("0.00")},
+            {5, 0, ItemValueKind::Integer, 2, QStringLiteral("2"), QStringLiteral("0")},
+            {5, 1, ItemValueKind::Money, 3.25, QStringLiteral("3.25"), QStringLiteral("0.00")},
+            {6, 0, ItemValueKind::Money, 3.25, QStringLiteral("3.25"), QStringLiteral("0.00")},
+            {7, 0, ItemValueKind::Text, 0, QStringLiteral("Page 1 of 1"), {}},
+        };
+        if (cells != expected) {
+            for (const C &c : cells)
+                qWarning() << c.row << c.column << int(c.kind) << c.number << c.text << c.numberFormat;
+        }
+        QVERIFY(cells == expected);
+
+        const QString file = m_dir.filePath(QStringLiteral("Report.XLSX"));
+        QVERIFY(exportTo(QStringLiteral("ExcelFile"), file));
+        QFile book(file);
+        QVERIFY(book.open(QIODevice::ReadOnly));
+        QVERIFY(book.read(2) == "PK");
+    }
+
+    void bitmapsPerPage()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("Report.BMP"));
+        QVERIFY(exportTo(QStringLiteral("GraphicFile"), file));
+        const QImage page(file);
+        QCOMPARE(page.size(), QSize(816, 1056));
+        QVERIFY(page.pixelColor(400, 5) == QColor(Qt::white));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("Report2.BMP"))));
+    }
+
+    void failedExportLeavesNoFile()
+    {
+        auto engine = engineWith(coinsTemplate());
+        engine->setDeviceType(QStringLiteral("PDFFile"));
+        const QString file = m_dir.filePath(QStringLiteral("missing/Report.PDF"));
+        engine->setTextFileName(file);
+        QVERIFY(!engine->print());
+        QVERIFY(engine->lastError().startsWith(file + QStringLiteral(" cannot be written")));
+        QVERIFY(!QFile::exists(file));
+        engine->setDeviceType(QStringLiteral("Plotter"));
+        QVERIFY(!engine->print());
+        QCOMPARE(engine->lastError(), QStringLiteral("there is no device \"Plotter\""));
+    }
+
+    void printerPrintsAndStopsAfterTheCurrentPage()
+    {
+        FakePipeline many(QStringLiteral("Coins"), {"Series", "Year", "Name", "Value"}, {});
+        for (int i = 0; i < 200; ++i)
+            many.rows().push_back({{QStringLiteral("Series"), QStringLiteral("S%1").arg(i / 20)}});
+        ReportEngine engine;
+        engine.addPipeline(&many);
+        QFile out(m_dir.filePath(QStringLiteral("print.RTM")));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(templateFile(ReportLayout::write(coinsTemplate())));
+        out.close();
+        engine.setTemplateFileName(out.fileName());
+        QVERIFY(engine.loadTemplate());
+        QVERIFY(engine.generate());
+        QVERIFY(engine.pages()->pageCount() > 3);
+
+        PrinterScript printers;
+        const QString pdf = m_dir.filePath(QStringLiteral("printed.pdf"));
+        printers.printToPdf(pdf);
+        printers.accept();
+        engine.setDeviceType(QStringLiteral("Printer"));
+        bool printingSeen = false;
+        connect(&engine, &ReportEngine::statusChanged, this, [&](const QString &status) {
+            if (status.startsWith(QStringLiteral("Printing page 2"))) {
+                printingSeen = engine.printing();
+                engine.pageLimitReached();
+            }
+        });
+        QVERIFY2(engine.print(), qPrintable(engine.lastError()));
+        QVERIFY(printingSeen);
+        QVERIFY(!engine.printing());
+        QCOMPARE(printers.asked().size(), 1);
+        QCOMPARE(printers.asked()[0].pageCount, engine.pages()->pageCount());
+        QPdfDocument document;
+        QCOMPARE(document.load(pdf), QPdfDocument::Error::None);
+        QCOMPARE(document.pageCount(), 2);
+
+        printers.cancel();
+        QVERIFY(engine.print());
+        QVERIFY(engine.cancelled());
+    }
+
+    void templatesThatCannotLoad_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing file") << QByteArray() << QStringLiteral("Report template %1 cannot be opened: No such file or directory");
+        QTest::newRow("shorter than the header") << QByteArray(100, 'x')
+                                                 << QStringLiteral("Report template %1 is shorter than its 8192-byte header");
+        QTest::newRow("bad layout") << templateFile("<report version=\"1\">\n<band kind=\"x\"/></report>")
+                                    << QStringLiteral("Report template %1: line 2, column 16: unknown kind \"x\"");
+        QTest::newRow("undeclared pipeline") << templateFile("<report version=\"1\" pipeline=\"Stamps\"/>")
+                                             << QStringLiteral("Report template %1: the pipeline \"Stamps\" is not declared");
+        QTest::newRow("undeclared field")
+            << templateFile("<report version=\"1\" pipeline=\"Coins\"><band kind=\"detail\">"
+                            "<object kind=\"dbText\" name=\"Mint\" field=\"Mint_2\"/></band></report>")
+            << QStringLiteral("Report template %1: band 1, object \"Mint\": the field \"Mint_2\" is not declared in the pipeline \"Coins\"");
+    }
+
+    void templatesThatCannotLoad()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, error);
+        auto engine = engineWith(coinsTemplate());
+        QCOMPARE(engine->bandCount(), 7);
+        const QString file = m_dir.filePath(QStringLiteral("bad.RTM"));
+        QFile::remove(file);
+        if (!content.isEmpty()) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(content);
+        }
+        engine->setTemplateFileName(file);
+        QVERIFY(!engine->loadTemplate());
+        QCOMPARE(engine->lastError(), error.arg(file));
+        QCOMPARE(engine->bandCount(), 7); // the loaded template stays
+        QCOMPARE(engine->objectCount(3), 3);
+    }
+
+    void viewerZoomAndPages()
+    {
+        FakePipeline many(QStringLiteral("Coins"), {"Series", "Year", "Name", "Value"}, {});
+        for (int i = 0; i < 200; ++i)
+            many.rows().push_back({{QStringLiteral("Series"), QStringLiteral("S%1").arg(i / 20)}});
+        ReportEngine engine;
+        engine.addPipeline(&many);
+        QFile out(m_dir.filePath(QStringLiteral("view.RTM")));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(templateFile(ReportLayout::write(coinsTemplate())));
+        out.close();
+        engine.setTemplateFileName(out.fileName());
+        QVERIFY(engine.loadTemplate());
+        ReportViewer viewer;
+        viewer.resize(600, 500);
+        viewer.show();
+        engine.connectViewer(&viewer);
+        QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
+        QSignalSpy status(&viewer, &ReportViewer::statusChanged);
+        QVERIFY(engine.generate());
+        QVERIFY(status.count() >= engine.pages()->pageCount());
+        QCOMPARE(viewer.pageCount(), engine.pages()->pageCount());
+        QCOMPARE(viewer.AbsolutePageNo(), 1);
+
+        pages.clear();
+        viewer.NextPage();
+        viewer.LastPage();
+        QCOMPARE(viewer.AbsolutePageNo(), viewer.pageCount());
+        viewer.NextPage(); // already on the last: nothing changes
+        viewer.GotoPage(2);
+        viewer.PriorPage();
+        viewer.GotoPage(999);
+        QCOMPARE(viewer.AbsolutePageNo(), viewer.pageCount());
+        QCOMPARE(pages.count(), 5);
+
+        const double dpmm = viewer.logicalDpiX() / 25.4;
+        const QSize room = viewer.viewport()->size() - QSize(20, 20);
+        viewer.setZoomSetting(ReportViewer::ZoomSetting::PageWidth);
+        QCOMPARE(viewer.calculatedZoom(), int(room.width() / (215.9 * dpmm) * 100));
+        viewer.setZoomSetting(ReportViewer::ZoomSetting::WholePage);
+        QCOMPARE(viewer.calculatedZoom(), int(std::min(room.width() / (215.9 * dpmm), room.height() / (279.4 * dpmm)) * 100));
+        viewer.setZoomPercentage(250);
+        QCOMPARE(viewer.calculatedZoom(), 250);
+        viewer.setZoomSetting(ReportViewer::ZoomSetting::Percent100);
+        QCOMPARE(viewer.calculatedZoom(), 100);
+
+        QSignalSpy clicks(&viewer, &ReportViewer::clicked);
+        QTest::mouseClick(viewer.viewport(), Qt::LeftButton);
+        QCOMPARE(clicks.count(), 1);
+        const QImage shown = viewer.viewport()->grab().toImage();
+        QVERIFY(!shown.isNull());
+    }
+};
+
+QTEST_MAIN(TestReportDevices)
+#include "test_report_devices.moc"
