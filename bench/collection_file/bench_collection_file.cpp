@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -49,7 +50,8 @@ int main(int argc, char *argv[])
     if (argc > 2)
         shape.seriesCount = std::atoi(argv[2]);
     shape.largestSeriesCoins = std::min(shape.largestSeriesCoins, shape.coinCount / 5);
-    constexpr int kRuns = 7;
+    constexpr int kRuns = 9;
+    constexpr int kOpens = 3;
 
     QTemporaryDir dir;
     Folders::setDocumentsFolder(dir.filePath(QStringLiteral("Documents")));
@@ -86,33 +88,48 @@ int main(int argc, char *argv[])
         fileSize = QFileInfo(source.LastFileName).size();
     }
 
-    const double rssBeforeLoads = statusMegabytes("VmRSS");
-    double rssAfterFirst = 0;
-    // One MainData opened again and again, as the window re-opens a collection.
-    MainData data;
-    for (int run = 0; run < kRuns; ++run) {
-        data.LastFileName = dir.filePath(QStringLiteral("Large.QVD"));
+    const QString file = dir.filePath(QStringLiteral("Large.QVD"));
+    auto load = [&](MainData &data) {
+        data.LastFileName = file;
         QElapsedTimer timer;
         timer.start();
         const CollectionLoadResult result = LoadDataFromFile(data, steps);
-        loads.push_back(timer.nsecsElapsed() / 1e6);
+        const double ms = timer.nsecsElapsed() / 1e6;
         if (!result.ok || data.CoinList.size() != std::size_t(shape.coinCount)) {
             std::fprintf(stderr, "load failed: %s\n", qPrintable(result.error));
-            return 1;
+            std::exit(1);
         }
-        if (run == 0)
-            rssAfterFirst = statusMegabytes("VmRSS");
+        return ms;
+    };
+
+    // The start-up path: a collection opened into an empty program. The collection is freed
+    // after the timer stops.
+    for (int run = 0; run < kRuns; ++run) {
+        MainData data;
+        loads.push_back(load(data));
+    }
+
+    // Opening it again and again in one process: each open also frees the collection before.
+    const double rssBeforeOpens = statusMegabytes("VmRSS");
+    std::vector<double> reopens;
+    std::vector<double> rssAfterOpen;
+    MainData data;
+    for (int run = 0; run < kOpens; ++run) {
+        reopens.push_back(load(data));
+        rssAfterOpen.push_back(statusMegabytes("VmRSS"));
     }
 
     std::printf("collection: %d coins in %d series (largest %d coins), %d distinct storage places, file %.1f MB\n",
                 shape.coinCount, shape.seriesCount, largestSeries, storedTexts, fileSize / 1e6);
     std::printf("save with backup: median %.1f ms, best %.1f ms over %d runs\n", median(saves),
                 *std::min_element(saves.begin(), saves.end()), kRuns);
-    std::printf("load:             median %.1f ms, best %.1f ms over %d runs\n", median(loads),
-                *std::min_element(loads.begin(), loads.end()), kRuns);
-    std::printf("resident memory:  %.1f MB at start, %.1f MB before loading, %.1f MB after the first load, "
-                "%.1f MB after %d loads, peak %.1f MB\n",
-                rssStart, rssBeforeLoads, rssAfterFirst, statusMegabytes("VmRSS"), kRuns,
-                statusMegabytes("VmHWM"));
+    std::printf("load:             median %.1f ms, best %.1f ms over %d runs (into an empty program)\n",
+                median(loads), *std::min_element(loads.begin(), loads.end()), kRuns);
+    std::printf("open again:       median %.1f ms over %d opens (the collection before freed too)\n",
+                median(reopens), kOpens);
+    std::printf("resident memory:  %.1f MB at start, %.1f MB before the opens,", rssStart, rssBeforeOpens);
+    for (int run = 0; run < kOpens; ++run)
+        std::printf(" %.1f MB after open %d,", rssAfterOpen[std::size_t(run)], run + 1);
+    std::printf(" peak %.1f MB\n", statusMegabytes("VmHWM"));
     return 0;
 }

@@ -15,7 +15,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QSaveFile>
-#include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <optional>
@@ -83,38 +83,56 @@ void readSeriesRecord(TypedReader &in, qint32 version, tloadinfo &rec)
         rec.GradeScale = in.readInteger() & 3;
 }
 
-// Texts that repeat from coin to coin are shared; notes and picture paths are mostly distinct.
-void readCoinRecord(TypedReader &in, qint32 version, tCoinInfo &coin, SharedTexts &shared)
+// Texts that repeat from coin to coin are shared, each field with its own small table so
+// the few mint marks stay in the cache; notes and picture paths are mostly distinct.
+struct CoinTexts {
+    SharedTexts mint;
+    SharedTexts variety;
+    SharedTexts rare; // grade modifier, comment, receipt: mostly empty
+    SharedTexts userFields;
+    SharedTexts gradedBy;
+    SharedTexts stored;
+};
+
+// Where the coin's storage place and grading service lie among the shared texts.
+struct BoxPlaces {
+    qsizetype stored = -1;
+    qsizetype gradedBy = -1;
+};
+
+BoxPlaces readCoinRecord(TypedReader &in, qint32 version, tCoinInfo &coin, CoinTexts &shared)
 {
+    BoxPlaces places;
     coin.CoinType = in.readInteger();
     coin.Year = in.readInteger();
-    coin.Mint = in.readString(shared);
-    coin.Variety = in.readString(shared);
-    coin.GM = in.readString(shared);
-    coin.Comment = in.readString(shared);
+    coin.Mint = in.readString(shared.mint);
+    coin.Variety = in.readString(shared.variety);
+    coin.GM = in.readString(shared.rare);
+    coin.Comment = in.readString(shared.rare);
     coin.BuyLock = in.readBoolean();
     coin.SellLock = in.readBoolean();
     coin.MintError = in.readBoolean();
     coin.User1 = in.readBoolean();
     if (version >= kUserFieldsVersion)
-        coin.UDFstring = in.readString(shared);
+        coin.UDFstring = in.readString(shared.userFields);
     coin.Grade = in.readInteger();
     coin.Have = in.readInteger();
     coin.Need = in.readInteger();
     coin.Sell = in.readInteger();
     coin.Sold = in.readInteger();
-    coin.Gradedby = in.readString(shared);
-    coin.Stored = in.readString(shared);
+    coin.Gradedby = in.readString(shared.gradedBy, &places.gradedBy);
+    coin.Stored = in.readString(shared.stored, &places.stored);
     coin.Purchased = in.readInteger();
     coin.PurchasePrice = in.readCurrency();
     coin.SellPrice = in.readCurrency();
     coin.Notes = in.readString();
     coin.Obverse = in.readString();
     coin.Reverse = in.readString();
-    coin.Receipt = in.readString(shared);
+    coin.Receipt = in.readString(shared.rare);
     if (version >= kOtherImagesVersion)
         coin.OtherImages = in.readString();
     coin.Inventory = in.readInteger();
+    return places;
 }
 
 // Builds the tree from the series records. Children of a number are taken in file order,
@@ -302,37 +320,96 @@ void countEntries(const SeriesTree &tree, const std::vector<std::unique_ptr<tCoi
     }
 }
 
-// A list of texts in the order first met, each once without regard to case. The folded texts
-// are kept in a set: a real collection has thousands of distinct storage places, and searching
-// the list for every coin made loading quadratic.
+// A list of texts in the order first met, each once without regard to case, as a
+// case-insensitive comparison tells. A real collection has thousands of distinct storage
+// places: a set of folded keys replaces a search of the list for every coin, and each distinct
+// stored text is looked at once.
 class UniqueTexts
 {
 public:
-    void add(const QString &text)
+    // `place`: the text's place among the shared texts of its field, or -1.
+    void add(const QString &text, qsizetype place)
     {
-        // Most coins repeat a text shared with an earlier coin: its storage tells it, without
-        // hashing or folding. The coins keep every added text alive while the file is read,
-        // so no storage is reused for another text meanwhile.
         if (text.isEmpty())
             return;
-        const qsizetype met = m_met.size();
-        m_met.insert(text.constData());
-        if (m_met.size() == met)
-            return;
+        if (place >= 0) {
+            if (place >= qsizetype(m_placesDone.size()))
+                m_placesDone.resize(std::size_t(place) + 1, false);
+            if (m_placesDone[std::size_t(place)])
+                return;
+            m_placesDone[std::size_t(place)] = true;
+        }
         const QString trimmed = text.trimmed();
-        if (trimmed.isEmpty())
-            return;
-        const qsizetype before = m_folded.size();
-        m_folded.insert(trimmed.toCaseFolded());
-        if (m_folded.size() > before)
-            m_items.append(trimmed);
+        if (!trimmed.isEmpty())
+            insert(trimmed);
     }
     QStringList take() { return std::move(m_items); }
 
 private:
-    QSet<const QChar *> m_met;
-    QSet<QString> m_folded;
+    static constexpr qsizetype kEmpty = -1;
+    struct Slot {
+        size_t hash = 0;
+        qsizetype item = kEmpty;
+    };
+
+    // The hash of the text with every character folded, built without a new string for
+    // ordinary lengths; texts that compare equal without regard to case hash alike.
+    static size_t foldedHash(const QString &text)
+    {
+        QVarLengthArray<char16_t, 128> folded;
+        const qsizetype size = text.size();
+        const QChar *chars = text.constData();
+        for (qsizetype i = 0; i < size; ++i) {
+            char32_t c = chars[i].unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < size && chars[i + 1].isLowSurrogate())
+                c = QChar::surrogateToUcs4(char16_t(c), chars[++i].unicode());
+            c = QChar::toCaseFolded(c);
+            if (QChar::requiresSurrogates(c)) {
+                folded.append(QChar::highSurrogate(c));
+                folded.append(QChar::lowSurrogate(c));
+            } else {
+                folded.append(char16_t(c));
+            }
+        }
+        return qHash(QStringView(folded.constData(), folded.size()));
+    }
+
+    void insert(const QString &text)
+    {
+        if (2 * (m_items.size() + 1) > qsizetype(m_slots.size()))
+            grow();
+        const size_t hash = foldedHash(text);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot &slot = m_slots[i];
+            if (slot.item == kEmpty) {
+                slot = {hash, m_items.size()};
+                m_items.append(text);
+                return;
+            }
+            if (slot.hash == hash && m_items.at(slot.item).compare(text, Qt::CaseInsensitive) == 0)
+                return;
+        }
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
+        const std::size_t mask = m_slots.size() - 1;
+        for (const Slot &slot : old) {
+            if (slot.item == kEmpty)
+                continue;
+            std::size_t i = slot.hash & mask;
+            while (m_slots[i].item != kEmpty)
+                i = (i + 1) & mask;
+            m_slots[i] = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots; // open addressing; a power of two, at most half full
     QStringList m_items;
+    std::vector<bool> m_placesDone;
 };
 
 QString describeFailure(const TypedReader &in, const QString &where)
@@ -392,14 +469,14 @@ bool readBody(TypedReader &in, LoadedCollection &out, bool alternate, QString *e
     builder.build();
     const QHash<qint32, SeriesNode *> &lookup = builder.lookup();
 
-    SharedTexts shared;
+    CoinTexts shared;
     UniqueTexts stored;
     UniqueTexts gradedBy;
     const qint32 coinCount = in.readInteger();
     out.coins.reserve(boundedReserve(coinCount, in));
     for (qint32 i = 0; i < coinCount && in.ok(); ++i) {
         auto coin = std::make_unique<tCoinInfo>();
-        readCoinRecord(in, version, *coin, shared);
+        const BoxPlaces places = readCoinRecord(in, version, *coin, shared);
         if (!in.ok()) {
             *error = describeFailure(in, QStringLiteral("coin record %1").arg(i + 1));
             return false;
@@ -411,8 +488,8 @@ bool readBody(TypedReader &in, LoadedCollection &out, bool alternate, QString *e
             continue;
         }
         coin->Folder = node;
-        stored.add(coin->Stored);
-        gradedBy.add(coin->Gradedby);
+        stored.add(coin->Stored, places.stored);
+        gradedBy.add(coin->Gradedby, places.gradedBy);
         out.coins.push_back(std::move(coin));
     }
     if (!in.ok()) {

@@ -459,11 +459,13 @@ QString TypedReader::readString()
     return decodeString(tag, p, length);
 }
 
-QString TypedReader::readString(SharedTexts &shared)
+QString TypedReader::readString(SharedTexts &shared, qsizetype *place)
 {
     quint8 tag = 0;
     const char *p = nullptr;
     qint64 length = 0;
+    if (place)
+        *place = -1;
     if (!readStringPayload(tag, p, length))
         return {};
     if (length == 0)
@@ -471,43 +473,54 @@ QString TypedReader::readString(SharedTexts &shared)
     // The key holds the tag and length too, so the same bytes in another encoding differ.
     const char *stored = m_data + m_valueStart;
     const qsizetype storedSize = m_pos - m_valueStart;
-    const size_t hash = qHash(QByteArrayView(stored, storedSize));
+    const auto hash = static_cast<quint32>(qHash(QByteArrayView(stored, storedSize)));
     SharedTexts::Slot *slot = nullptr;
     if (!shared.m_slots.empty()) {
         slot = &shared.slotFor(stored, storedSize, hash);
-        if (slot->bytes)
-            return slot->text;
+        if (slot->text != SharedTexts::kEmpty) {
+            if (place)
+                *place = slot->text;
+            return shared.m_texts[slot->text].text;
+        }
     }
     QString text = decodeString(tag, p, length);
-    if (shared.m_count < SharedTexts::kMaxTexts) {
-        if (2 * (shared.m_count + 1) > shared.m_slots.size()) {
+    if (shared.m_texts.size() < SharedTexts::kMaxTexts) {
+        if (2 * (shared.m_texts.size() + 1) > shared.m_slots.size()) {
             shared.grow();
             slot = &shared.slotFor(stored, storedSize, hash);
         }
-        *slot = {stored, storedSize, hash, text};
-        ++shared.m_count;
+        if (place)
+            *place = static_cast<qsizetype>(shared.m_texts.size());
+        *slot = {hash, static_cast<quint32>(shared.m_texts.size())};
+        shared.m_texts.push_back({stored, storedSize, text});
     }
     return text;
 }
 
-SharedTexts::Slot &SharedTexts::slotFor(const char *bytes, qsizetype size, size_t hash)
+SharedTexts::Slot &SharedTexts::slotFor(const char *bytes, qsizetype size, quint32 hash)
 {
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot &slot = m_slots[i];
-        if (!slot.bytes)
+        if (slot.text == kEmpty)
             return slot;
-        if (slot.hash == hash && slot.size == size && std::memcmp(slot.bytes, bytes, std::size_t(size)) == 0)
-            return slot;
+        if (slot.hash == hash) {
+            const Text &text = m_texts[slot.text];
+            if (text.size == size && std::memcmp(text.bytes, bytes, std::size_t(size)) == 0)
+                return slot;
+        }
     }
 }
 
 void SharedTexts::grow()
 {
-    std::vector<Slot> old = std::move(m_slots);
-    m_slots = std::vector<Slot>(old.empty() ? 256 : 2 * old.size());
-    for (Slot &slot : old) {
-        if (slot.bytes)
-            slotFor(slot.bytes, slot.size, slot.hash) = std::move(slot);
+    m_slots.assign(m_slots.empty() ? 64 : 2 * m_slots.size(), Slot{});
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t t = 0; t < m_texts.size(); ++t) {
+        const quint32 hash = static_cast<quint32>(qHash(QByteArrayView(m_texts[t].bytes, m_texts[t].size)));
+        std::size_t i = hash & mask;
+        while (m_slots[i].text != kEmpty)
+            i = (i + 1) & mask;
+        m_slots[i] = {hash, static_cast<quint32>(t)};
     }
 }

@@ -63,18 +63,25 @@ public:
     static constexpr std::size_t kMaxTexts = 1 << 16;
 
 private:
-    struct Slot {
-        const char *bytes = nullptr; // the stored value, tag and length included
-        qsizetype size = 0;
-        size_t hash = 0;
+    struct Text {
+        const char *bytes; // the stored value, tag and length included
+        qsizetype size;
         QString text;
     };
-    // The slot holding these stored bytes, or the empty slot where they belong.
-    Slot &slotFor(const char *bytes, qsizetype size, size_t hash);
+    // A small table of hashes and places, so a lookup touches one cache line until the
+    // hashes agree. kEmpty marks a free slot.
+    static constexpr quint32 kEmpty = 0xFFFFFFFF;
+    struct Slot {
+        quint32 hash = 0;
+        quint32 text = kEmpty;
+    };
+
+    // The slot of these stored bytes, or the free slot where they belong.
+    Slot &slotFor(const char *bytes, qsizetype size, quint32 hash);
     void grow();
 
     std::vector<Slot> m_slots; // open addressing; a power of two, at most half full
-    std::size_t m_count = 0;
+    std::vector<Text> m_texts;
     friend class TypedReader;
 };
 
@@ -98,7 +105,9 @@ public:
     double readFloat();
     QString readString();
     // The same text as readString(), shared with earlier equal values through `shared`.
-    QString readString(SharedTexts &shared);
+    // `place`, when given, receives the text's place in `shared` (the same for every equal
+    // value), or -1 for an empty text or one not remembered.
+    QString readString(SharedTexts &shared, qsizetype *place = nullptr);
 
     // The next tag without consuming it; vaNull at the end of the data.
     TValueType peekType() const;
