@@ -97,13 +97,12 @@ Pass valueEveryCoin(const MainData &data)
     Pass pass;
     QElapsedTimer timer;
     timer.start();
-    for (const auto &coin : data.CoinList) {
-        Currency value;
-        if (GetCoinValue(data, coin.get(), value, false, false)) {
+    valueEachCoin(data, data.CoinList, [&pass](const tCoinInfo *, const tPriceInfo *entry, Currency value) {
+        if (entry) {
             ++pass.found;
             pass.total += value;
         }
-    }
+    });
     pass.ms = timer.nsecsElapsed() / 1e6;
     return pass;
 }
