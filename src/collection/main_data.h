@@ -73,7 +73,15 @@ public:
     std::vector<std::unique_ptr<tReportUDFfield>> ReportUDFList;
     QStringList DeletePictureList;
     QList<GradeItem> CurrGradeList;
-    QStringList SearchEbookHistory;
+    QStringList SearchEbookHistory; // this run's eBook searches, the most recent first
+
+    // The eBook library's run-time state: books are numbered from 1 in eLibrary, 0 is none.
+    qint32 CurrentlyActiveBook = 0; // the book in the viewer
+    qint32 IndicateEBook = 0;       // the book whose indexed series the tree marks
+    qint32 EbookScrollPos = 0;      // the setup dialog's scroll position
+    QString SearchEbooktext;
+    bool SearchEbookBackwards = false;
+    bool SearchEbookCase = false;
 
     // Collection-wide values.
     GradeTitleTable GradeTitles3D;

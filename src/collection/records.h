@@ -140,7 +140,8 @@ struct tColOrderInfo {
 };
 
 struct tEbook {
-    QString FileName;
+    QString FileName;    // the index file: the PDF's path with the extension ".eBook"
+    QString PdfFileName; // the PDF itself, as found (its extension in its own letter case)
     bool Modified = false;
     quint8 Status = 0;
     QList<qint32> SeriesNumbers;

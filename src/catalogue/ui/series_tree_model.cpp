@@ -1,5 +1,6 @@
 #include "catalogue/ui/series_tree_model.h"
 
+#include "collection/ebook_library.h"
 #include "collection/main_data.h"
 #include "collection/series_tree.h"
 
@@ -76,7 +77,7 @@ QVariant SeriesTreeModel::data(const QModelIndex &index, int role) const
     case NodeRole:
         return QVariant::fromValue(static_cast<void *>(const_cast<SeriesNode *>(node)));
     case PictureRole:
-        return node->imageIndex;
+        return EbookNodeIcon(m_data, *node); // the eBook marks while a book is indicated
     case SecondLineRole:
         return seriesSecondLine(m_prices.years(node->info.CoinType), node->info.EntryCount, m_data.CurrYear);
     case HasPricesRole:

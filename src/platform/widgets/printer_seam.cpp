@@ -42,6 +42,7 @@ bool choosePrinter(QWidget *parent, QPrinter &printer, const PrinterRequest &req
         return true;
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, request.allowPrintToFile);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, request.offerCurrentPage);
     if (request.pageCount > 0)
         dialog.setMinMax(1, request.pageCount);
     return dialog.exec() == QDialog::Accepted;

@@ -11,6 +11,7 @@ struct PrinterRequest {
     bool showDialog = true;
     bool allowPrintToFile = false;
     int pageCount = 0;
+    bool offerCurrentPage = false; // the dialog offers "current page" (chosen when the printer says so)
 };
 
 // While a script exists, every choice is recorded and answered from its queue; a choice with
