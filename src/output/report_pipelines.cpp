@@ -1,0 +1,260 @@
+#include "output/report_pipelines.h"
+
+#include "collection/main_data.h"
+#include "collection/price_lists.h"
+#include "collection/series_tree.h"
+
+#include <QColor>
+
+ReportPipelines::ReportPipelines()
+{
+    const auto dataNavigation = [this](ReportPipeline &p, const QString &dataSetName) {
+        p.OnCheckBOF = [this] { return JITdataCheckBOF(); };
+        p.OnCheckEOF = [this] { return JITdataCheckEOF(); };
+        p.OnGetActive = [this] { return JITdataGetActive(); };
+        p.OnGetBookmark = [this] { return JITdataGetBookmark(); };
+        p.OnGotoBookmark = [this](int bookmark) { JITdataGotoBookmark(bookmark); };
+        p.OnGotoFirstRecord = [this] { JITdataGotoFirstRecord(); };
+        p.OnOpenDataSet = [this] { JITdataGotoFirstRecord(); };
+        p.OnGotoLastRecord = [this] { JITdataGotoLastRecord(); };
+        p.OnTraverseBy = [this](int increment) { JITdataTraverseBy(increment); };
+        p.OnGetDataSetName = [dataSetName] { return dataSetName; };
+    };
+    dataNavigation(Coins, QStringLiteral("Data"));
+    dataNavigation(Prices, QStringLiteral("Prices"));
+    dataNavigation(Folders, QStringLiteral("Folders"));
+    Coins.OnGetFieldValue = [this](const QString &name) { return JITdataGetFieldValue(name); };
+    Coins.OnGetFieldAsPicture = [this](const QString &name) { return JITdataGetFieldAsPicture(name); };
+
+    General.OnCheckBOF = [this] { return JITMainCheckBOF(); };
+    General.OnCheckEOF = [this] { return JITMainCheckEOF(); };
+    General.OnGetActive = [this] { return JITdataGetActive(); };
+    // The General pipeline's bookmarks stand on its own cursor, not on the records' one.
+    General.OnGetBookmark = [this] { return MainPointer; };
+    General.OnGotoBookmark = [this](int bookmark) { MainPointer = bookmark; };
+    General.OnGotoFirstRecord = [this] { JITMainGotoFirstRecord(); };
+    General.OnOpenDataSet = [this] { JITMainGotoFirstRecord(); };
+    General.OnGotoLastRecord = [this] { JITMainGotoFirstRecord(); };
+    General.OnTraverseBy = [this](int increment) { JITMainTraverseBy(increment); };
+    General.OnGetDataSetName = [] { return QStringLiteral("Main"); };
+    General.OnGetFieldValue = [this](const QString &name) { return JITMainGetFieldValue(name); };
+
+    declareGeneralFields(General);
+    declareCoinsFields(Coins);
+}
+
+void ReportPipelines::prepare(ReportContext context)
+{
+    m_context = std::move(context);
+    m_averages.reset();
+    m_treeIndexed = false;
+    m_lastNodeBySeries.clear();
+    m_treePosition.clear();
+    m_populationIndexed = false;
+    m_populationBySeries.clear();
+}
+
+ReportPipeline *ReportPipelines::pipelineByName(const QString &userName)
+{
+    for (ReportPipeline *p : {&General, &Coins, &Prices, &Folders}) {
+        if (p->UserName().compare(userName, Qt::CaseInsensitive) == 0)
+            return p;
+    }
+    return nullptr;
+}
+
+int reportFieldCode(const QString &fieldName, int width)
+{
+    const qsizetype underscore = fieldName.indexOf(QLatin1Char('_'));
+    const QString part = fieldName.mid(underscore + 1, width);
+    qsizetype i = 0;
+    while (i < part.size() && part.at(i) == QLatin1Char(' '))
+        ++i;
+    int code = 0;
+    for (; i < part.size() && part.at(i).isDigit() && part.at(i).unicode() < 0x80; ++i)
+        code = code * 10 + (part.at(i).unicode() - '0');
+    return code;
+}
+
+ReportFieldType UDFTypeToReportType(qint32 reportTypeCode)
+{
+    switch (reportTypeCode) {
+    case 1:
+        return ReportFieldType::Boolean;
+    case 2:
+        return ReportFieldType::Real;
+    case 3:
+        return ReportFieldType::Date;
+    case 4:
+        return ReportFieldType::Integer;
+    default:
+        return ReportFieldType::String;
+    }
+}
+
+bool ReportPipelines::JITdataCheckBOF() const
+{
+    return ReportPointer < 1;
+}
+
+bool ReportPipelines::JITdataCheckEOF() const
+{
+    const qsizetype count = m_context.data ? m_context.data->ReportList.size() : 0;
+    return ReportPointer >= count;
+}
+
+void ReportPipelines::JITdataGotoFirstRecord()
+{
+    ReportPointer = 0;
+    OldPointer = -1;
+}
+
+void ReportPipelines::JITdataGotoLastRecord()
+{
+    const qsizetype count = m_context.data ? m_context.data->ReportList.size() : 0;
+    ReportPointer = static_cast<int>(count) - 1;
+}
+
+QString ReportPipelines::LoadedPriceListCountries() const
+{
+    std::array<bool, kPriceListCount> loaded{};
+    for (const auto &entry : m_context.data->PriceList)
+        loaded[static_cast<std::size_t>(PriceListIndex(entry->CoinType))] = true;
+    QStringList names;
+    for (int i = 0; i < kPriceListCount; ++i) {
+        if (loaded[static_cast<std::size_t>(i)])
+            names.append(GetCountryFileName(*m_context.data, i));
+    }
+    return names.join(QLatin1String(", "));
+}
+
+ReportValue ReportPipelines::JITMainGetFieldValue(const QString &fieldName) const
+{
+    if (!m_context.data)
+        return {};
+    const MainData &data = *m_context.data;
+    switch (reportFieldCode(fieldName, 2)) {
+    case 1:
+        if (m_context.binHasCoins && m_context.binOnly)
+            return QStringLiteral("Report bin");
+        return m_context.selectedSeries ? m_context.selectedSeries->text : QString();
+    case 2:
+        return data.LastFileName;
+    case 4:
+        return m_context.reportName;
+    case 5:
+        return LoadedPriceListCountries();
+    case 6:
+        return qint64(data.Tree.nodeCount());
+    case 7:
+        return qint64(data.PriceList.size());
+    case 8:
+        return qint64(data.CoinList.size());
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+        return data.MetalValues[static_cast<std::size_t>(reportFieldCode(fieldName, 2) - 9)];
+    default:
+        return {};
+    }
+}
+
+const tCoinInfo *ReportPipelines::currentCoin() const
+{
+    if (!m_context.data || ReportPointer < 0 || ReportPointer >= m_context.data->ReportList.size())
+        return nullptr;
+    // A record of another kind is answered as no record: nothing is reinterpreted.
+    const auto *coin = std::get_if<tCoinInfo *>(&m_context.data->ReportList[ReportPointer]);
+    return coin ? *coin : nullptr;
+}
+
+void ReportPipelines::RemoveReportUDFFields(std::vector<std::unique_ptr<tReportUDFfield>> &ReportUDFList)
+{
+    for (auto it = ReportUDFList.rbegin(); it != ReportUDFList.rend(); ++it)
+        Coins.removeField((*it)->FieldName);
+    ReportUDFList.clear();
+}
+
+void ReportPipelines::buildTreeIndex() const
+{
+    m_treeIndexed = true;
+    int position = 0;
+    m_context.data->Tree.forEachPreOrder([&](SeriesNode *node) {
+        m_lastNodeBySeries.insert(node->info.CoinType, node); // the last in tree order wins
+        m_treePosition.insert(node, position++);
+    });
+}
+
+const SeriesNode *ReportPipelines::lastSeriesNode(qint32 coinType) const
+{
+    if (!m_treeIndexed)
+        buildTreeIndex();
+    return m_lastNodeBySeries.value(coinType, nullptr);
+}
+
+int ReportPipelines::absoluteIndex(const SeriesNode *node) const
+{
+    if (!m_treeIndexed)
+        buildTreeIndex();
+    return m_treePosition.value(node, -1);
+}
+
+const std::array<qint64, kGradeCount> *ReportPipelines::seriesPopulation(qint32 coinType) const
+{
+    if (!m_populationIndexed) {
+        m_populationIndexed = true;
+        for (const auto &entry : m_context.data->PriceList) {
+            auto &sums = m_populationBySeries[entry->CoinType];
+            for (int g = 0; g < kGradeCount; ++g)
+                sums[static_cast<std::size_t>(g)] += entry->NGCpop[static_cast<std::size_t>(g)];
+        }
+    }
+    const auto it = m_populationBySeries.constFind(coinType);
+    return it == m_populationBySeries.constEnd() ? nullptr : &it.value();
+}
+
+const QImage &ReportPipelines::LoadReportPicture(qint32 seriesNumber, bool fromSeries, const tCoinInfo *coin, int kind)
+{
+    QString path;
+    if (fromSeries) {
+        if (const SeriesNode *node = lastSeriesNode(seriesNumber))
+            path = kind == 0 ? node->info.Obverse : node->info.Reverse;
+    } else if (coin) {
+        path = kind == 0 ? coin->Obverse : kind == 1 ? coin->Reverse : coin->Receipt;
+    }
+    ReportImage = QImage(1, 1, QImage::Format_RGB32);
+    ReportImage.fill(Qt::white);
+    if (path.trimmed().isEmpty())
+        return ReportImage;
+    const QString file = fromSeries ? fullpath(path) : path;
+    QImage loaded = m_context.loadImage ? m_context.loadImage(file) : QImage(file);
+    if (loaded.isNull())
+        return ReportImage; // unreadable: the picture stays as it is
+    if (!m_context.colorCheck) {
+        loaded = loaded.convertToFormat(QImage::Format_Grayscale8);
+        if (loaded.isNull())
+            return ReportImage;
+    }
+    ReportImage = std::move(loaded);
+    return ReportImage;
+}
+
+QImage ReportPipelines::JITdataGetFieldAsPicture(const QString &fieldName)
+{
+    const tCoinInfo *coin = currentCoin();
+    if (!coin)
+        return {};
+    switch (reportFieldCode(fieldName, 3)) {
+    case 18:
+        return LoadReportPicture(coin->CoinType, true, coin, 0);
+    case 19:
+        return LoadReportPicture(coin->CoinType, true, coin, 1);
+    case 23:
+        return LoadReportPicture(coin->CoinType, false, coin, 0);
+    case 24:
+        return LoadReportPicture(coin->CoinType, false, coin, 1);
+    default:
+        return LoadReportPicture(coin->CoinType, false, coin, 2);
+    }
+}

@@ -1,0 +1,117 @@
+// The four data pipelines the report engine reads the collection through, their shared cursor
+// and the answers of the General and Coins pipelines. Everything a field needs comes through
+// one report context, so each field is answered without a window.
+#pragma once
+
+#include "catalogue/coin_list.h" // Translator
+#include "collection/records.h"
+#include "output/average_grades.h"
+#include "platform/report/report_pipeline.h"
+
+#include <QHash>
+#include <QImage>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class MainData;
+class SeriesNode;
+struct tCoinInfo;
+struct tPriceInfo;
+struct tReportUDFfield;
+
+// What the handlers read: the collection's lists, and the window's facts read once when the
+// report is prepared.
+struct ReportContext {
+    const MainData *data = nullptr; // ReportList, CoinList, PriceList, UDFlist, ReportUDFList, ...
+    Translator translate;
+    bool binHasCoins = false;
+    bool binOnly = false; // "Include only the coins in the report bin in any reports"
+    const SeriesNode *selectedSeries = nullptr;
+    QString reportName; // the text of the report list
+    bool colorCheck = true;
+    // Reads a picture file; a null image when it cannot be read.
+    std::function<QImage(const QString &path)> loadImage;
+};
+
+// The code of a requested field: the digits after the first "_" (from the start when there is
+// none), at most `width` characters, leading blanks skipped; 0 without digits.
+int reportFieldCode(const QString &fieldName, int width);
+
+// A user field's report type code as the engine's type; an unknown code is a string.
+ReportFieldType UDFTypeToReportType(qint32 reportTypeCode);
+
+class ReportPipelines
+{
+public:
+    ReportPipelines();
+    ReportPipelines(const ReportPipelines &) = delete;
+    ReportPipelines &operator=(const ReportPipelines &) = delete;
+
+    ReportPipeline General{QStringLiteral("General")};
+    ReportPipeline Coins{QStringLiteral("Coins")};
+    ReportPipeline Prices{QStringLiteral("Prices")};
+    ReportPipeline Folders{QStringLiteral("Folders")};
+
+    int ReportPointer = 0;
+    int MainPointer = 0;
+    int OldPointer = -1;
+
+    // Takes the context for the next report; the lookups and averages of the last one are dropped.
+    void prepare(ReportContext context);
+    const ReportContext &context() const { return m_context; }
+    ReportPipeline *pipelineByName(const QString &userName);
+
+    // Navigation of the Coins, Prices and Folders pipelines over ReportList.
+    bool JITdataCheckBOF() const;
+    bool JITdataCheckEOF() const;
+    bool JITdataGetActive() const { return true; }
+    int JITdataGetBookmark() const { return ReportPointer; }
+    void JITdataGotoBookmark(int bookmark) { ReportPointer = bookmark; }
+    void JITdataGotoFirstRecord();
+    void JITdataGotoLastRecord();
+    void JITdataTraverseBy(int increment) { ReportPointer += increment; }
+    // The General pipeline's one record.
+    bool JITMainCheckBOF() const { return MainPointer < 1; }
+    bool JITMainCheckEOF() const { return MainPointer > 0; }
+    void JITMainGotoFirstRecord() { MainPointer = 0; }
+    void JITMainTraverseBy(int increment) { MainPointer += increment; }
+
+    ReportValue JITMainGetFieldValue(const QString &fieldName) const;
+    ReportValue JITdataGetFieldValue(const QString &fieldName) const;
+    QImage JITdataGetFieldAsPicture(const QString &fieldName);
+
+    // The shared picture every picture field is delivered in. `kind` 0 obverse, 1 reverse,
+    // 2 receipt; from the series: the last node in tree order with that series number.
+    const QImage &LoadReportPicture(qint32 seriesNumber, bool fromSeries, const tCoinInfo *coin, int kind);
+
+    // Takes the report fields of the user fields out of the Coins pipeline, last first, and
+    // empties the list.
+    void RemoveReportUDFFields(std::vector<std::unique_ptr<tReportUDFfield>> &ReportUDFList);
+
+private:
+    const tCoinInfo *currentCoin() const;
+    ReportValue coinField(const tCoinInfo &coin, int code) const;
+    ReportValue userField(const tCoinInfo &coin, const QString &fieldName) const;
+    ReportValue population(const tCoinInfo &coin, int code) const;
+    QString LoadedPriceListCountries() const;
+    // Lookups built on first use for one report.
+    void buildTreeIndex() const;
+    const SeriesNode *lastSeriesNode(qint32 coinType) const;
+    int absoluteIndex(const SeriesNode *node) const;
+    const std::array<qint64, kGradeCount> *seriesPopulation(qint32 coinType) const;
+
+    ReportContext m_context;
+    mutable AverageGradeCache m_averages;
+    QImage ReportImage;
+    mutable bool m_treeIndexed = false;
+    mutable QHash<qint32, const SeriesNode *> m_lastNodeBySeries;
+    mutable QHash<const SeriesNode *, int> m_treePosition;
+    mutable bool m_populationIndexed = false;
+    mutable QHash<qint32, std::array<qint64, kGradeCount>> m_populationBySeries;
+};
+
+// The fields the General (11) and Coins (149) pipelines declare, in the designer's order.
+void declareGeneralFields(ReportPipeline &pipeline);
+void declareCoinsFields(ReportPipeline &pipeline);
