@@ -110,6 +110,7 @@ public:
     QWidget *VarietiesSheet = nullptr;
     QWidget *CoinsSheet = nullptr;
     QWidget *TabSheet7 = nullptr;      // images
+    class ImagesPage *imagesPage = nullptr; // the page's content (main_form_images.cpp)
     QWidget *ReportsSheet = nullptr;
     // Series page: the place of the tree, and the Image / Info / Stats tabs beside it.
     QWidget *TreePanel = nullptr;
@@ -274,6 +275,7 @@ private:
     void createPricingPage();
     void createVarietiesPage();
     void createCoinsPage();
+    void createImagesPage();
     void applyFrameTexts();
     void applyMenuTexts();
     void applyPageTexts();

@@ -81,17 +81,20 @@ FileDialogScript *FileDialogScript::active()
 
 QString FileDialogScript::reply(const FileDialogRequest &request)
 {
+    m_lastFilter = m_filters.value(m_asked.size(), request.filterIndex);
     m_asked.append(request);
     return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
 }
 
-bool askForFile(QWidget *parent, const FileDialogRequest &request, QString &chosen)
+bool askForFile(QWidget *parent, const FileDialogRequest &request, QString &chosen, int *chosenFilter)
 {
     if (FileDialogScript *script = FileDialogScript::active()) {
         const QString answer = script->reply(request);
         if (answer.isEmpty())
             return false;
         chosen = answer;
+        if (chosenFilter)
+            *chosenFilter = script->lastFilter();
         return true;
     }
 
@@ -104,11 +107,16 @@ bool askForFile(QWidget *parent, const FileDialogRequest &request, QString &chos
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!request.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(request.defaultSuffix);
+    const QStringList filters = dialog.nameFilters();
+    if (request.filterIndex > 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(request.filterIndex - 1));
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     fitToColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     chosen = dialog.selectedFiles().constFirst();
+    if (chosenFilter)
+        *chosenFilter = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
     return true;
 }

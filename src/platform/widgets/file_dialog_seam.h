@@ -2,6 +2,7 @@
 // tests run.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -14,6 +15,7 @@ struct FileDialogRequest {
     QString initialFolder;
     QString fileName;
     QString defaultSuffix; // save dialogs: added to a name typed without one
+    int filterIndex = 1;   // the filter selected first, counted from 1
 };
 
 // While a script exists, every dialog is recorded and answered from its queue: a file name,
@@ -27,6 +29,14 @@ public:
     FileDialogScript &operator=(const FileDialogScript &) = delete;
 
     void answer(const QString &fileName) { m_answers.append(fileName); }
+    // The answer with the filter the user picked (counted from 1).
+    void answer(const QString &fileName, int filterIndex)
+    {
+        m_answers.append(fileName);
+        m_filters.insert(m_answers.size() - 1 + m_asked.size(), filterIndex);
+    }
+    // The filter of the last reply: the one picked, else the request's own.
+    int lastFilter() const { return m_lastFilter; }
     void cancel() { m_answers.append(QString()); }
     const QList<FileDialogRequest> &asked() const { return m_asked; }
 
@@ -36,8 +46,11 @@ public:
 private:
     QList<QString> m_answers;
     QList<FileDialogRequest> m_asked;
+    QHash<qsizetype, int> m_filters; // by the number of the dialog answered
+    int m_lastFilter = 1;
     FileDialogScript *m_previous = nullptr;
 };
 
-// Shows the dialog (or asks the script). True with the chosen file, false when cancelled.
-bool askForFile(QWidget *parent, const FileDialogRequest &request, QString &chosen);
+// Shows the dialog (or asks the script). True with the chosen file, false when cancelled;
+// `chosenFilter`, when given, receives the filter selected at the end (counted from 1).
+bool askForFile(QWidget *parent, const FileDialogRequest &request, QString &chosen, int *chosenFilter = nullptr);
