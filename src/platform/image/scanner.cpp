@@ -49,7 +49,12 @@ int resolutionOf(SANE_Handle handle)
         if (option->size < SANE_Int(sizeof value)
             || sane_control_option(handle, i, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD)
             return 0;
-        return option->type == SANE_TYPE_FIXED ? int(SANE_UNFIX(value) + 0.5) : int(value);
+        if (option->type != SANE_TYPE_FIXED)
+            return int(value);
+        // Some backends (SANE's own test one among them) declare a fixed-point value but send a
+        // whole number.
+        const int fixed = int(SANE_UNFIX(value) + 0.5);
+        return fixed > 0 ? fixed : int(value);
     }
     return 0;
 }
