@@ -5,6 +5,7 @@
 #include "collection/main_data.h"
 #include "frame/language.h"
 #include "frame/settings.h"
+#include "output/statistics.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -526,6 +527,28 @@ private:
     bool m_coinRowMoving = false; // the program moves the current row
     bool m_totalsPending = false;
     // --- end of the coin list, private
+
+    // --- Statistics (main_form_statistics.cpp): the Stats tab of the series page
+public:
+    // The latest statistics run; empty until the first.
+    std::unique_ptr<TCalculateThread> CalculateThread;
+    class StatisticsTab *statisticsTab() const { return m_statisticsTab; }
+    // The series page's tab change; also run for a new series or on return to the series page
+    // while the Stats tab is shown.
+    void PageControl2Change();
+    void ShowStatistics(TCalculateThread &Sender);
+    // Closes the enlarged series picture and shows the tree again.
+    void BigImageDown();
+
+private:
+    void createStatisticsTab();
+    // The series change's step: the statistics of the new series while their tab is shown.
+    void refreshStatistics(SeriesNode *node);
+    void runStatistics(SeriesNode *node);
+    // A run left unfinished is marked finished, so it is never waited for again.
+    void stopStatistics();
+    class StatisticsTab *m_statisticsTab = nullptr;
+    // --- end of the statistics block
 
     // --- Coin editor (main_form_coin_editor.cpp): the editor panel beside the grid
     // Shows the current row's coin in the editor (the grid calls it whenever its current row

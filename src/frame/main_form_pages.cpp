@@ -290,8 +290,11 @@ void TMainForm::rememberShownPage(QWidget *page)
 void TMainForm::showSeriesPage(QWidget *page)
 {
     m_liveSpell->setActive(m_settings.liveSpell);
-    if (page == TabSheet1)
+    if (page == TabSheet1) {
         m_liveSpell->watch(RichEdit1);
+        if (PageControl2->currentWidget() == TabSheet9)
+            PageControl2Change();
+    }
 }
 
 void TMainForm::showVarietiesPage(QWidget *page)

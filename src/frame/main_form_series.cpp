@@ -55,7 +55,7 @@ const std::vector<TMainForm::SeriesChangeStep> &TMainForm::seriesChangeSteps()
         // (series images)
         {"image captions", &TMainForm::showSeriesImageCaptions, FullChange},
         // the favourite box (favourites), the series text (series text)
-        // the statistics, when their tab is the active one (statistics)
+        {"statistics", &TMainForm::refreshStatistics, FullChange},
         {"price list", &TMainForm::fillSeriesPrices, FullChange},
         {"pages", &TMainForm::showSeriesPages, FullChange},
         // the theme checks (themes), the coin editor's comment label (coin editor)

@@ -88,6 +88,7 @@ void TMainForm::createSeriesPage()
 
     onResize(TabSheet1, [this] { TabSheet1Resize(); });
     onResize(TabSheet5, [this] { TabSheet1Resize(); });
+    createStatisticsTab();
 }
 
 void TMainForm::applySeriesPageTexts()

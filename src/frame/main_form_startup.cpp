@@ -187,6 +187,7 @@ bool TMainForm::FormCloseQuery()
 
 void TMainForm::FormClose()
 {
+    stopStatistics();
     Timer2->stop();
     const QRect placement = normalGeometry();
     m_settings.windowWidth = placement.width();
