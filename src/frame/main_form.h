@@ -614,6 +614,16 @@ private:
     QString m_priceOnEntry;    // the price box's text once entered
     // --- end of the coin editor block
 
+    // --- Tool windows (main_form_tools.cpp): each open at most once
+public:
+    bool BullionInUse = false; // the bullion calculator is open
+    class TBullionForm *bullionForm() const;
+public slots:
+    void MA_BullionExecute();
+private:
+    QPointer<class TBullionForm> m_bullionForm;
+    // --- end of the tool windows block
+
 public slots:
     void MA_LEnglishExecute();
     void MA_LspanishExecute();

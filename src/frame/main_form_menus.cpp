@@ -340,6 +340,7 @@ void TMainForm::createToolsMenu()
 
     MA_Bullion = makeAction(menu, "MA_Bullion", Picture::Bullion);
     menu->addAction(MA_Bullion);
+    connect(MA_Bullion, &QAction::triggered, this, &TMainForm::MA_BullionExecute);
     menu->addSeparator();
     MA_Hebrew = makeAction(menu, "MA_Hebrew", Picture::DateConverter);
     MA_Roman = makeAction(menu, "MA_Roman", Picture::RomanNumerals);

@@ -7,6 +7,7 @@
 #include "frame/file_dialog_seam.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
+#include "tools/ui/bullion_form.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -180,6 +181,14 @@ bool TMainForm::FormCloseQuery()
         if (answer == 131 || answer == 128)
             return false;
         if (answer == 129 && !saveEbookIndexes())
+            return false;
+    }
+    // The calculator asks about its own list; its spot prices are handed back only when it is
+    // closed itself.
+    if (BullionInUse && bullionForm()) {
+        bullionForm()->raise();
+        bullionForm()->activateWindow();
+        if (!bullionForm()->FormCloseQuery(this))
             return false;
     }
     return true;

@@ -77,7 +77,7 @@ const QStringList kGreyed{
     QStringLiteral("AddSubNode"), QStringLiteral("CopyNode"), QStringLiteral("DeleteNode"),
     QStringLiteral("EmptyNode"), QStringLiteral("Font1"), QStringLiteral("MASort"),
     QStringLiteral("MASortByDate"), QStringLiteral("MA_About"), QStringLiteral("MA_Arab"),
-    QStringLiteral("MA_Bengali"), QStringLiteral("MA_Bullion"), QStringLiteral("MA_Burma"),
+    QStringLiteral("MA_Bengali"), QStringLiteral("MA_Burma"),
     QStringLiteral("MA_EmailHollowfen"), QStringLiteral("MA_FilterSearch"), QStringLiteral("MA_FindCoin"),
     QStringLiteral("MA_FindText"), QStringLiteral("MA_FindTracked"), QStringLiteral("MA_Hebrew"),
     QStringLiteral("MA_Japan"), QStringLiteral("MA_MenuShortcuts"), QStringLiteral("MA_NBN"),

@@ -1,5 +1,6 @@
 #include "shipped_data.h"
 
+#include "bullion_source.h"
 #include "price_rules.h"
 #include "shipped_pictures.h"
 #include "structure_writer.h"
@@ -217,6 +218,13 @@ bool generateProgramData(const QString &sourcesFolder, const QString &programFol
     QByteArray tips;
     if (!readFile(QDir(sourcesFolder).filePath(QStringLiteral("Tips.ini")), tips, error) || !checkTips(tips, error)
         || !writer.write(QStringLiteral("Tips.ini"), tips, error))
+        return false;
+
+    QByteArray bullionSource;
+    QByteArray bullionList;
+    if (!readFile(QDir(sourcesFolder).filePath(QStringLiteral("Bullion.json")), bullionSource, error)
+        || !bullionListBytes(bullionSource, bullionList, error)
+        || !writer.write(QStringLiteral("Bullion.QVB"), bullionList, error))
         return false;
 
     if (summary)

@@ -1,0 +1,26 @@
+// The tool windows opened from the Tools menu: each exists at most once and comes to the front
+// when its command is used again.
+#include "frame/main_form.h"
+
+#include "platform/widgets/tool_window.h"
+#include "tools/ui/bullion_form.h"
+
+TBullionForm *TMainForm::bullionForm() const
+{
+    return m_bullionForm.data();
+}
+
+void TMainForm::MA_BullionExecute()
+{
+    openToolWindow(BullionInUse, m_bullionForm, *this, [this] {
+        BullionHost host{m_data, BullionInUse, Scale1, Scale2, {}, {}};
+        host.translate = [this](const char *section, const char *key, const char *english) {
+            return Translate(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromLatin1(english));
+        };
+        host.message = [this](const QString &text, const QString &button1, const QString &button2,
+                              const QString &button3, bool showCancel) {
+            return ShowEpicMessage(text, button1, button2, button3, showCancel, false, 0);
+        };
+        return new TBullionForm(host, this);
+    });
+}

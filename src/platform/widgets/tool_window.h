@@ -1,0 +1,23 @@
+// The opening step shared by the program's tool windows (the bullion calculator, the
+// converters): each exists at most once, and opening it again brings the one window forward.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+// Centres `window` on `owner` (left = owner's left + (owner's width - window's width) / 2, the
+// top likewise with the heights), shows it in the normal state and brings it to the front.
+void showToolWindow(QWidget &window, const QWidget &owner);
+
+// Opens the one window of a tool. While the owner's in-use flag is down a new window is made by
+// `make` (the window raises the flag when made and lowers it when closed); in any case the
+// window is centred on `owner`, shown and raised. A window still going away after its close
+// is replaced, not shown again.
+template<typename Window, typename Make>
+Window *openToolWindow(const bool &inUse, QPointer<Window> &window, const QWidget &owner, Make &&make)
+{
+    if (!inUse || window.isNull())
+        window = make();
+    showToolWindow(*window, owner);
+    return window.data();
+}
