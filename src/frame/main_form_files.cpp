@@ -217,10 +217,7 @@ bool TMainForm::savePriceLists()
     });
 }
 
-bool TMainForm::saveEbookIndexes()
-{
-    return true; // the eBook library keeps no indexes yet
-}
+// saveEbookIndexes: main_form_ebooks.cpp
 
 void TMainForm::MA_NewExecute()
 {

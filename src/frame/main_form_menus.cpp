@@ -2,6 +2,7 @@
 // show each option's state and whether something is unsaved.
 #include "frame/main_form.h"
 
+#include "collection/ebook_library.h"
 #include "frame/frame_pictures.h"
 #include "frame/live_spell.h"
 #include "frame/menu_label.h"
@@ -465,9 +466,12 @@ void TMainForm::updateSaveMenuPictures()
         return;
     const bool coins = m_data.DataModified;
     const bool prices = m_data.PricesModified;
-    setPicture(Save1->menuAction(), coins || prices ? Picture::Unsaved : Picture::Saved);
+    // An unsaved eBook index is unsaved data too, or the mark would vanish at the next caption.
+    const bool ebooks = ebookLibraryModified(m_data);
+    setPicture(Save1->menuAction(), coins || prices || ebooks ? Picture::Unsaved : Picture::Saved);
     setPicture(MA_SaveCoins, coins ? Picture::Unsaved : Picture::Saved);
     setPicture(MA_SavePrice, prices ? Picture::Unsaved : Picture::Saved);
+    setPicture(MA_SaveEbooks, ebooks ? Picture::Unsaved : Picture::Saved);
 }
 
 void TMainForm::switchOption(bool &option, const char *settingName)

@@ -74,6 +74,7 @@ void TMainForm::createPages()
     createPricingPage();
     createVarietiesPage();
     createCoinsPage();
+    createEbooksPage();
     createImagesPage();
 
     // Until a series below the root is selected and a book is in the library.
@@ -316,6 +317,5 @@ void TMainForm::layOutPriceGrids(QWidget *) {}
 void TMainForm::restoreNotesEditor(QWidget *) {}
 void TMainForm::showPricingPage(QWidget *) {}
 void TMainForm::showReportsPage(QWidget *) {}
-void TMainForm::showEbooksPage(QWidget *) {}
 void TMainForm::leavePricingPage() {}   // re-sorts the prices when they were changed
 void TMainForm::leaveVarietiesPage() {} // saves the shown variety's unsaved changes

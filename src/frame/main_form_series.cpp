@@ -62,7 +62,7 @@ const std::vector<TMainForm::SeriesChangeStep> &TMainForm::seriesChangeSteps()
         {"status bar", &TMainForm::placeSeriesStatusBar, EveryChange},
         // the pricing page: editors, grids and warning panel; the disclaimer hidden (price grids)
         {"coin list", &TMainForm::showSeriesCoins, FullChange},
-        // the eBook list (eBooks)
+        {"ebook list", &TMainForm::SetUpBookList, FullChange},
         {"series page layout", &TMainForm::layOutSeriesPage, FullChange},
         // the coin thumbnails (series images)
     };
@@ -209,6 +209,7 @@ void TMainForm::createSeriesTreeMenu()
     SelectObverseImage = item(mRightMenu, "SelectObverseImage");
     SelectReverseImage = item(mRightMenu, "SelectReverseImage");
     disableUnbuiltCommands(mRightMenu);
+    connect(MA_SetupEbook, &QAction::triggered, this, &TMainForm::MA_SetupEbookExecute);
     connect(mRightMenu, &QMenu::aboutToShow, this, &TMainForm::mRightMenuPopup);
 }
 

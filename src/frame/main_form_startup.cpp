@@ -4,8 +4,10 @@
 
 #include "collection/collection_file.h"
 #include "collection/country_structures.h"
+#include "collection/ebook_library.h"
 #include "frame/file_dialog_seam.h"
 #include "platform/clock.h"
+#include "platform/folders.h"
 #include "platform/registry.h"
 #include "tools/ui/bullion_form.h"
 
@@ -58,6 +60,8 @@ void TMainForm::FormCreate()
 
     m_data.UDFlist.clear();
     m_startupNotices += LoadCountryList(m_data, countriesFolder());
+    LoadEbookLibrary(m_data, Folders::programFolder());
+    updateEbookTab();
 
     m_data.DeletePictureList.clear();
     m_data.LastFileName.clear();

@@ -9,7 +9,7 @@ const QStringList &unbuiltCommands()
     static const QStringList names{
         // The series tree's pop-up menu.
         QStringLiteral("ActionProperties"), QStringLiteral("AddSubNode"), QStringLiteral("SortSubseries1"),
-        QStringLiteral("MASort"), QStringLiteral("MASortByDate"), QStringLiteral("MA_SetupEbook"),
+        QStringLiteral("MASort"), QStringLiteral("MASortByDate"),
         QStringLiteral("DeleteNode"), QStringLiteral("EmptyNode"), QStringLiteral("CopyNode"),
         QStringLiteral("PasteNode"), QStringLiteral("SelectObverseImage"), QStringLiteral("SelectReverseImage"),
         // File menu.

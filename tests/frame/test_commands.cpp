@@ -81,7 +81,7 @@ const QStringList kGreyed{
     QStringLiteral("MA_EmailHollowfen"), QStringLiteral("MA_FilterSearch"), QStringLiteral("MA_FindCoin"),
     QStringLiteral("MA_FindText"), QStringLiteral("MA_FindTracked"), QStringLiteral("MA_Hebrew"),
     QStringLiteral("MA_Japan"), QStringLiteral("MA_MenuShortcuts"), QStringLiteral("MA_NBN"),
-    QStringLiteral("MA_Nepal"), QStringLiteral("MA_Roman"), QStringLiteral("MA_SetupEbook"),
+    QStringLiteral("MA_Nepal"), QStringLiteral("MA_Roman"),
     QStringLiteral("MA_Taiwan"), QStringLiteral("MA_Thai"), QStringLiteral("MA_Tips"),
     QStringLiteral("MA_TrackAll"), QStringLiteral("MA_TrackToBin"), QStringLiteral("MA_TrackToClip"),
     QStringLiteral("MA_UDF"), QStringLiteral("MA_UntrackAll"), QStringLiteral("MA_UserGrades"),

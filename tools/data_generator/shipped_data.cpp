@@ -1,6 +1,7 @@
 #include "shipped_data.h"
 
 #include "bullion_source.h"
+#include "ebook_catalogue.h"
 #include "price_rules.h"
 #include "shipped_pictures.h"
 #include "structure_writer.h"
@@ -155,6 +156,8 @@ bool generateProgramData(const QString &sourcesFolder, const QString &programFol
 
     QSet<qint32> numbers;
     QSet<qint32> countryIds;
+    std::vector<CatalogueCountry> catalogueCountries;
+    std::vector<std::unique_ptr<tPriceInfo>> catalogueEntries; // kept for the catalogue
     for (const QString &name : names) {
         const QString path = countries.filePath(name);
         QByteArray json;
@@ -201,7 +204,17 @@ bool generateProgramData(const QString &sourcesFolder, const QString &programFol
         ++done.countries;
         done.series += int(source.records.size());
         done.priceEntries += int(entries.size());
+        CatalogueCountry country{header.Name, header.IsPaper, source.records, std::move(list)};
+        catalogueCountries.push_back(std::move(country));
+        for (auto &entry : entries)
+            catalogueEntries.push_back(std::move(entry));
     }
+
+    SampleCatalogue catalogue;
+    if (!buildSampleCatalogue(catalogueCountries, catalogue, error)
+        || !writer.write(kSampleCatalogueName + QStringLiteral(".pdf"), catalogue.pdf, error)
+        || !writer.write(kSampleCatalogueName + QStringLiteral(".eBook"), catalogue.index, error))
+        return false;
 
     for (const ShippedPicture &picture : samplePictures()) {
         QByteArray bytes;
