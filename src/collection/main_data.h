@@ -99,8 +99,9 @@ public:
     // Options the core needs (read from the settings at start-up).
     bool Alternate = true; // alternate series pictures in the tree
 
-    // Empties the series tree and frees every coin. Touches no other list. The listeners hear
-    // of it first, unless a replacement is already under way.
+    // Empties the series tree and frees every coin, after clearing the lists that refer to them
+    // (clearCollectionReferences). The listeners hear of it first, unless a replacement is
+    // already under way.
     void ClearAllData();
 
     void addCollectionListener(CollectionListener *listener);
