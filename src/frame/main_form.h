@@ -451,6 +451,18 @@ private:
     SeriesTreeModel *m_seriesModel = nullptr;
     // --- end of the series tree block
 
+    // --- eBooks page (main_form_ebooks.cpp)
+public:
+    class EbooksPage *ebooksPage() const { return m_ebooksPage; }
+    // The series change's step: the book list for the series.
+    void SetUpBookList(SeriesNode *node);
+    void MA_SetupEbookExecute();
+
+private:
+    void createEbooksPage();
+    class EbooksPage *m_ebooksPage = nullptr;
+    // --- end of the eBooks page block
+
     // --- Coin list (main_form_coins.cpp): the grid of the coins page
 public:
     // The coin on the grid's current row, or nullptr when no coin is shown.
