@@ -5,7 +5,7 @@
 // times, as a user re-opening it would, and its resident memory is printed after each.
 // Usage: bench_startup [runs]
 #include "../bench_figures.h"
-#include "frame/file_dialog_seam.h"
+#include "platform/widgets/file_dialog_seam.h"
 #include "frame/main_form.h"
 #include "platform/folders.h"
 

@@ -6,7 +6,7 @@
 #include "collection/default_collection.h"
 #include "collection/price_lists.h"
 #include "collection/side_file.h"
-#include "frame/file_dialog_seam.h"
+#include "platform/widgets/file_dialog_seam.h"
 #include "frame/memory_release.h"
 #include "frame/notices.h"
 #include "platform/registry.h"

@@ -5,7 +5,7 @@
 #include "collection/collection_file.h"
 #include "collection/country_structures.h"
 #include "collection/ebook_library.h"
-#include "frame/file_dialog_seam.h"
+#include "platform/widgets/file_dialog_seam.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/registry.h"

@@ -6,7 +6,7 @@
 #include "collection/side_file.h"
 #include "frame/epic_message_seam.h"
 #include "frame/event_hook.h"
-#include "frame/file_dialog_seam.h"
+#include "platform/widgets/file_dialog_seam.h"
 #include "frame/main_form.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
