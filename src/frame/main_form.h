@@ -5,6 +5,7 @@
 #include "collection/main_data.h"
 #include "frame/language.h"
 #include "frame/settings.h"
+#include "output/report_pipelines.h"
 #include "output/statistics.h"
 
 #include <QMainWindow>
@@ -462,6 +463,21 @@ private:
     void createEbooksPage();
     class EbooksPage *m_ebooksPage = nullptr;
     // --- end of the eBooks page block
+
+    // --- Report list (main_form_reports.cpp): the drop-down of graphs and templates and the
+    // pipelines the report engine reads through
+public:
+    class ReportChoice *reportChoice() const { return m_reportChoice; }
+    ReportPipelines &reportPipelines() { return *m_reportPipelines; }
+    // Fills the report list: at creation, after a load and after the default collection.
+    void BuildReportBox();
+    void RemoveReportUDFFields();
+
+private:
+    void createReportChoice();
+    class ReportChoice *m_reportChoice = nullptr;
+    std::unique_ptr<ReportPipelines> m_reportPipelines;
+    // --- end of the report list block
 
     // --- Coin list (main_form_coins.cpp): the grid of the coins page
 public:

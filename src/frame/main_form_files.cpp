@@ -48,6 +48,7 @@ public:
     void captionChanged() override { m_form.SetMainCaption(); }
     void recordLastFile() override { m_form.RecordLastFile(); }
     void placeStatusBar() override { m_form.SetHelpPos(); }
+    void collectionLoaded() override { m_form.BuildReportBox(); }
     // The old series are gone: the tree lets go of them and selects the first new one, and
     // the editor's lists start again from their defaults.
     void collectionReplaced() override
@@ -186,6 +187,7 @@ void TMainForm::CreateDefaultDatabase()
     resetSeriesTree();
     SetHelpPos();
     SetMainCaption();
+    BuildReportBox(); // the theme names may have changed
     showNotices(notices);
 }
 

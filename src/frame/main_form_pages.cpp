@@ -76,6 +76,7 @@ void TMainForm::createPages()
     createCoinsPage();
     createEbooksPage();
     createImagesPage();
+    createReportChoice();
 
     // Until a series below the root is selected and a book is in the library.
     for (QWidget *page : {TabSheet13, PricingSheet, VarietiesSheet, CoinsSheet, TabSheet7})
@@ -316,6 +317,5 @@ void TMainForm::applyReportChoice(QWidget *) {}
 void TMainForm::layOutPriceGrids(QWidget *) {}
 void TMainForm::restoreNotesEditor(QWidget *) {}
 void TMainForm::showPricingPage(QWidget *) {}
-void TMainForm::showReportsPage(QWidget *) {}
 void TMainForm::leavePricingPage() {}   // re-sorts the prices when they were changed
 void TMainForm::leaveVarietiesPage() {} // saves the shown variety's unsaved changes

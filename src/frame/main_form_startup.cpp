@@ -74,6 +74,7 @@ void TMainForm::FormCreate()
     m_data.PricesModified = false;
     m_data.PricesModifiedArray.fill(false);
     SetHelpPos();
+    BuildReportBox();
 
     Timer1->start();
 }
@@ -200,6 +201,7 @@ bool TMainForm::FormCloseQuery()
 
 void TMainForm::FormClose()
 {
+    RemoveReportUDFFields();
     stopStatistics();
     Timer2->stop();
     const QRect placement = normalGeometry();

@@ -1,5 +1,7 @@
 #include "shipped_data.h"
 
+#include "report_templates.h"
+
 #include "bullion_source.h"
 #include "ebook_catalogue.h"
 #include "price_rules.h"
@@ -238,6 +240,11 @@ bool generateProgramData(const QString &sourcesFolder, const QString &programFol
     if (!readFile(QDir(sourcesFolder).filePath(QStringLiteral("Bullion.json")), bullionSource, error)
         || !bullionListBytes(bullionSource, bullionList, error)
         || !writer.write(QStringLiteral("Bullion.QVB"), bullionList, error))
+        return false;
+
+    // The report templates live beside the other sources, in data/reports.
+    if (!writeReportTemplates(QDir(sourcesFolder).filePath(QStringLiteral("../reports")), programFolder, &done.files,
+                              error))
         return false;
 
     if (summary)
