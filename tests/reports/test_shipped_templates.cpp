@@ -1,0 +1,196 @@
+// Every report template the program ships: written by the generator, its header read by the
+// report list, its layout loaded with the pipelines declared and every field it names present,
+// and a report generated from it over a small collection.
+#include "output/report_list.h"
+#include "output/report_pipelines.h"
+#include "platform/clock.h"
+#include "platform/report/report_generator.h"
+#include "platform/report/report_layout.h"
+#include "platform/report/report_pages.h"
+#include "platform/report/report_template.h"
+#include "report_fixture.h"
+#include "report_templates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <set>
+
+namespace {
+
+const QString kSources = QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../data/reports");
+const Translator kEnglish = [](const QString &, const QString &, const QString &text) { return text; };
+
+} // namespace
+
+class TestShippedTemplates : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyTemplate_data();
+    void everyTemplate();
+    void listedWithThemes();
+    void settingsCovered();
+    void brokenSourceRefused();
+
+private:
+    QTemporaryDir m_program;
+    QStringList m_files;
+};
+
+void TestShippedTemplates::initTestCase()
+{
+    Clock::setNowForTests(QDateTime(QDate(2012, 6, 15), QTime(10, 0)));
+    QString error;
+    QVERIFY2(writeReportTemplates(kSources, m_program.path(), &m_files, &error), qPrintable(error));
+    QVERIFY(m_files.size() >= 15);
+}
+
+void TestShippedTemplates::cleanupTestCase()
+{
+    Clock::setNowForTests(QDateTime());
+}
+
+void TestShippedTemplates::everyTemplate_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const QString &file : m_files)
+        QTest::newRow(qPrintable(file)) << file;
+}
+
+void TestShippedTemplates::everyTemplate()
+{
+    QFETCH(QString, file);
+    QFile f(QDir(m_program.path()).filePath(file));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+
+    tReportInfo header;
+    qint32 version = 0;
+    QString error;
+    QVERIFY2(readReportHeader(bytes, header, version, &error), qPrintable(error));
+    QCOMPARE(version, ReportHeaderVersion);
+    QVERIFY(header.Pipeline == PipelineGeneral || header.Pipeline == PipelineCoins);
+    QVERIFY(!header.Description.isEmpty());
+
+    ReportTemplate report;
+    QVERIFY2(ReportLayout::read(bytes.mid(kReportHeaderBytes), report, error), qPrintable(error));
+    QCOMPARE(report.pipeline, header.Pipeline == PipelineGeneral ? QStringLiteral("General") : QStringLiteral("Coins"));
+
+    ReportFixture fixture;
+    ReportPipelines pipelines;
+    for (const auto &field : header.UDFlist) {
+        pipelines.Coins.addField({field->FieldName, field->FieldLabel, UDFTypeToReportType(field->FieldType), 10, 10});
+        auto item = std::make_unique<tReportUDFfield>();
+        item->FieldName = field->FieldName;
+        item->FieldLabel = field->FieldLabel;
+        item->FieldType = field->FieldType;
+        fixture.data.ReportUDFList.push_back(std::move(item));
+    }
+    for (const ReportBand &band : report.bands) {
+        for (const ReportObject &object : band.objects) {
+            if (object.field.isEmpty())
+                continue;
+            const QString pipelineName = object.pipeline.isEmpty() ? report.pipeline : object.pipeline;
+            const ReportPipeline *pipeline = pipelines.pipelineByName(pipelineName);
+            QVERIFY2(pipeline, qPrintable(pipelineName));
+            QVERIFY2(pipeline->findField(object.field), qPrintable(object.name + QLatin1String(": ") + object.field));
+        }
+    }
+    for (const ReportGroup &group : report.groups)
+        QVERIFY2(pipelines.pipelineByName(report.pipeline)->findField(group.field), qPrintable(group.field));
+
+    ReportContext context;
+    context.data = &fixture.data;
+    context.translate = kEnglish;
+    context.selectedSeries = fixture.cents;
+    context.reportName = QFileInfo(file).completeBaseName();
+    pipelines.prepare(context);
+    GenerationOptions options;
+    options.pipeline = [&](const QString &name) { return pipelines.pipelineByName(name); };
+    options.printMoment = Clock::now();
+    GeneratedReport generated;
+    QVERIFY2(generateReport(report, options, generated, error), qPrintable(error));
+    QVERIFY(generated.pageCount() >= 1);
+}
+
+void TestShippedTemplates::listedWithThemes()
+{
+    std::array<QString, 30> themes;
+    themes[0] = QStringLiteral("Birds");
+    themes[1] = QStringLiteral("Ships");
+    const auto entries = buildReportEntries(m_program.path() + QLatin1Char('/'), themes, kEnglish);
+    QStringList texts;
+    for (const ReportEntry &e : entries)
+        texts.append(e.text);
+    QCOMPARE(int(entries.size()), kGraphCount + int(m_files.size()) + 1); // one theme template, two themes
+    QVERIFY(texts.contains(QStringLiteral("Coins of \"Birds\"")));
+    QVERIFY(texts.contains(QStringLiteral("Coins of \"Ships\"")));
+    QVERIFY(texts.contains(QStringLiteral("Inventory with values")));
+}
+
+void TestShippedTemplates::settingsCovered()
+{
+    // Together the templates use every setting of a Coins report's header.
+    QSet<QString> used;
+    std::set<qint32> sortKeys;
+    for (const QString &file : m_files) {
+        QFile f(QDir(m_program.path()).filePath(file));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        tReportInfo h;
+        qint32 version = 0;
+        QVERIFY(readReportHeader(f.read(kReportHeaderBytes), h, version, nullptr));
+        const auto note = [&](bool on, const char *name) {
+            if (on)
+                used.insert(QString::fromLatin1(name));
+        };
+        note(h.Have, "have");
+        note(h.Need, "need");
+        note(h.Sell, "sell");
+        note(h.Sold, "sold");
+        note(h.Errors == 1, "errors 1");
+        note(h.Errors == 2, "errors 2");
+        note(h.User1 == 1, "untracked");
+        note(h.User1 == 2, "tracked");
+        note(h.EntryTypeCoins == 1, "paper only");
+        note(h.StoredRestrict && !h.StoredRestriction.isEmpty(), "storage place");
+        note(h.FakeList, "placeholders");
+        note(h.MergeSearch, "merge");
+        note(h.CoinFilter == 2, "one coin");
+        note(!h.UDFlist.empty(), "user fields");
+        sortKeys.insert(h.CoinSortMask.begin(), h.CoinSortMask.end());
+    }
+    QCOMPARE(used.size(), 14);
+    QVERIFY(sortKeys.count(254) && sortKeys.count(255));
+}
+
+void TestShippedTemplates::brokenSourceRefused()
+{
+    QTemporaryDir sources;
+    QTemporaryDir program;
+    QFile json(sources.filePath(QStringLiteral("Bad.json")));
+    QVERIFY(json.open(QIODevice::WriteOnly));
+    json.write(R"({"pipeline": "Coins", "description": "x", "layout": "Bad.xml", "colour": 1})");
+    json.close();
+    QString error;
+    QVERIFY(!writeReportTemplates(sources.path(), program.path(), nullptr, &error));
+    QCOMPARE(error, QStringLiteral("Bad.json: unknown key \"colour\""));
+
+    QVERIFY(json.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    json.write(R"({"pipeline": "Coins", "description": "x", "layout": "Bad.xml"})");
+    json.close();
+    QFile xml(sources.filePath(QStringLiteral("Bad.xml")));
+    QVERIFY(xml.open(QIODevice::WriteOnly));
+    xml.write(R"(<report version="1" name="Bad" pipeline="General"><page/></report>)");
+    xml.close();
+    QVERIFY(!writeReportTemplates(sources.path(), program.path(), nullptr, &error));
+    QCOMPARE(error, QStringLiteral("Bad.json: the layout reads General, the header Coins"));
+    QVERIFY(!QFile::exists(program.filePath(QStringLiteral("Reports/Bad.RTM"))));
+}
+
+QTEST_MAIN(TestShippedTemplates) // text is measured with fonts: a GUI application
+#include "test_shipped_templates.moc"
