@@ -168,11 +168,20 @@ void TestStatisticsTab::rootAndSeriesWithoutSubseries()
         lastTop = label->y();
         QVERIFY2(!label->text().isEmpty() || name == QLatin1String("Label77"), qPrintable(name));
         QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(name)); // nothing clipped
-        if (name.startsWith(QLatin1String("Label1")) && label->text() == QLatin1String("Duplicates:"))
+        if (label->text() == QLatin1String("Duplicates:"))
             continue; // the headings keep their own font
         const int points = label->font().pointSize();
         QVERIFY2(points >= 8 && points <= 12, qPrintable(name));
         QVERIFY2(label->geometry().right() < clientWidth - 8 || points == 8, qPrintable(name));
+        if (points < 12) {
+            // Each label takes the largest size that fits.
+            QLabel larger(label->text());
+            QFont font = label->font();
+            font.setPointSize(points + 1);
+            larger.setFont(font);
+            larger.adjustSize();
+            QVERIFY2(label->x() + larger.width() > clientWidth - 8, qPrintable(name));
+        }
     }
     // "- or -" stands centred under the weight in grams.
     const QLabel *weight = tab().label(QStringLiteral("Label101"));

@@ -202,8 +202,10 @@ void StatisticsTab::fitFonts(int clientWidth)
 {
     const int step = fontMetrics().averageCharWidth() * 2;
     for (const Row &row : m_rows) {
-        if (!row.fitted)
+        if (!row.fitted) {
+            row.label->adjustSize(); // sized again once its font is the one it is shown with
             continue;
+        }
         int points = kLargestPoints;
         setPoints(row.label, points);
         const int left = kMargin + row.indent * step;
@@ -236,10 +238,11 @@ int StatisticsTab::placeLabels()
 
 void StatisticsTab::layOut()
 {
-    // The vertical scroll bar takes its width from the box only when the labels need it.
-    const int fullWidth = ScrollBox1->contentsRect().width();
+    // The box fills the tab; it is measured by the tab, as the box itself is not laid out
+    // while hidden. The vertical scroll bar takes its width only when the labels need it.
+    const int fullWidth = width();
     fitFonts(fullWidth);
-    if (placeLabels() > ScrollBox1->contentsRect().height()) {
+    if (placeLabels() > height()) {
         fitFonts(fullWidth - ScrollBox1->verticalScrollBar()->sizeHint().width());
         placeLabels();
     }
