@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -205,6 +206,36 @@ private slots:
         QCOMPARE(notices.first().subject, QStringLiteral("Lost.pdf"));
         QVERIFY(notices.first().reason.contains(QStringLiteral("Cannot create file")));
         QVERIFY(data.eLibrary.front()->Modified);
+    }
+
+    // Any bytes are an index: every truncation and seeded mutation of the sample reads to whole
+    // records only, in order, without touching the tail.
+    void robustAgainstTruncationAndMutation()
+    {
+        const QByteArray sample = readFile(QFINDTESTDATA("data/Sample.eBook"));
+        QCOMPARE(sample.size(), 20);
+        for (qsizetype length = 0; length <= sample.size(); ++length) {
+            QList<qint32> series, pages;
+            const bool read = readEbookIndex(sample.left(length), series, pages);
+            QCOMPARE(read, length >= 8);
+            QCOMPARE(series, (QList<qint32>{1001, 1002}).first(length / 8));
+            QCOMPARE(pages, (QList<qint32>{12, 70000}).first(length / 8));
+        }
+        QRandomGenerator random(23);
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray bytes = sample.left(random.bounded(sample.size() + 1));
+            for (int flips = random.bounded(4); flips > 0 && !bytes.isEmpty(); --flips)
+                bytes[random.bounded(bytes.size())] = char(random.bounded(256));
+            if (random.bounded(4) == 0)
+                bytes += bytes; // longer than the sample
+            QList<qint32> series, pages;
+            readEbookIndex(bytes, series, pages);
+            QCOMPARE(series.size(), bytes.size() / 8);
+            tEbook book;
+            book.SeriesNumbers = series;
+            book.PageNumbers = pages;
+            QCOMPARE(writeEbookIndex(book), bytes.left(bytes.size() / 8 * 8));
+        }
     }
 
     void writeThenReadGivesTheSameEntries()
