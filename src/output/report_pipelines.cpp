@@ -3,8 +3,21 @@
 #include "collection/main_data.h"
 #include "collection/price_lists.h"
 #include "collection/series_tree.h"
+#include "platform/image/picture.h"
 
 #include <QColor>
+
+namespace {
+
+// Through the program's picture readers, so a report shows every format the coin pages show.
+QImage readReportPicture(const QString &path)
+{
+    Picture picture;
+    QString error;
+    return loadPicture(path, picture, error) ? picture.image : QImage();
+}
+
+} // namespace
 
 ReportPipelines::ReportPipelines()
 {
@@ -47,6 +60,8 @@ void ReportPipelines::prepare(ReportContext context)
 {
     m_context = std::move(context);
     m_averages.reset();
+    m_averageBySeries.clear();
+    m_fullPaths.clear();
     m_treeIndexed = false;
     m_lastNodeBySeries.clear();
     m_treePosition.clear();
@@ -66,7 +81,7 @@ ReportPipeline *ReportPipelines::pipelineByName(const QString &userName)
 int reportFieldCode(const QString &fieldName, int width)
 {
     const qsizetype underscore = fieldName.indexOf(QLatin1Char('_'));
-    const QString part = fieldName.mid(underscore + 1, width);
+    const QStringView part = QStringView(fieldName).mid(underscore + 1, width);
     qsizetype i = 0;
     while (i < part.size() && part.at(i) == QLatin1Char(' '))
         ++i;
@@ -214,6 +229,28 @@ const std::array<qint64, kGradeCount> *ReportPipelines::seriesPopulation(qint32 
     return it == m_populationBySeries.constEnd() ? nullptr : &it.value();
 }
 
+double ReportPipelines::averageGrade(qint32 coinType, bool proof, bool top) const
+{
+    const qint64 key = (qint64(coinType) << 2) | (proof ? 1 : 0) | (top ? 2 : 0);
+    const auto it = m_averageBySeries.constFind(key);
+    if (it != m_averageBySeries.constEnd())
+        return it.value();
+    const double mean = top ? GetAverageTopGrade(*m_context.data, m_averages, coinType, proof)
+                            : GetAverageGrade(*m_context.data, m_averages, coinType, proof);
+    m_averageBySeries.insert(key, mean);
+    return mean;
+}
+
+QString ReportPipelines::fullSeriesPath(const QString &path) const
+{
+    if (!path.startsWith(QLatin1Char('~')))
+        return path;
+    auto it = m_fullPaths.constFind(path);
+    if (it == m_fullPaths.constEnd())
+        it = m_fullPaths.insert(path, fullpath(path));
+    return it.value();
+}
+
 const QImage &ReportPipelines::LoadReportPicture(qint32 seriesNumber, bool fromSeries, const tCoinInfo *coin, int kind)
 {
     QString path;
@@ -227,8 +264,8 @@ const QImage &ReportPipelines::LoadReportPicture(qint32 seriesNumber, bool fromS
     ReportImage.fill(Qt::white);
     if (path.trimmed().isEmpty())
         return ReportImage;
-    const QString file = fromSeries ? fullpath(path) : path;
-    QImage loaded = m_context.loadImage ? m_context.loadImage(file) : QImage(file);
+    const QString file = fromSeries ? fullSeriesPath(path) : path;
+    QImage loaded = m_context.loadImage ? m_context.loadImage(file) : readReportPicture(file);
     if (loaded.isNull())
         return ReportImage; // unreadable: the picture stays as it is
     if (!m_context.colorCheck) {

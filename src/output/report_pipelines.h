@@ -31,7 +31,7 @@ struct ReportContext {
     const SeriesNode *selectedSeries = nullptr;
     QString reportName; // the text of the report list
     bool colorCheck = true;
-    // Reads a picture file; a null image when it cannot be read.
+    // Reads a picture file; a null image when it cannot be read. Unset: the program's picture readers.
     std::function<QImage(const QString &path)> loadImage;
 };
 
@@ -101,9 +101,15 @@ private:
     const SeriesNode *lastSeriesNode(qint32 coinType) const;
     int absoluteIndex(const SeriesNode *node) const;
     const std::array<qint64, kGradeCount> *seriesPopulation(qint32 coinType) const;
+    // Each series' averages and each stored path made full once per report: the collection
+    // does not change while a report is made.
+    double averageGrade(qint32 coinType, bool proof, bool top) const;
+    QString fullSeriesPath(const QString &path) const;
 
     ReportContext m_context;
     mutable AverageGradeCache m_averages;
+    mutable QHash<qint64, double> m_averageBySeries;
+    mutable QHash<QString, QString> m_fullPaths;
     QImage ReportImage;
     mutable bool m_treeIndexed = false;
     mutable QHash<qint32, const SeriesNode *> m_lastNodeBySeries;

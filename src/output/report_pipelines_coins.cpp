@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 
 #include <cmath>
+#include <optional>
 #include <limits>
 
 namespace {
@@ -132,15 +133,22 @@ ReportValue ReportPipelines::coinField(const tCoinInfo &coin, int code) const
     const Translator &translate = m_context.translate;
     const SeriesNode *series = coin.Folder;
     const tPriceInfo *entry = coin.PriceInfo;
-    const Currency value = CoinAndPriceToVaue(data, entry, &coin);
-    const bool valued = entry && value.raw >= 0;
-    const int thisYear = Clock::today().year();
+    // The value, the face amount and this year are worked out only for the fields that use them.
+    std::optional<Currency> valueCache;
+    const auto valueOf = [&] {
+        if (!valueCache)
+            valueCache = CoinAndPriceToVaue(data, entry, &coin);
+        return *valueCache;
+    };
+    const auto valued = [&] { return entry && valueOf().raw >= 0; };
+    const auto thisYear = [] { return Clock::today().year(); };
     const qint32 faceCode = series ? series->info.FaceValue : 0;
-    const Currency face = faceAmount(faceCode);
     const bool hasFace = faceCode >= 1 && faceCode <= 19;
+    const Currency face = hasFace ? faceAmount(faceCode) : Currency{};
     const auto valueText = [&](qint64 factor) -> QString {
         if (!entry)
             return translate("Quote", "Unknown", "Unknown");
+        const Currency value = valueOf();
         if (value.raw >= 0)
             return formatCurrency(QStringLiteral("0.00"), value * factor);
         return valueWord(translate, valueCodeOf(value));
@@ -163,8 +171,8 @@ ReportValue ReportPipelines::coinField(const tCoinInfo &coin, int code) const
     case 12: return coin.Notes;
     case 13: return valueText(1);
     case 26: return valueText(coin.Have);
-    case 14: return valued ? value - coin.PurchasePrice : Currency{};
-    case 27: return valued ? (value - coin.PurchasePrice) * qint64(coin.Have) : Currency{};
+    case 14: return valued() ? valueOf() - coin.PurchasePrice : Currency{};
+    case 27: return valued() ? (valueOf() - coin.PurchasePrice) * qint64(coin.Have) : Currency{};
     case 15: return series ? series->text : QString();
     case 16: return yearMintText(coin.Year, coin.Mint);
     case 92: return yearMintVarietyText(coin.Year, coin.Mint, coin.Variety);
@@ -190,20 +198,20 @@ ReportValue ReportPipelines::coinField(const tCoinInfo &coin, int code) const
     case 22: return qint64(coin.Inventory);
     case 25: return coin.PurchasePrice * qint64(coin.Have);
     case 63: return hasFace ? moneyOrEmpty(AdjustForInflation(coin.Year, 2000, face)) : ReportValue(Currency{});
-    case 64: return valued ? moneyOrEmpty(AdjustForInflation(2000, coin.Year, value)) : ReportValue(Currency{});
+    case 64: return valued() ? moneyOrEmpty(AdjustForInflation(2000, coin.Year, valueOf())) : ReportValue(Currency{});
     case 65: return hasFace ? face.toDouble() : 0.0;
     case 66: return PresidentForYear(coin.Year, Office::President);
     case 67: return PresidentForYear(coin.Year, Office::VicePresident);
     case 68:
         return PresidentForYear(coin.Year, Office::President) + QLatin1Char('/') +
                PresidentForYear(coin.Year, Office::VicePresident);
-    case 69: return qint64(thisYear) - coin.Year;
+    case 69: return qint64(thisYear()) - coin.Year;
     case 72: return faceValueItemText(faceCode);
     case 73: {
-        const qint64 years = qint64(thisYear) - coin.Year;
-        if (!entry || value.raw <= 0 || !hasFace || years < 1 || face.raw <= 0)
+        const qint64 years = qint64(thisYear()) - coin.Year;
+        if (!entry || valueOf().raw <= 0 || !hasFace || years < 1 || face.raw <= 0)
             return Currency{};
-        const double ratio = value.toDouble() / face.toDouble();
+        const double ratio = valueOf().toDouble() / face.toDouble();
         return moneyOrEmpty((std::pow(ratio, 1.0 / (365.0 * double(years))) - 1.0) * 365.0 * 100.0);
     }
     case 90: return coin.Stored;
@@ -219,8 +227,7 @@ ReportValue ReportPipelines::coinField(const tCoinInfo &coin, int code) const
     case 106:
     case 107: {
         const bool proof = coin.Grade >= kFirstProofGrade;
-        const double mean = code == 106 ? GetAverageTopGrade(data, m_averages, coin.CoinType, proof)
-                                        : GetAverageGrade(data, m_averages, coin.CoinType, proof);
+        const double mean = averageGrade(coin.CoinType, proof, code == 106);
         return double(gradeNumber(coin.Grade)) - mean;
     }
     case 108: return coin.SellPrice - coin.PurchasePrice;
@@ -230,10 +237,10 @@ ReportValue ReportPipelines::coinField(const tCoinInfo &coin, int code) const
             return 0.0;
         return (coin.SellPrice - coin.PurchasePrice).toDouble() / coin.PurchasePrice.toDouble() * 100.0;
     case 111: return CoinCountryName(series);
-    case 112: return series ? fullpath(series->info.Obverse) : QString();
-    case 113: return series ? fullpath(series->info.Reverse) : QString();
-    case 114: return series ? fileNamePart(fullpath(series->info.Obverse)) : QString();
-    case 115: return series ? fileNamePart(fullpath(series->info.Reverse)) : QString();
+    case 112: return series ? fullSeriesPath(series->info.Obverse) : QString();
+    case 113: return series ? fullSeriesPath(series->info.Reverse) : QString();
+    case 114: return series ? fileNamePart(fullSeriesPath(series->info.Obverse)) : QString();
+    case 115: return series ? fileNamePart(fullSeriesPath(series->info.Reverse)) : QString();
     case 116: return qint64(CountStatesInUnion(coin.Year));
     case 117: return series ? sizeText(series->info) : QString();
     case 118: case 119: case 120: case 121: return metalOf(code - 117);
@@ -256,8 +263,8 @@ ReportValue ReportPipelines::coinField(const tCoinInfo &coin, int code) const
     case 141: return qint64(coin.Grade);
     case 142: return qint64(absoluteIndex(series));
     case 143: return parentListText(series);
-    case 144: return valued ? value : Currency{};
-    case 145: return valued ? value * qint64(coin.Have) : Currency{};
+    case 144: return valued() ? valueOf() : Currency{};
+    case 145: return valued() ? valueOf() * qint64(coin.Have) : Currency{};
     case 146: return series ? ExpandBioTags(series->info.Bio) : QString();
     case 147: case 148: return QString();
     case 149: return series && series->info.CoinShape == kPaperShape;
@@ -275,7 +282,7 @@ ReportValue ReportPipelines::coinField(const tCoinInfo &coin, int code) const
             return FormatReportGradeValue(data, translate, *entry, entry->Value[static_cast<std::size_t>(code - 29)]);
         }
         if (code >= 74 && code <= 88) {
-            const qint64 years = qint64(thisYear) - coin.Year;
+            const qint64 years = qint64(thisYear()) - coin.Year;
             if (years < 1 || !hasFace)
                 return Currency{};
             const double rate = double(code - 73) / 100.0 / 365.0;
