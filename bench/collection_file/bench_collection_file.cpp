@@ -1,6 +1,7 @@
 // Load and save (with backup) of a realistic collection: 100,000 coins in about 2,000 series,
 // one of them holding 20,000, with thousands of distinct storage places.
 // Usage: bench_collection_file [coins [series]]
+#include "../bench_figures.h"
 #include "collection/collection_file.h"
 #include "platform/folders.h"
 #include "synthetic_collection.h"
@@ -17,29 +18,8 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// A line of /proc/self/status in kB ("VmRSS", "VmHWM"), as megabytes.
-double statusMegabytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-} // namespace
+using bench::median;
+using bench::statusMegabytes;
 
 int main(int argc, char *argv[])
 {

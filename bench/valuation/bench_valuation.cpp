@@ -1,6 +1,7 @@
 // Valuing every coin of a realistic collection: 100,000 coins (one series of 20,000) against
 // 50,000 price entries. Medians of several runs, with the fastest and slowest to show how steady.
 // Usage: bench_valuation [coins [entries]]
+#include "../bench_figures.h"
 #include "catalogue/coin_valuation.h"
 #include "collection/collection_file.h"
 #include "collection/main_data.h"
@@ -15,13 +16,9 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+using bench::median;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+namespace {
 
 template <std::size_t N>
 const char *pick(QRandomGenerator &rng, const char *const (&items)[N])
