@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "synthetic_collection.h"
+#include "test_folders.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -80,11 +81,8 @@ class TestCollectionFile : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_dir.isValid());
-        Folders::setDocumentsFolder(m_dir.filePath(QStringLiteral("Documents")));
-        Folders::setProgramFolder(m_dir.filePath(QStringLiteral("Program")));
-        Folders::setSystemSideFolder(m_dir.filePath(QStringLiteral("System")));
+        useTestFolders(m_dir);
     }
 
     void init()

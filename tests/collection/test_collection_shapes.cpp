@@ -4,6 +4,7 @@
 #include "collection_fixture.h"
 #include "platform/folders.h"
 #include "synthetic_collection.h"
+#include "test_folders.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -164,11 +165,8 @@ class TestCollectionShapes : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_dir.isValid());
-        Folders::setDocumentsFolder(m_dir.filePath(QStringLiteral("Documents")));
-        Folders::setProgramFolder(m_dir.filePath(QStringLiteral("Program")));
-        Folders::setSystemSideFolder(m_dir.filePath(QStringLiteral("System")));
+        useTestFolders(m_dir);
     }
 
     void hostileShapesLoadWhole_data()

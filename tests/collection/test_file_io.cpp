@@ -3,6 +3,7 @@
 #include "collection/file_io.h"
 #include "platform/folders.h"
 #include "synthetic_collection.h"
+#include "test_folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,11 +67,8 @@ class TestFileIo : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_dir.isValid());
-        Folders::setDocumentsFolder(m_dir.filePath(QStringLiteral("Documents")));
-        Folders::setProgramFolder(m_dir.filePath(QStringLiteral("Program")));
-        Folders::setSystemSideFolder(m_dir.filePath(QStringLiteral("System")));
+        useTestFolders(m_dir);
     }
 
     void init()

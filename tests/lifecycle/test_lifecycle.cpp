@@ -11,6 +11,7 @@
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "synthetic_collection.h"
+#include "test_folders.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -128,11 +129,8 @@ class TestLifecycle : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_dir.isValid());
-        Folders::setProgramFolder(m_dir.filePath(QStringLiteral("Program")));
-        Folders::setDocumentsFolder(m_dir.filePath(QStringLiteral("Documents")));
-        Folders::setSystemSideFolder(m_dir.filePath(QStringLiteral("System")));
+        useTestFolders(m_dir);
         QDir().mkpath(m_dir.filePath(QStringLiteral("Program")));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
