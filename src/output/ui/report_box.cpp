@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QStylePainter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -14,6 +15,18 @@ namespace {
 constexpr int kPictureLeft = 2;
 constexpr int kTextLeft = 21;
 constexpr int kPictureSize = 16;
+
+class ListPopupStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 } // namespace
 
@@ -75,6 +88,10 @@ ReportBox::ReportBox(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(30);
+    // A list that scrolls, as long as the folder of templates may be, not a menu down the screen.
+    auto *listStyle = new ListPopupStyle;
+    listStyle->setParent(this);
+    setStyle(listStyle);
     setMaxVisibleItems(20);
 }
 
