@@ -9,6 +9,7 @@
 #include "report_fixture.h"
 #include "report_values.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,6 +47,7 @@ private slots:
     void pictures();
     void texts_data();
     void texts();
+    void lookupsMatchWalks();
 
 private:
     ReportFixture m_fixture;
@@ -535,6 +537,98 @@ void TestReportPipelines::texts()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(text, expected);
+}
+
+// The populations and series pictures come through lookups built once per report; a literal
+// walk of the price entries and of the tree, as the fields are defined, must give the same.
+void TestReportPipelines::lookupsMatchWalks()
+{
+    QRandomGenerator random(42);
+    MainData data;
+    std::vector<SeriesNode *> nodes{data.Tree.addNode(nullptr, QStringLiteral("Top"))};
+    for (int i = 0; i < 40; ++i) {
+        SeriesNode *node = data.Tree.addNode(nodes[random.bounded(quint32(nodes.size()))], QStringLiteral("S%1").arg(i));
+        node->info.CoinType = 5000 + qint32(random.bounded(12)); // numbers repeat across nodes
+        node->info.Obverse = QStringLiteral("/o/%1.jpg").arg(i);
+        nodes.push_back(node);
+    }
+    const QString mints[] = {QString(), QStringLiteral("D"), QStringLiteral("d")};
+    const QString varieties[] = {QString(), QStringLiteral("Wide"), QStringLiteral("wide")};
+    for (int i = 0; i < 600; ++i) {
+        auto entry = std::make_unique<tPriceInfo>();
+        entry->CoinType = 5000 + qint32(random.bounded(12));
+        entry->Year = 1950 + qint32(random.bounded(4));
+        entry->Mint = mints[random.bounded(3)];
+        entry->Variety = PackVariety(varieties[random.bounded(3)]);
+        entry->GM = random.bounded(4) == 0 ? QStringLiteral("RD") : QString();
+        for (qint32 &n : entry->NGCpop)
+            n = qint32(random.bounded(50));
+        data.PriceList.push_back(std::move(entry));
+    }
+    data.pricesChanged();
+    std::vector<std::unique_ptr<tCoinInfo>> coins;
+    for (int i = 0; i < 300; ++i) {
+        auto coin = std::make_unique<tCoinInfo>();
+        coin->Folder = nodes[1 + random.bounded(quint32(nodes.size() - 1))];
+        coin->CoinType = coin->Folder->info.CoinType;
+        coin->Year = 1950 + qint32(random.bounded(4));
+        coin->Mint = mints[random.bounded(3)];
+        coin->Variety = varieties[random.bounded(3)];
+        coin->GM = random.bounded(4) == 0 ? QStringLiteral("RD") : QString();
+        coin->Grade = qint32(random.bounded(kGradeCount + 1)) - 1;
+        data.ReportList.append(coin.get());
+        coins.push_back(std::move(coin));
+    }
+    ReportPipelines p;
+    ReportContext context;
+    context.data = &data;
+    context.translate = kEnglish;
+    context.loadImage = [](const QString &path) {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.fill(QColor(qHash(path) & 0xFFFFFF));
+        return image;
+    };
+    p.prepare(context);
+    for (int r = 0; r < int(coins.size()); ++r) {
+        const tCoinInfo &coin = *coins[std::size_t(r)];
+        const int top = coin.Grade < 23 ? 22 : 33;
+        const tPriceInfo *first = nullptr;
+        qint64 seriesCount = 0, seriesAbove = 0;
+        for (const auto &e : data.PriceList) {
+            if (e->CoinType != coin.CoinType)
+                continue;
+            if (!first && e->Year == coin.Year && e->Mint == coin.Mint && UnpackVariety(e->Variety) == coin.Variety
+                && e->GM == coin.GM)
+                first = e.get();
+            if (coin.Grade >= 0) {
+                seriesCount += e->NGCpop[std::size_t(coin.Grade)];
+                for (int g = coin.Grade + 1; g <= top; ++g)
+                    seriesAbove += e->NGCpop[std::size_t(g)];
+            }
+        }
+        qint64 count = 0, above = 0, total = 0;
+        if (first) {
+            for (const qint32 n : first->NGCpop)
+                total += n;
+            if (coin.Grade >= 0) {
+                count = first->NGCpop[std::size_t(coin.Grade)];
+                for (int g = coin.Grade + 1; g <= top; ++g)
+                    above += first->NGCpop[std::size_t(g)];
+            }
+        }
+        const SeriesNode *last = nullptr;
+        data.Tree.forEachPreOrder([&](SeriesNode *node) {
+            if (node->info.CoinType == coin.CoinType)
+                last = node;
+        });
+        p.ReportPointer = r;
+        QCOMPARE(describe(p.Coins.fieldValue(QStringLiteral("Pop_100"))), QStringLiteral("int:%1").arg(count));
+        QCOMPARE(describe(p.Coins.fieldValue(QStringLiteral("PopGE_101"))), QStringLiteral("text:%1/%2").arg(count).arg(above));
+        QCOMPARE(describe(p.Coins.fieldValue(QStringLiteral("PopTot_103"))), QStringLiteral("int:%1").arg(total));
+        QCOMPARE(describe(p.Coins.fieldValue(QStringLiteral("PopSeriesGE_105"))),
+                 QStringLiteral("text:%1/%2").arg(seriesCount).arg(seriesAbove));
+        QCOMPARE(p.Coins.fieldPicture(QStringLiteral("Obverse_18")), context.loadImage(last->info.Obverse));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReportPipelines)

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,6 +37,7 @@ private slots:
     void listedWithThemes();
     void settingsCovered();
     void brokenSourceRefused();
+    void damagedShippedHeaders();
 
 private:
     QTemporaryDir m_program;
@@ -190,6 +192,58 @@ void TestShippedTemplates::brokenSourceRefused()
     QVERIFY(!writeReportTemplates(sources.path(), program.path(), nullptr, &error));
     QCOMPARE(error, QStringLiteral("Bad.json: the layout reads General, the header Coins"));
     QVERIFY(!QFile::exists(program.filePath(QStringLiteral("Reports/Bad.RTM"))));
+}
+
+// Every truncation and seeded mutations of the shipped headers: the header reads cleanly or is
+// refused, and the report list either lists the file or leaves it out; nothing else changes.
+void TestShippedTemplates::damagedShippedHeaders()
+{
+    QRandomGenerator random(2024);
+    for (const QString &file : m_files) {
+        QFile f(QDir(m_program.path()).filePath(file));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.read(kReportHeaderBytes);
+        const qsizetype end = bytes.size() - 1 - std::distance(bytes.rbegin(), std::find_if(bytes.rbegin(), bytes.rend(),
+                                                                                   [](char c) { return c != 0; }));
+        for (qsizetype n = 0; n <= end; ++n) {
+            tReportInfo header;
+            qint32 version = 0;
+            QVERIFY2(!readReportHeader(bytes.left(n), header, version, nullptr), qPrintable(file));
+        }
+        for (int round = 0; round < 500; ++round) {
+            QByteArray damaged = bytes;
+            for (int c = 1 + int(random.bounded(3)); c > 0; --c)
+                damaged[qsizetype(random.bounded(quint32(end + 1)))] = char(random.bounded(256));
+            tReportInfo header;
+            qint32 version = 0;
+            QString error;
+            if (readReportHeader(damaged, header, version, &error))
+                QVERIFY(header.Pipeline >= 0 && header.Pipeline <= 3 && version >= kFirstReportHeaderVersion);
+            else
+                QVERIFY(!error.isEmpty());
+        }
+    }
+    // A folder of damaged copies beside the good ones: the good ones are all still listed.
+    QTemporaryDir program;
+    QVERIFY(QDir(program.path()).mkdir(QStringLiteral("Reports")));
+    int good = 0;
+    for (const QString &file : m_files) {
+        QFile f(QDir(m_program.path()).filePath(file));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const QString name = QFileInfo(file).completeBaseName();
+        if (name.contains(QLatin1String("[THEME]")))
+            continue;
+        QFile copy(program.filePath(QStringLiteral("Reports/") + name + QStringLiteral(".RTM")));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(bytes);
+        QFile cut(program.filePath(QStringLiteral("Reports/") + name + QStringLiteral(" cut.RTM")));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(bytes.left(40));
+        ++good;
+    }
+    const auto entries = buildReportEntries(program.path() + QLatin1Char('/'), {}, kEnglish);
+    QCOMPARE(int(entries.size()), kGraphCount + good);
 }
 
 QTEST_MAIN(TestShippedTemplates) // text is measured with fonts: a GUI application
