@@ -120,12 +120,14 @@ private slots:
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         QVERIFY(viewer.Load(m_pdf));
+        QVERIFY(viewer.setCurrentPage(4));
         viewer.setZoom(150);
         QCOMPARE(viewer.Zoom(), 150);
         viewer.setZoomMode(PdfViewer::FitWidth);
         const int wide = viewer.Zoom();
         viewer.setZoomMode(PdfViewer::WholePage);
         const int whole = viewer.Zoom();
+        QCOMPARE(viewer.CurrentPage(), 4); // a new zoom keeps the page shown
         // A5 is taller than wide: the whole page in a nearly square view is smaller than its width.
         QVERIFY2(whole < wide, qPrintable(QStringLiteral("%1 / %2").arg(whole).arg(wide)));
         viewer.resize(1200, 500);

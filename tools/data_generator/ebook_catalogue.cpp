@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <map>
 
-const QString kSampleCatalogueName = QStringLiteral("Orrindel Sample Catalogue");
+const QString kSampleCatalogueName = QStringLiteral("Sample Catalogue");
 
 namespace {
 
@@ -120,7 +120,7 @@ private:
 void drawTitlePage(CataloguePainter &out, const std::vector<CatalogueCountry> &countries)
 {
     out.advance(120);
-    out.text(kSampleCatalogueName, 28, true);
+    out.text(QStringLiteral("Orrindel Sample Catalogue"), 28, true);
     out.advance(48);
     out.text(QStringLiteral("Coins and bank notes of the sample collection"), 14);
     out.advance(30);
@@ -191,7 +191,7 @@ bool buildSampleCatalogue(const std::vector<CatalogueCountry> &countries, Sample
     QPdfWriter writer(&buffer);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setResolution(72);
-    writer.setTitle(kSampleCatalogueName);
+    writer.setTitle(QStringLiteral("Orrindel Sample Catalogue"));
     writer.setCreator(QStringLiteral("Orrindel"));
     CataloguePainter out(writer);
     if (!out.begin()) {

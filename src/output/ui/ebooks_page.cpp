@@ -47,24 +47,66 @@ protected:
         if (currentIndex() < 0)
             return;
         const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        painter.setClipRect(field); // a name too long even at 8 points stops at the arrow
         EbooksPage::BookListDrawItem(painter, field, text,
                                      currentData(EbooksPage::PageRole).toInt() > 0, false);
     }
 };
 
-QToolButton *makeButton(QWidget *parent, const char *name, const QString &themeIcon, const QString &caption,
-                        const QString &hint)
+// The zoom and search buttons' pictures: the desktop's own when it has them, else drawn here.
+enum class ButtonPicture { WholePage, PageWidth, Search };
+
+QIcon drawnPicture(ButtonPicture kind)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 2));
+    switch (kind) {
+    case ButtonPicture::WholePage:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(9, 3, 14, 26));
+        p.setPen(QPen(QColor(90, 90, 90), 1));
+        for (int y = 8; y <= 24; y += 4)
+            p.drawLine(12, y, 20, y);
+        break;
+    case ButtonPicture::PageWidth:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(8, 3, 16, 26));
+        p.setPen(QPen(QColor(0, 70, 160), 2));
+        p.drawLine(2, 16, 30, 16);
+        p.drawLine(2, 16, 6, 12);
+        p.drawLine(2, 16, 6, 20);
+        p.drawLine(30, 16, 26, 12);
+        p.drawLine(30, 16, 26, 20);
+        break;
+    case ButtonPicture::Search:
+        p.setBrush(QColor(220, 235, 255));
+        p.drawEllipse(QRectF(4, 4, 16, 16));
+        p.setPen(QPen(QColor(40, 40, 40), 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(19, 19, 28, 28);
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+QToolButton *makeButton(QWidget *parent, const char *name, const QString &hint)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    const QIcon icon = QIcon::fromTheme(themeIcon);
-    if (icon.isNull() || caption == QLatin1String("Print")) {
-        button->setText(caption);
-        button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
-    }
-    button->setIcon(icon);
     button->setToolTip(hint);
     button->setStatusTip(hint);
+    button->setAutoRaise(false);
+    return button;
+}
+
+QToolButton *makePictureButton(QWidget *parent, const char *name, const QString &themeIcon, ButtonPicture fallback,
+                               const QString &hint)
+{
+    QToolButton *button = makeButton(parent, name, hint);
+    button->setIcon(QIcon::fromTheme(themeIcon, drawnPicture(fallback)));
+    button->setIconSize(QSize(20, 20));
     return button;
 }
 
@@ -85,26 +127,26 @@ EbooksPage::EbooksPage(MainData &data, EbooksPageHost host, QWidget *parent)
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 3, 4, 3);
     row->setSpacing(6);
-    PrintEbookButton = makeButton(panel, "PrintEbookButton", QStringLiteral("document-print"),
-                                  QStringLiteral("Print"), QStringLiteral("Print the current page"));
-    WholePageButton = makeButton(panel, "WholePageButton", QStringLiteral("zoom-fit-best"),
-                                 QStringLiteral("Whole page"), QStringLiteral("Show the whole page"));
-    PageWideButton = makeButton(panel, "PageWideButton", QStringLiteral("zoom-fit-width"),
-                                QStringLiteral("Page width"), QStringLiteral("Zoom to page width"));
-    SearchButton = makeButton(panel, "SearchButton", QStringLiteral("edit-find"), QStringLiteral("Search"),
-                              QStringLiteral("Search"));
+    PrintEbookButton = makeButton(panel, "PrintEbookButton", QStringLiteral("Print the current page"));
+    PrintEbookButton->setText(QStringLiteral("Print"));
+    WholePageButton = makePictureButton(panel, "WholePageButton", QStringLiteral("zoom-fit-best"),
+                                        ButtonPicture::WholePage, QStringLiteral("Show the whole page"));
+    PageWideButton = makePictureButton(panel, "PageWideButton", QStringLiteral("zoom-fit-width"),
+                                       ButtonPicture::PageWidth, QStringLiteral("Zoom to page width"));
+    SearchButton = makePictureButton(panel, "SearchButton", QStringLiteral("edit-find"), ButtonPicture::Search,
+                                     QStringLiteral("Search"));
 
     ScrollBar1 = new QScrollBar(Qt::Horizontal, panel);
     ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
     ScrollBar1->setRange(kZoomMin, kZoomMax);
     ScrollBar1->setValue(kZoomMin);
     ScrollBar1->setPageStep(10);
-    ScrollBar1->setMinimumWidth(80);
+    ScrollBar1->setMinimumWidth(90);
 
     BookList = new BookListBox(panel);
     BookList->setObjectName(QStringLiteral("BookList"));
     BookList->setItemDelegate(new BookListDelegate(BookList));
-    BookList->setMinimumWidth(160);
+    BookList->setMinimumWidth(200);
     BookList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
     eBookPageEdit = new QLineEdit(panel);

@@ -11,6 +11,7 @@
 #include <QPdfView>
 #include <QPrinter>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -112,16 +113,35 @@ int PdfViewer::Zoom() const
 
 void PdfViewer::setZoom(int percent)
 {
+    const int page = CurrentPage();
     m_view->setZoomMode(QPdfView::ZoomMode::Custom);
     m_view->setZoomFactor(std::max(percent, 1) / 100.0);
+    keepPage(page);
 }
 
 void PdfViewer::setZoomMode(int mode)
 {
+    const int page = CurrentPage();
     if (mode == FitWidth)
         m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     else if (mode == WholePage)
         m_view->setZoomMode(QPdfView::ZoomMode::FitInView);
+    keepPage(page);
+}
+
+void PdfViewer::keepPage(int page)
+{
+    // The view keeps its scroll position in pixels through a new zoom, which shows another
+    // page then; it scrolls only when the navigator's page changes, so the navigator is moved
+    // off the page quietly first.
+    if (page <= 0)
+        return;
+    QPdfPageNavigator *navigator = m_view->pageNavigator();
+    {
+        const QSignalBlocker quiet(navigator);
+        navigator->update(page == 1 ? 1 : 0, QPointF(), navigator->currentZoom());
+    }
+    navigator->jump(page - 1, QPointF(), navigator->currentZoom());
 }
 
 const QString &PdfViewer::pageText(int page)

@@ -52,6 +52,7 @@ private:
     const QString &pageText(int page);
     void showMatch(int page, int at, int length);
     QSizeF shownPageSize() const;
+    void keepPage(int page);
 
     QPdfDocument *m_document = nullptr;
     QPdfView *m_view = nullptr;
