@@ -7,6 +7,8 @@
 
 #include <QColor>
 
+#include <limits>
+
 namespace {
 
 // Through the program's picture readers, so a report shows every format the coin pages show.
@@ -78,17 +80,23 @@ ReportPipeline *ReportPipelines::pipelineByName(const QString &userName)
     return nullptr;
 }
 
+int leadingNumber(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    qint64 number = 0;
+    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i) {
+        // A user's value may hold more digits than fit: it stops at the largest integer.
+        number = std::min<qint64>(number * 10 + (text.at(i).unicode() - '0'), std::numeric_limits<int>::max());
+    }
+    return int(number);
+}
+
 int reportFieldCode(const QString &fieldName, int width)
 {
     const qsizetype underscore = fieldName.indexOf(QLatin1Char('_'));
-    const QStringView part = QStringView(fieldName).mid(underscore + 1, width);
-    qsizetype i = 0;
-    while (i < part.size() && part.at(i) == QLatin1Char(' '))
-        ++i;
-    int code = 0;
-    for (; i < part.size() && part.at(i).isDigit() && part.at(i).unicode() < 0x80; ++i)
-        code = code * 10 + (part.at(i).unicode() - '0');
-    return code;
+    return leadingNumber(QStringView(fieldName).mid(underscore + 1, width));
 }
 
 ReportFieldType UDFTypeToReportType(qint32 reportTypeCode)

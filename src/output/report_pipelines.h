@@ -38,6 +38,9 @@ struct ReportContext {
 // The code of a requested field: the digits after the first "_" (from the start when there is
 // none), at most `width` characters, leading blanks skipped; 0 without digits.
 int reportFieldCode(const QString &fieldName, int width);
+// The same reading of a number: leading blanks skipped, the digits up to the first other
+// character; 0 without digits.
+int leadingNumber(QStringView text);
 
 // A user field's report type code as the engine's type; an unknown code is a string.
 ReportFieldType UDFTypeToReportType(qint32 reportTypeCode);

@@ -81,7 +81,7 @@ ReportValue ReportPipelines::userField(const tCoinInfo &coin, const QString &fie
             }
             case 6:
             case 7:
-                return qint64(reportFieldCode(QLatin1Char('_') + value, int(value.size())));
+                return qint64(leadingNumber(value));
             default:
                 return value;
             }

@@ -95,6 +95,7 @@ void TestReportPipelines::fieldCode_data()
     QTest::newRow("four digits") << "_1234" << 3 << 123;
     QTest::newRow("no digits") << "Title_" << 2 << 0;
     QTest::newRow("sign is no digit") << "X_-5" << 3 << 0;
+    QTest::newRow("more digits than an integer holds") << "_99999999999999" << 20 << std::numeric_limits<int>::max();
 }
 
 void TestReportPipelines::fieldCode()
