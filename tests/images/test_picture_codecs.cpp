@@ -295,6 +295,12 @@ void TestPictureCodecs::hugeDimensionsAreRefused_data()
     qToLittleEndian<qint32>(30000, bmp.data() + 18);
     qToLittleEndian<qint32>(30000, bmp.data() + 22);
     QTest::newRow("bmp") << int(PictureFormat::Bmp) << bmp;
+    // Width, height and bit count whose row size times height overflows 64 bits.
+    QByteArray overflowing = encoded(picture(colourSample()), PictureFormat::Bmp);
+    qToLittleEndian<qint32>(0x7FFFFFFF, overflowing.data() + 18);
+    qToLittleEndian<qint32>(0x7FFFFFFF, overflowing.data() + 22);
+    qToLittleEndian<quint16>(0xFFFF, overflowing.data() + 28);
+    QTest::newRow("bmp whose size overflows") << int(PictureFormat::Bmp) << overflowing;
     QByteArray jpeg = encoded(picture(photoSample()), PictureFormat::Jpeg);
     const qsizetype sof = jpeg.indexOf("\xFF\xC0");
     jpeg[sof + 5] = char(0xFF); // height

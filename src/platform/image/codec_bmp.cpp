@@ -47,7 +47,9 @@ bool readBmp(const QByteArray &bytes, Picture &out, QString &error)
         const qint64 height = qAbs(qint64(qint32(le32(bytes, 22))));
         const qint64 bits = le16(bytes, 28);
         const qint64 stride = ((qAbs(width) * bits + 31) / 32) * 4;
-        if (qint64(le32(bytes, 10)) + stride * height > bytes.size()) {
+        // Compared by division: a damaged header's stride times height overflows 64 bits.
+        const qint64 room = bytes.size() - qint64(le32(bytes, 10));
+        if (room < 0 || (height > 0 && stride > room / height)) {
             error = QStringLiteral("The bitmap file is cut short.");
             return false;
         }
