@@ -3,6 +3,7 @@
 // templates that cannot be loaded.
 #include "fake_pipeline.h"
 #include "platform/report/report_exports.h"
+#include "platform/report/page_painter.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/ui/report_engine.h"
 #include "platform/report/ui/report_viewer.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -69,6 +71,48 @@ QString rtfPlainText(const QByteArray &rtf)
         out += QLatin1Char('|');
     }
     return out;
+}
+
+// A one-item page: a wrapped memo in its measured height, as a stretched band gives it.
+GeneratedReport memoPage(const ReportFont &font, double widthMm, const QString &text)
+{
+    GeneratedReport report;
+    report.page = {widthMm + 10, 30, 0, 0, 0, 0};
+    ItemStyle style;
+    style.kind = ObjectKind::DBMemo;
+    style.font = font;
+    style.wordWrap = true;
+    report.styles.push_back(style);
+    DrawItem memo;
+    memo.left = 5;
+    memo.top = 2;
+    memo.width = float(widthMm);
+    memo.height = float(textHeightMm(font, widthMm, text, true));
+    memo.text = text;
+    report.pages.push_back({{memo}});
+    return report;
+}
+
+// The inked part of the page drawn at `dpi`, in mm.
+QRectF inkedMm(const GeneratedReport &report, double dpi)
+{
+    const double pixelsPerMm = dpi / 25.4;
+    QImage image(qCeil(report.page.width * pixelsPerMm), qCeil(report.page.height * pixelsPerMm), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(pixelsPerMm * 1000));
+    image.setDotsPerMeterY(qRound(pixelsPerMm * 1000));
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        paintPage(painter, report, 0, pixelsPerMm);
+    }
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return QRectF(ink.left() / pixelsPerMm, ink.top() / pixelsPerMm, ink.width() / pixelsPerMm, ink.height() / pixelsPerMm);
 }
 
 } // namespace
@@ -153,6 +197,40 @@ private slots:
         document.setHtml(QString::fromUtf8(bytes));
         const QString shown = document.toPlainText();
         QVERIFY2(shown.contains(kHostile), qPrintable(shown));
+    }
+
+    // Positioned elements stack in document order: a band's shading written after its texts
+    // would hide them in a browser.
+    void htmlStacksItemsInDrawingOrder()
+    {
+        GeneratedReport report;
+        ItemStyle shade;
+        shade.kind = ObjectKind::Shape;
+        shade.penColor = QColor();
+        shade.brushColor = QColor(0xe8, 0xee, 0xf6);
+        ItemStyle text;
+        text.kind = ObjectKind::DBText;
+        ItemStyle rule;
+        rule.kind = ObjectKind::Line;
+        report.styles = {shade, text, rule};
+        auto item = [](float left, float top, float width, float height, int style, const QString &text = {}) {
+            DrawItem i;
+            i.left = left;
+            i.top = top;
+            i.width = width;
+            i.height = height;
+            i.style = style;
+            i.text = text;
+            return i;
+        };
+        report.pages.push_back({{item(0, 0, 200, 7, 0), item(1, 1, 100, 5, 1, QStringLiteral("Lincoln Cents")),
+                                 item(0, 8, 200, 0, 2)}});
+        const QByteArray html = ReportExport::htmlPage(report, 0, QStringLiteral("Report.HTM"), {});
+        const qsizetype shadeAt = html.indexOf("<rect");
+        const qsizetype nameAt = html.indexOf("Lincoln Cents");
+        const qsizetype ruleAt = html.indexOf("<line");
+        QVERIFY2(shadeAt >= 0 && shadeAt < nameAt && nameAt < ruleAt, html.constData());
+        QCOMPARE(html.count("<svg"), 2);
     }
 
     void htmlPagesLinkTheirNeighbours()
@@ -249,6 +327,36 @@ private slots:
         QCOMPARE(page.size(), QSize(816, 1056));
         QVERIFY(page.pixelColor(400, 5) == QColor(Qt::white));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("Report2.BMP"))));
+    }
+
+    // A font's advances do not scale exactly with its pixel size: the viewer at whole page or
+    // page width, the bitmaps and the PDF must still break a memo's lines where it was measured,
+    // or a stretched memo loses its last line or shows a gap under it.
+    void wrappedTextAlikeAtEveryZoom_data()
+    {
+        QTest::addColumn<double>("dpi");
+        QTest::newRow("whole page in the viewer") << 57.0;
+        QTest::newRow("bitmap and 100 %") << 96.0;
+        QTest::newRow("page width in the viewer") << 110.0;
+        QTest::newRow("200 %") << 192.0;
+        QTest::newRow("PDF") << 600.0;
+    }
+
+    void wrappedTextAlikeAtEveryZoom()
+    {
+        QFETCH(double, dpi);
+        ReportFont font;
+        font.family = QStringLiteral("Liberation Sans");
+        font.pointSize = 8;
+        const GeneratedReport report = memoPage(font, 85,
+            QStringLiteral("Bought at the spring show from a dealer in Ohio; toned on the reverse, small rim nick at "
+                           "4 o'clock, original holder kept with its ticket"));
+        const QRectF measured = inkedMm(report, 720);
+        const QRectF shown = inkedMm(report, dpi);
+        const double tolerance = std::max(0.4, 2 * 25.4 / dpi); // two device pixels of antialiasing
+        QVERIFY2(qAbs(shown.right() - measured.right()) < tolerance && qAbs(shown.bottom() - measured.bottom()) < tolerance,
+                 qPrintable(QStringLiteral("ink ends at %1 x %2 mm, measured %3 x %4 mm")
+                                .arg(shown.right()).arg(shown.bottom()).arg(measured.right()).arg(measured.bottom())));
     }
 
     void failedExportLeavesNoFile()

@@ -1,5 +1,5 @@
 // HTML pages: one file per page with links to its neighbours, every object placed absolutely
-// in millimetres; lines, shapes and bar codes in an SVG layer; pictures as JPEG files.
+// in millimetres; lines, shapes and bar codes in SVG layers; pictures as JPEG files.
 #include "platform/report/report_exports.h"
 
 #include "platform/report/barcode128.h"
@@ -111,7 +111,18 @@ QByteArray htmlPage(const GeneratedReport &report, int pageIndex, const QString 
     html += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
                 .arg(mm(report.page.width), mm(report.page.height));
 
+    // Items stack in the order they are drawn on the page: a run of lines, shapes and bar codes
+    // shares one SVG layer, written out before the next text or picture so a shaded band stays
+    // under its texts.
     QString svg;
+    auto flushSvg = [&] {
+        if (svg.isEmpty())
+            return;
+        html += QStringLiteral("<svg style=\"left:0;top:0\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %3 %4\">\n%5</svg>\n")
+                    .arg(mm(report.page.width), mm(report.page.height), number(report.page.width),
+                         number(report.page.height), svg);
+        svg.clear();
+    };
     for (const DrawItem &item : page.items) {
         const ItemStyle &style = report.styles[item.style];
         const QString box = QStringLiteral("left:%1;top:%2;width:%3;height:%4")
@@ -154,9 +165,11 @@ QByteArray htmlPage(const GeneratedReport &report, int pageIndex, const QString 
         }
         case ObjectKind::Picture:
         case ObjectKind::DBPicture:
-            if (item.image >= 0 && item.image < static_cast<int>(pictures.size()) && !pictures[item.image].isEmpty())
+            if (item.image >= 0 && item.image < static_cast<int>(pictures.size()) && !pictures[item.image].isEmpty()) {
+                flushSvg();
                 html += QStringLiteral("<img src=\"%1\" alt=\"\" style=\"%2;object-fit:contain\">\n")
                             .arg(escaped(link(pictures[item.image])), box);
+            }
             break;
         default: {
             const QString font = QStringLiteral("font-family:'%1';font-size:%2pt%3%4%5")
@@ -164,6 +177,7 @@ QByteArray htmlPage(const GeneratedReport &report, int pageIndex, const QString 
                                           style.font.bold ? QStringLiteral(";font-weight:bold") : QString(),
                                           style.font.italic ? QStringLiteral(";font-style:italic") : QString(),
                                           style.font.underline ? QStringLiteral(";text-decoration:underline") : QString());
+            flushSvg();
             html += QStringLiteral("<div%1 style=\"%2;%3;color:%4;background:%5;text-align:%6\">%7</div>\n")
                         .arg(style.wordWrap ? QStringLiteral(" class=\"wrap\"") : QString(), box, font,
                              cssColor(style.fontColor), cssColor(style.color), QLatin1String(cssAlign(style.alignment)),
@@ -172,10 +186,7 @@ QByteArray htmlPage(const GeneratedReport &report, int pageIndex, const QString 
         }
         }
     }
-    if (!svg.isEmpty())
-        html += QStringLiteral("<svg style=\"left:0;top:0\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %3 %4\">\n%5</svg>\n")
-                    .arg(mm(report.page.width), mm(report.page.height), number(report.page.width),
-                         number(report.page.height), svg);
+    flushSvg();
     html += QLatin1String("</div>\n</body>\n</html>\n");
     return html.toUtf8();
 }

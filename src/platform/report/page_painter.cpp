@@ -15,6 +15,7 @@ constexpr double kMmPerInch = 25.4;
 constexpr double kPointsPerInch = 72;
 // Text is measured at this resolution, fine enough that rounding does not move a line break.
 constexpr double kMeasureDpi = 720;
+constexpr double kMeasurePixelsPerMm = kMeasureDpi / kMmPerInch;
 
 const QImage &measureDevice()
 {
@@ -85,7 +86,8 @@ QFont deviceFont(const ReportFont &font, double pixelsPerMm, const QPaintDevice 
     f.setItalic(font.italic);
     f.setUnderline(font.underline);
     f.setStyleStrategy(QFont::PreferAntialias);
-    // Metrics that scale exactly with the size, so every zoom and device breaks lines alike.
+    // Unhinted outlines: text is scaled from the measuring size to the device, and hinting
+    // for the measuring size would distort the glyphs once scaled.
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
@@ -93,7 +95,7 @@ QFont deviceFont(const ReportFont &font, double pixelsPerMm, const QPaintDevice 
 double textHeightMm(const ReportFont &font, double widthMm, const QString &text, bool wrap)
 {
     const QImage &device = measureDevice();
-    const double pixelsPerMm = kMeasureDpi / kMmPerInch;
+    const double pixelsPerMm = kMeasurePixelsPerMm;
     const QFontMetricsF metrics(deviceFont(font, pixelsPerMm, &device), &device);
     int flags = Qt::AlignLeft | Qt::AlignTop;
     if (wrap)
@@ -112,6 +114,7 @@ void paintPage(QPainter &painter, const GeneratedReport &report, int pageIndex, 
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPaintDevice *device = painter.device();
     int fontStyle = -1;
+    QFont font;
     for (const DrawItem &item : report.pages[pageIndex].items) {
         const ItemStyle &style = report.styles[item.style];
         const QRectF rect(item.left * pixelsPerMm, item.top * pixelsPerMm,
@@ -152,12 +155,21 @@ void paintPage(QPainter &painter, const GeneratedReport &report, int pageIndex, 
                 painter.fillRect(rect, style.color);
             if (item.text.isEmpty())
                 break;
+            // Text is laid out at the measuring resolution and scaled to the device: a font's
+            // advances do not scale exactly with its size, so laying it out at the device's own
+            // size would break lines differently at each zoom and clip stretched memos.
+            painter.save();
+            painter.scale(pixelsPerMm / kMeasurePixelsPerMm, pixelsPerMm / kMeasurePixelsPerMm);
             if (fontStyle != item.style) {
-                painter.setFont(deviceFont(style.font, pixelsPerMm, device));
+                font = deviceFont(style.font, kMeasurePixelsPerMm, device);
                 fontStyle = item.style;
             }
+            painter.setFont(font);
             painter.setPen(style.fontColor.isValid() ? style.fontColor : QColor(Qt::black));
-            painter.drawText(rect, textFlags(style), item.text);
+            painter.drawText(QRectF(item.left * kMeasurePixelsPerMm, item.top * kMeasurePixelsPerMm,
+                                    item.width * kMeasurePixelsPerMm, item.height * kMeasurePixelsPerMm),
+                             textFlags(style), item.text);
+            painter.restore();
             break;
         }
     }
