@@ -94,12 +94,13 @@ Pass valueEveryCoin(const MainData &data)
     Pass pass;
     QElapsedTimer timer;
     timer.start();
-    valueEachCoin(data, data.CoinList, [&pass](const tCoinInfo *, const tPriceInfo *entry, Currency value) {
-        if (entry) {
+    for (const auto &coin : data.CoinList) {
+        Currency value;
+        if (GetCoinValue(data, coin.get(), value, false, false)) {
             ++pass.found;
             pass.total += value;
         }
-    });
+    }
     pass.ms = timer.nsecsElapsed() / 1e6;
     return pass;
 }

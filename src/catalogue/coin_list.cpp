@@ -230,15 +230,13 @@ bool sortKeysUseValues(const CoinSortKeys &keys)
 
 void valueSeriesCoins(MainData &data, qint32 coinType)
 {
-    std::vector<tCoinInfo *> coins;
     for (const auto &coin : data.CoinList) {
-        if (coin->CoinType == coinType)
-            coins.push_back(coin.get());
-    }
-    valueEachCoin(data, coins, [](const tCoinInfo *valued, const tPriceInfo *, Currency value) {
-        auto *coin = const_cast<tCoinInfo *>(valued); // one of `coins`, which are not const
+        if (coin->CoinType != coinType)
+            continue;
+        Currency value;
+        GetCoinValue(data, coin.get(), value, false, false);
         coin->TempValue = value < Currency{} ? coin->PurchasePrice : value;
-    });
+    }
 }
 
 void SortFolderCoins(MainData &data, qint32 coinType, const CoinSortKeys &keys, const CoinViewBoxes &boxes,

@@ -155,17 +155,6 @@ Currency CoinAndPriceToVaue(const MainData &data, const tPriceInfo *PriceInfo, c
     return {};
 }
 
-void prefetchCoinLookup(const MainData &data, const tCoinInfo &coin, int stage)
-{
-    data.prefetchPriceEntries(coin.CoinType, coin.Year, stage, coin.Grade);
-    if (stage == 1) {
-        __builtin_prefetch(coin.Mint.constData());
-        __builtin_prefetch(coin.Variety.constData());
-        if (coin.Folder)
-            __builtin_prefetch(&coin.Folder->info);
-    }
-}
-
 tPriceInfo *GetPriceObject(const MainData &data, const tCoinInfo *MyCoinInfo)
 {
     return MyCoinInfo ? firstInPriceList(data, *MyCoinInfo, true) : nullptr;

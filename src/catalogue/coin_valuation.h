@@ -22,13 +22,6 @@ Currency faceAmount(qint32 faceValueCode);
 // (DumbGet) of an unlocked coin gives 0.
 tPriceInfo *GetCoinValue(const MainData &data, const tCoinInfo *MyCoinInfo, Currency &Value,
                          bool CurrPriceListOnly, bool DumbGet);
-// GetCoinValue(coin, value, false, false) of every coin of `coins` (pointers or owning
-// pointers), in their order: `use(coin, entry, value)` for each. The same results as one call
-// per coin; the lookups of the coins a few places ahead are started early, so a large list is
-// valued at the speed of the memory rather than one wait at a time.
-template <typename Coins, typename Use>
-void valueEachCoin(const MainData &data, const Coins &coins, Use &&use);
-
 // The value of a coin from the given entry (none: only a locked price counts).
 Currency CoinAndPriceToVaue(const MainData &data, const tPriceInfo *PriceInfo, const tCoinInfo *CoinInfo);
 // The first entry of PriceList matching the coin in every key, the grade modifier included.
@@ -44,28 +37,3 @@ int NextPricedGrade(const std::array<Currency, kGradeCount> &Values, int Start);
 // Run: a priced amount, the split codes of the grades between, a priced amount. The estimate
 // at position K; 0 for each split grade when the codes leave the run without a solution.
 Currency SolveSplitPrices(std::span<const Currency> Run, int K);
-
-// --- valueEachCoin
-
-void prefetchCoinLookup(const MainData &data, const tCoinInfo &coin, int stage);
-
-template <typename Coins, typename Use>
-void valueEachCoin(const MainData &data, const Coins &coins, Use &&use)
-{
-    // Each stage needs what the one before fetched: the coin record, the index bucket of its
-    // series and year, the entries the bucket offers, then their texts.
-    constexpr std::size_t kAhead[] = {16, 12, 8, 4}; // the coin, then stages 0 to 2
-    const std::size_t count = static_cast<std::size_t>(std::size(coins));
-    const auto coinAt = [&coins](std::size_t i) -> const tCoinInfo * { return &*coins[i]; };
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead[0] < count)
-            __builtin_prefetch(coinAt(i + kAhead[0]));
-        for (int stage = 0; stage < 3; ++stage) {
-            if (i + kAhead[stage + 1] < count)
-                prefetchCoinLookup(data, *coinAt(i + kAhead[stage + 1]), stage);
-        }
-        Currency value;
-        tPriceInfo *entry = GetCoinValue(data, coinAt(i), value, false, false);
-        use(coinAt(i), entry, value);
-    }
-}

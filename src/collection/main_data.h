@@ -143,13 +143,6 @@ public:
     {
         return m_priceIndex.first(PriceList, m_priceGeneration, coinType, year, accept);
     }
-    // Starts fetching what firstPriceEntry will read for this series number and year, in the
-    // stages of PriceIndex::prefetch, so that a batch of lookups has the memory of several on its
-    // way at once.
-    void prefetchPriceEntries(qint32 coinType, qint32 year, int stage, int grade) const
-    {
-        m_priceIndex.prefetch(PriceList, m_priceGeneration, coinType, year, stage, grade);
-    }
     // Frees the entries of PriceList for which `drop` holds, after taking them out of every
     // list, coin and undo record that refers to them.
     void dropPriceEntries(const std::function<bool(const tPriceInfo &)> &drop);

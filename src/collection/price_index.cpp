@@ -68,30 +68,3 @@ std::span<const PriceIndex::Slot> PriceIndex::bucket(qint32 coinType, qint32 yea
                                                           static_cast<std::size_t>(bucket.count));
     }
 }
-
-void PriceIndex::prefetch(const Entries &entries, quint64 generation, qint32 coinType, qint32 year, int stage,
-                          int grade) const
-{
-    if (!m_built || m_generation != generation || m_size != entries.size() || m_buckets.empty())
-        return;
-    if (stage == 0) {
-        __builtin_prefetch(&m_buckets[placeOf(keyOf(coinType, year), m_shift)]);
-        return;
-    }
-    const bool withGrade = grade >= 0 && grade < kGradeCount;
-    for (const Slot &slot : bucket(coinType, year)) {
-        if (stage == 1) {
-            // Addresses only: nothing of the entry is read yet.
-            __builtin_prefetch(slot.entry);
-            if (withGrade)
-                __builtin_prefetch(&slot.entry->Value[static_cast<std::size_t>(grade)]);
-            continue;
-        }
-        const auto at = static_cast<std::size_t>(slot.position);
-        if (at >= entries.size() || entries[at].get() != slot.entry)
-            return;
-        __builtin_prefetch(slot.entry->Mint.constData());
-        __builtin_prefetch(slot.entry->Variety.constData());
-        __builtin_prefetch(slot.entry->GM.constData());
-    }
-}

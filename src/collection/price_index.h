@@ -52,13 +52,6 @@ public:
         return nullptr;
     }
 
-    // Starts fetching what a lookup of this series number and year reads, in stages a batch
-    // of lookups runs some coins ahead: 0 the bucket; 1 (once the bucket has arrived) the
-    // entries it offers and their amounts of `grade`; 2 (once those have arrived) the entries'
-    // texts. Touches an entry only where `first` would, and never rebuilds.
-    void prefetch(const Entries &entries, quint64 generation, qint32 coinType, qint32 year, int stage,
-                  int grade) const;
-
 private:
     // One series number and year: its slots are m_slots[first, first + count).
     struct Bucket {

@@ -522,8 +522,7 @@ private slots:
         QTest::newRow("a third dropped") << Change([](MainData &data) {
             data.dropPriceEntries([](const tPriceInfo &entry) { return entry.Year % 3 == 0; });
         });
-        // The index still offers the freed entries: no lookup, and no look-ahead of a batch,
-        // may read them.
+        // The index still offers the freed entries: no lookup may read them.
         QTest::newRow("every seventh replaced without a report") << Change([](MainData &data) {
             for (std::size_t i = 0; i < data.PriceList.size(); i += 7) {
                 auto copy = std::make_unique<tPriceInfo>(*data.PriceList[i]);
@@ -567,17 +566,6 @@ private slots:
             }
         }
         QVERIFY(found > 500); // the comparison meant something
-
-        // Valuing the whole list at once gives each coin what its own lookup gives.
-        std::size_t at = 0;
-        valueEachCoin(data, data.CoinList, [&](const tCoinInfo *coin, const tPriceInfo *entry, Currency value) {
-            QCOMPARE(coin, data.CoinList[at].get());
-            Currency single;
-            QCOMPARE(entry, GetCoinValue(data, coin, single, false, false));
-            QCOMPARE(value, single);
-            ++at;
-        });
-        QCOMPARE(at, data.CoinList.size());
     }
 };
 
