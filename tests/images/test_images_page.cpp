@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -216,10 +217,19 @@ void TestImagesPage::furtherPictures()
     Fixture f;
     f.page->pageShown();
     QCOMPARE(f.page->TabControl1->count(), 4);
+    // With the desktop's fonts the label box can be the widest control of the column.
+    // (A hidden group does not lay itself out again: it is told.)
+    f.page->Edit1->setMinimumWidth(f.page->EffectsBox->sizeHint().width() + 50);
+    f.page->GroupBox1->updateGeometry();
+    f.page->layout()->activate();
+    const QRect view = f.page->ImageScrollBox1->geometry();
     f.selectTab(3); // the add tab
     QCOMPARE(f.page->TabControl1->count(), 5);
     QCOMPARE(f.page->TabControl1->currentIndex(), 3);
     QVERIFY(f.page->GroupBox1->isVisibleTo(f.page.get()));
+    // Showing the label group leaves the picture where it was.
+    f.page->layout()->activate();
+    QCOMPARE(f.page->ImageScrollBox1->geometry(), view);
     QVERIFY(!f.data.DataModified); // the empty entry alone is no change
     QVERIFY(f.page->BitBtn5->isEnabled());
     QTest::keyClicks(f.page->Edit1, QStringLiteral("Edge"));

@@ -220,6 +220,11 @@ void ImagesPage::createWidgets()
     Edit1->setObjectName(QStringLiteral("Edit1"));
     label->addWidget(Edit1);
     connect(Edit1, &QLineEdit::textEdited, this, &ImagesPage::Edit1Change);
+    // The column keeps the label group's width while it is hidden, so the picture does not
+    // shift sideways when a further picture's tab is chosen.
+    QSizePolicy keepWidth = GroupBox1->sizePolicy();
+    keepWidth.setRetainSizeWhenHidden(true);
+    GroupBox1->setSizePolicy(keepWidth);
     GroupBox1->hide();
     column->addWidget(GroupBox1);
     column->addStretch(1);
