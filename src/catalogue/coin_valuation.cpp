@@ -258,3 +258,8 @@ Currency SolveSplitPrices(std::span<const Currency> Run, int K)
         x = roundedAmount((right[r] + upper[r] * static_cast<double>(x.raw)) / diagonal[r]);
     return x;
 }
+
+Currency meltAmount(const MainData &data, const tPriceInfo &entry)
+{
+    return meltValue(data, entry);
+}

@@ -24,6 +24,9 @@ tPriceInfo *GetCoinValue(const MainData &data, const tCoinInfo *MyCoinInfo, Curr
                          bool CurrPriceListOnly, bool DumbGet);
 // The value of a coin from the given entry (none: only a locked price counts).
 Currency CoinAndPriceToVaue(const MainData &data, const tPriceInfo *PriceInfo, const tCoinInfo *CoinInfo);
+// What the entry's metal content is worth at today's spot price; 0 without content, for a
+// metal without a spot price or while its price is not set.
+Currency meltAmount(const MainData &data, const tPriceInfo &entry);
 // The first entry of PriceList matching the coin in every key, the grade modifier included.
 tPriceInfo *GetPriceObject(const MainData &data, const tCoinInfo *MyCoinInfo);
 
