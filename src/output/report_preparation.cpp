@@ -1,0 +1,596 @@
+#include "output/report_preparation.h"
+
+#include "catalogue/coin_valuation.h"
+#include "collection/main_data.h"
+#include "collection/series_tree.h"
+#include "platform/report/report_template.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr quint8 kPaperMoneyShape = 5;
+constexpr qint64 kTenMillions = 10'000'000;
+constexpr qint64 kOneBillion = 1'000'000'000;
+
+bool isPaperMoney(const SeriesNode *node)
+{
+    return node->info.CoinShape == kPaperMoneyShape;
+}
+
+// 0 coins, 1 bank notes, 2 both.
+bool passesEntryType(qint32 entryType, const SeriesNode *node)
+{
+    return entryType == 2 || (entryType == 1 && isPaperMoney(node)) || (entryType == 0 && !isPaperMoney(node));
+}
+
+bool hasTheme(const SeriesNode *node, qint32 theme)
+{
+    return theme >= 0 && theme < 32 && (quint32(node->info.Themes) >> theme & 1u);
+}
+
+// A coin's year, mint and variety as placeholders and held entries compare them.
+struct CoinKey {
+    qint32 coinType = 0;
+    qint32 year = 0;
+    QString mint;
+    QString variety;
+    friend bool operator==(const CoinKey &, const CoinKey &) = default;
+};
+
+size_t qHash(const CoinKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.coinType, key.year, key.mint, key.variety);
+}
+
+// The collection's coins and loaded entries by series number, each in list order, so a series
+// costs only its own records.
+struct SeriesIndex {
+    QHash<qint32, std::vector<tCoinInfo *>> coins;
+    QHash<qint32, std::vector<tPriceInfo *>> entries;
+
+    void indexCoins(const MainData &data)
+    {
+        for (const auto &coin : data.CoinList)
+            coins[coin->CoinType].push_back(coin.get());
+    }
+    void indexEntries(const MainData &data)
+    {
+        for (const auto &entry : data.PriceList)
+            entries[entry->CoinType].push_back(entry.get());
+    }
+    const std::vector<tCoinInfo *> &coinsOf(qint32 coinType) const
+    {
+        static const std::vector<tCoinInfo *> none;
+        const auto it = coins.constFind(coinType);
+        return it == coins.cend() ? none : *it;
+    }
+    const std::vector<tPriceInfo *> &entriesOf(qint32 coinType) const
+    {
+        static const std::vector<tPriceInfo *> none;
+        const auto it = entries.constFind(coinType);
+        return it == entries.cend() ? none : *it;
+    }
+};
+
+bool passesStatus(const tReportInfo &info, const tCoinInfo &coin)
+{
+    if (!info.Have && !info.Need && !info.Sell && !info.Sold)
+        return true;
+    return (info.Have && coin.Have >= 1) || (info.Need && coin.Need >= 1) || (info.Sell && coin.Sell >= 1)
+        || (info.Sold && coin.Sold >= 1);
+}
+
+bool passesCoinFilters(const tReportInfo &info, const tCoinInfo &coin)
+{
+    if (!passesStatus(info, coin))
+        return false;
+    if (!(info.Errors == 0 || (info.Errors == 2 && coin.MintError) || (info.Errors == 1 && !coin.MintError)))
+        return false;
+    if (!(info.User1 == 0 || (info.User1 == 2 && coin.User1) || (info.User1 == 1 && !coin.User1)))
+        return false;
+    return !info.StoredRestrict || coin.Stored.compare(info.StoredRestriction, Qt::CaseInsensitive) == 0;
+}
+
+struct CoinCollector {
+    MainData &data;
+    const tReportInfo &info;
+    qint32 today;
+    SeriesIndex index;
+    QSet<CoinKey> collected; // the coin records in ReportList, for the placeholder test
+
+    void take(tCoinInfo *coin)
+    {
+        data.ReportList.append(coin);
+        if (info.FakeList)
+            collected.insert({coin->CoinType, coin->Year, coin->Mint, coin->Variety});
+    }
+
+    void visit(const SeriesNode *node)
+    {
+        const qint32 series = node->info.CoinType;
+        const bool themed = info.ThemeNumber < 0 || hasTheme(node, info.ThemeNumber);
+        if (themed && passesEntryType(info.EntryTypeCoins, node)) {
+            for (tCoinInfo *coin : index.coinsOf(series)) {
+                if (!passesCoinFilters(info, *coin))
+                    continue;
+                coin->PriceInfo = GetPriceObject(data, coin);
+                take(coin);
+            }
+        }
+        if (info.FakeList) {
+            for (tPriceInfo *entry : index.entriesOf(series)) {
+                const QString variety = UnpackVariety(entry->Variety);
+                if (collected.contains({series, entry->Year, entry->Mint, variety}))
+                    continue;
+                auto placeholder = std::make_unique<tCoinInfo>();
+                placeholder->CoinType = series;
+                placeholder->Year = entry->Year;
+                placeholder->Mint = entry->Mint;
+                placeholder->Variety = variety;
+                placeholder->GM = entry->GM;
+                placeholder->Grade = -1;
+                placeholder->Purchased = today;
+                placeholder->Folder = const_cast<SeriesNode *>(node);
+                placeholder->PriceInfo = GetPriceObject(data, placeholder.get());
+                tCoinInfo *made = placeholder.get();
+                data.FakeList.push_back(std::move(placeholder));
+                take(made);
+            }
+        }
+        for (int i = 0; i < node->childCount(); ++i)
+            visit(node->child(i));
+    }
+};
+
+template <typename T>
+int compareValues(const T &a, const T &b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int compareText(const QString &a, const QString &b)
+{
+    const int c = QString::compare(a, b, Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// The six keys up to the first that ends the list.
+std::vector<qint32> sortKeys(const tReportInfo &info)
+{
+    std::vector<qint32> keys;
+    for (qint32 key : info.CoinSortMask) {
+        bool ended = false;
+        tCoinInfo probe;
+        compareReportCoins(probe, probe, key, ended);
+        if (ended)
+            break;
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+qint32 sumCounts(qint32 a, qint32 b)
+{
+    const qint64 sum = qint64(a) + b;
+    return qint32(std::clamp<qint64>(sum, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
+qint32 mintageCounted(qint32 mintage, bool included)
+{
+    return included ? 0 : mintage;
+}
+
+void absorb(tPriceInfo &combined, const tPriceInfo &other)
+{
+    combined.Mintage = addMintages(combined.Mintage, mintageCounted(other.Mintage, other.Included));
+    combined.ProofMintage = addMintages(combined.ProofMintage, mintageCounted(other.ProofMintage, other.ProofIncluded));
+    for (int g = 0; g < kGradeCount; ++g)
+        combined.NGCpop[std::size_t(g)] = sumCounts(combined.NGCpop[std::size_t(g)], other.NGCpop[std::size_t(g)]);
+}
+
+std::unique_ptr<tPriceInfo> startCombined(qint32 mode, const tPriceInfo &first)
+{
+    auto combined = std::make_unique<tPriceInfo>();
+    combined->CoinType = first.CoinType;
+    combined->Year = first.Year;
+    combined->Mint = mode == 3 ? kAnyPlaceholder : first.Mint;
+    combined->Variety = mode == 1 ? first.Variety : kAnyPlaceholder;
+    combined->GM = kAnyPlaceholder;
+    combined->Mintage = mintageCounted(first.Mintage, first.Included);
+    combined->ProofMintage = mintageCounted(first.ProofMintage, first.ProofIncluded);
+    combined->Catalog = first.Catalog;
+    combined->Metal = first.Metal;
+    combined->Content = first.Content;
+    combined->Value = first.Value;
+    combined->NGCpop = first.NGCpop;
+    combined->UniqueType = true;
+    return combined;
+}
+
+void collectFolders(MainData &data, const tReportInfo &info, const SeriesNode *node, int restriction, bool imageList,
+                    const QSet<qint32> &priced, const QSet<qint32> &held)
+{
+    bool take = false;
+    if (imageList) {
+        const QString obverse = fullpath(node->info.Obverse.trimmed());
+        take = !node->hasChildren() && !obverse.isEmpty() && !QFileInfo::exists(obverse);
+    } else if (info.ThemeNumber >= 0) {
+        take = hasTheme(node, info.ThemeNumber);
+    } else if (passesEntryType(info.EntryTypeFolders, node)) {
+        const qint32 series = node->info.CoinType;
+        take = restriction == 0 || (restriction == 1 && priced.contains(series))
+            || (restriction == 2 && priced.contains(series) && held.contains(series));
+    }
+    if (take)
+        data.ReportList.append(const_cast<SeriesNode *>(node));
+    for (int i = 0; i < node->childCount(); ++i)
+        collectFolders(data, info, node->child(i), restriction, imageList, priced, held);
+}
+
+} // namespace
+
+int compareReportCoins(const tCoinInfo &a, const tCoinInfo &b, qint32 key, bool &ended)
+{
+    ended = false;
+    switch (key) {
+    case 1: return compareValues(a.Year, b.Year);
+    case 2: return compareText(a.Mint, b.Mint);
+    case 3: return compareText(a.Variety, b.Variety);
+    case 4: return compareValues(a.Grade, b.Grade);
+    case 5: return compareValues(a.Have, b.Have);
+    case 6: return compareValues(a.Need, b.Need);
+    case 7: return compareValues(a.Sell, b.Sell);
+    case 28: return compareValues(a.Sold, b.Sold);
+    case 8: return compareText(a.Gradedby, b.Gradedby);
+    case 9: return compareValues(a.Purchased, b.Purchased);
+    case 10: return compareValues(a.PurchasePrice, b.PurchasePrice);
+    case 11: return compareValues(a.SellPrice, b.SellPrice);
+    case 17: return compareValues(a.CoinType, b.CoinType);
+    case 22: return compareValues(a.Inventory, b.Inventory);
+    case 90: return compareText(a.Stored, b.Stored);
+    case 254: {
+        // Coins without a price entry first.
+        const int metalA = a.PriceInfo ? int(a.PriceInfo->Metal) : -1;
+        const int metalB = b.PriceInfo ? int(b.PriceInfo->Metal) : -1;
+        return compareValues(metalA, metalB);
+    }
+    case 255: return compareValues(a.tag, b.tag);
+    default:
+        ended = true;
+        return 0;
+    }
+}
+
+qint64 mintagePieces(qint32 stored)
+{
+    return stored >= 0 ? qint64(stored) : -qint64(stored) * kTenMillions;
+}
+
+qint32 addMintages(qint32 a, qint32 b)
+{
+    const qint64 plain = qint64(a) + b;
+    const bool sameSign = (a >= 0) == (b >= 0);
+    if (sameSign && plain >= std::numeric_limits<qint32>::min() && plain <= std::numeric_limits<qint32>::max())
+        return qint32(plain);
+    const qint64 pieces = mintagePieces(a) + mintagePieces(b);
+    if (pieces < kOneBillion)
+        return qint32(pieces);
+    const qint64 tenMillions = (pieces + kTenMillions / 2) / kTenMillions;
+    return qint32(-std::min<qint64>(tenMillions, std::numeric_limits<qint32>::max()));
+}
+
+void CollectReportCoins(MainData &data, const tReportInfo &info, const SeriesNode *node, qint32 today)
+{
+    if (!node)
+        return;
+    CoinCollector collector{data, info, today, {}, {}};
+    collector.index.indexCoins(data);
+    if (info.FakeList) {
+        collector.index.indexEntries(data);
+        for (const ReportRecord &record : std::as_const(data.ReportList)) {
+            if (const auto *coin = std::get_if<tCoinInfo *>(&record))
+                collector.collected.insert({(*coin)->CoinType, (*coin)->Year, (*coin)->Mint, (*coin)->Variety});
+        }
+    }
+    collector.visit(node);
+}
+
+void SortReportCoins(MainData &data, const tReportInfo &info)
+{
+    if (data.ReportList.size() < 2)
+        return;
+    const std::vector<qint32> keys = sortKeys(info);
+    if (keys.empty())
+        return;
+    std::vector<tCoinInfo *> coins;
+    coins.reserve(std::size_t(data.ReportList.size()));
+    for (const ReportRecord &record : std::as_const(data.ReportList)) {
+        tCoinInfo *const *coin = std::get_if<tCoinInfo *>(&record);
+        if (!coin)
+            return; // only coin reports are sorted
+        coins.push_back(*coin);
+    }
+    if (std::find(keys.begin(), keys.end(), 255) != keys.end()) {
+        QHash<const SeriesNode *, int> position;
+        int n = 0;
+        data.Tree.forEachPreOrder([&](SeriesNode *node) { position.insert(node, n++); });
+        for (tCoinInfo *coin : coins)
+            coin->tag = coin->Folder ? position.value(coin->Folder, -1) : -1;
+    }
+    const auto compare = [&keys](const tCoinInfo *a, const tCoinInfo *b) {
+        for (qint32 key : keys) {
+            bool ended = false;
+            if (const int c = compareReportCoins(*a, *b, key, ended))
+                return c;
+        }
+        return 0;
+    };
+    // Merging sums the counts, so with a count among the keys a merged record may equal
+    // another one: sort and merge again until no two records are equal.
+    for (bool merging = true; merging;) {
+        merging = false;
+        std::stable_sort(coins.begin(), coins.end(),
+                         [&compare](const tCoinInfo *a, const tCoinInfo *b) { return compare(a, b) < 0; });
+        if (!info.MergeSearch)
+            break;
+        std::vector<tCoinInfo *> merged;
+        merged.reserve(coins.size());
+        for (std::size_t i = 0; i < coins.size();) {
+            std::size_t end = i + 1;
+            while (end < coins.size() && compare(coins[i], coins[end]) == 0)
+                ++end;
+            if (end == i + 1) {
+                merged.push_back(coins[i]);
+            } else {
+                auto one = std::make_unique<tCoinInfo>(*coins[i]);
+                for (std::size_t k = i + 1; k < end; ++k) {
+                    one->Have = sumCounts(one->Have, coins[k]->Have);
+                    one->Need = sumCounts(one->Need, coins[k]->Need);
+                    one->Sell = sumCounts(one->Sell, coins[k]->Sell);
+                    one->Sold = sumCounts(one->Sold, coins[k]->Sold);
+                }
+                merged.push_back(one.get());
+                data.FakeList.push_back(std::move(one));
+                merging = true;
+            }
+            i = end;
+        }
+        coins = std::move(merged);
+    }
+    data.ReportList.clear();
+    data.ReportList.reserve(qsizetype(coins.size()));
+    for (tCoinInfo *coin : coins)
+        data.ReportList.append(coin);
+}
+
+void CollectReportPrices(MainData &data, const tReportInfo &info, const SeriesNode *node, int heldFilter, int kindFilter)
+{
+    if (!node)
+        return;
+    SeriesIndex index;
+    index.indexEntries(data);
+    QSet<CoinKey> held;
+    if (heldFilter != 0) {
+        for (const auto &coin : data.CoinList) {
+            if (coin->Have > 0)
+                held.insert({coin->CoinType, coin->Year, coin->Mint, coin->Variety});
+        }
+    }
+    const auto keep = [&](const tPriceInfo &entry) {
+        // A negative mintage counts ten-millions: it is a mintage above 0.
+        const qint64 mintage = mintagePieces(entry.Mintage);
+        const qint64 proof = mintagePieces(entry.ProofMintage);
+        switch (kindFilter) {
+        case 0: break;
+        case 1:
+            if (!(proof > 0 || mintage == 0))
+                return false;
+            break;
+        case 2:
+            if (!(mintage > 0 || proof == 0))
+                return false;
+            break;
+        default:
+            return false;
+        }
+        if (heldFilter == 0)
+            return true;
+        const bool isHeld = held.contains({entry.CoinType, entry.Year, entry.Mint, UnpackVariety(entry.Variety)});
+        return (heldFilter == 1 && isHeld) || (heldFilter == 2 && !isHeld);
+    };
+    const std::function<void(const SeriesNode *)> visit = [&](const SeriesNode *n) {
+        if (passesEntryType(info.EntryTypePrices, n)) {
+            for (tPriceInfo *entry : index.entriesOf(n->info.CoinType)) {
+                if (keep(*entry))
+                    data.ReportList.append(entry);
+            }
+        }
+        for (int i = 0; i < n->childCount(); ++i)
+            visit(n->child(i));
+    };
+    visit(node);
+}
+
+void CombineReportPrices(MainData &data, const tReportInfo &info)
+{
+    const qint32 mode = info.CombinePrices;
+    if (mode < 1 || mode > 3 || data.ReportList.size() < 2)
+        return;
+    // Each record falls together with the first one of its group in list order; the group's
+    // key is what the mode compares, within one series and year.
+    const auto groupKey = [mode](const tPriceInfo &entry) {
+        CoinKey key{entry.CoinType, entry.Year, {}, {}};
+        if (mode != 3)
+            key.mint = entry.Mint.toCaseFolded();
+        if (mode == 1)
+            key.variety = entry.Variety.toCaseFolded();
+        return key;
+    };
+    QHash<CoinKey, qsizetype> firstOf;
+    QList<ReportRecord> combined;
+    std::vector<std::unique_ptr<tPriceInfo>> made(std::size_t(data.ReportList.size()));
+    std::vector<const tPriceInfo *> firstEntry;
+    for (const ReportRecord &record : std::as_const(data.ReportList)) {
+        tPriceInfo *const *entry = std::get_if<tPriceInfo *>(&record);
+        if (!entry)
+            return; // only price reports are combined
+        const CoinKey key = groupKey(**entry);
+        const auto it = firstOf.constFind(key);
+        if (it == firstOf.cend()) {
+            firstOf.insert(key, combined.size());
+            combined.append(*entry);
+            firstEntry.push_back(*entry);
+            continue;
+        }
+        const std::size_t place = std::size_t(*it);
+        if (!made[place])
+            made[place] = startCombined(mode, *firstEntry[place]);
+        absorb(*made[place], **entry);
+    }
+    for (qsizetype i = 0; i < combined.size(); ++i) {
+        if (auto &entry = made[std::size_t(i)]) {
+            combined[i] = entry.get();
+            data.FakePriceList.push_back(std::move(entry));
+        }
+    }
+    data.ReportList = std::move(combined);
+}
+
+void CollectReportFolders(MainData &data, const tReportInfo &info, const SeriesNode *node, int restriction,
+                          const QString &templateFileName)
+{
+    if (!node)
+        return;
+    const bool imageList = QFileInfo(templateFileName).fileName().toUpper() == QLatin1String("IMAGE LIST.RTM");
+    QSet<qint32> priced;
+    QSet<qint32> held;
+    if (!imageList && info.ThemeNumber < 0 && restriction != 0) {
+        for (const auto &entry : data.PriceList)
+            priced.insert(entry->CoinType);
+        for (const auto &coin : data.CoinList)
+            held.insert(coin->CoinType);
+    }
+    collectFolders(data, info, node, restriction, imageList, priced, held);
+}
+
+void clearReportRecords(MainData &data)
+{
+    data.ReportList.clear();
+    while (!data.FakeList.empty())
+        data.FakeList.pop_back();
+    while (!data.FakePriceList.empty())
+        data.FakePriceList.pop_back();
+}
+
+bool collectReportRecords(MainData &data, const tReportInfo &info, const ReportSource &source)
+{
+    switch (info.Pipeline) {
+    case PipelineCoins:
+        if (info.CoinFilter == 1) {
+            if (!data.BinList.isEmpty() && source.binOnly) {
+                // The bin's coins in bin order, unfiltered; their entries looked up again, as
+                // an entry may have been deleted or reloaded since they were put in the bin.
+                for (tCoinInfo *coin : std::as_const(data.BinList)) {
+                    coin->PriceInfo = GetPriceObject(data, coin);
+                    data.ReportList.append(coin);
+                }
+                SortReportCoins(data, info);
+                return true;
+            }
+            CollectReportCoins(data, info, source.selectedSeries, source.today);
+            SortReportCoins(data, info);
+        } else if (info.CoinFilter == 2) {
+            if (!data.CurrCoinList.isEmpty() && source.gridRow > 0 && source.gridRow <= data.CurrCoinList.size()) {
+                tCoinInfo *coin = data.CurrCoinList.at(source.gridRow - 1);
+                coin->PriceInfo = GetPriceObject(data, coin);
+                data.ReportList.append(coin);
+            }
+        }
+        return false;
+    case PipelinePrices:
+        CollectReportPrices(data, info, source.selectedSeries, info.RestrictedPrices, info.RestrictedPrices2);
+        CombineReportPrices(data, info);
+        return false;
+    case PipelineFolders:
+        if (info.ThemeNumber < 0)
+            CollectReportFolders(data, info, source.selectedSeries, info.RestrictedFolders, source.templateFileName);
+        else
+            CollectReportFolders(data, info, data.Tree.firstNode(), 0, source.templateFileName);
+        return false;
+    default:
+        return false;
+    }
+}
+
+PreviewOutcome previewOutcome(const tReportInfo &info, const QString &textFileName, qsizetype recordCount)
+{
+    if (!textFileName.trimmed().isEmpty())
+        return PreviewOutcome::TextFile;
+    if (recordCount == 0 && info.Pipeline != PipelineGeneral)
+        return PreviewOutcome::Blank;
+    return PreviewOutcome::Generate;
+}
+
+QString previewMessage(bool textFile, const QString &textFileName, const Translator &translate)
+{
+    const QString quote = QStringLiteral("Quote");
+    const QChar cr = QLatin1Char('\r');
+    if (textFile) {
+        return translate(quote, QStringLiteral("Preview CSV 1"),
+                         QStringLiteral("This report is designed to create a comma delimited file."))
+            + cr + cr
+            + translate(quote, QStringLiteral("Preview CSV 2"),
+                        QStringLiteral("The report is not suitable for previewing because it outputs data to a file named"))
+            + QLatin1Char(' ') + textFileName.trimmed() + cr
+            + translate(quote, QStringLiteral("Preview CSV 3"), QStringLiteral("Press the print button to create this file."));
+    }
+    return translate(quote, QStringLiteral("Preview none 1"), QStringLiteral("There is no data in the currently selected report"))
+        + cr + cr
+        + translate(quote, QStringLiteral("Preview none 2"),
+                    QStringLiteral("The report is blank because the requested information does not exist."))
+        + cr
+        + translate(quote, QStringLiteral("Preview none 3"),
+                    QStringLiteral("For example, if you're printing a list of wheat cents, and you have no wheat cents, "
+                                   "then the report would be blank."));
+}
+
+void recolourBlackAndWhite(ReportTemplate &report)
+{
+    for (ReportBand &band : report.bands) {
+        for (ReportObject &o : band.objects) {
+            switch (o.kind) {
+            case ObjectKind::Label:
+            case ObjectKind::DBText:
+            case ObjectKind::DBCalc:
+            case ObjectKind::Memo:
+            case ObjectKind::DBMemo:
+            case ObjectKind::SystemVariable:
+            case ObjectKind::Variable:
+                o.fontColor = Qt::black;
+                o.color = Qt::white;
+                break;
+            case ObjectKind::Shape:
+                o.penColor = Qt::black;
+                o.brushColor = Qt::white;
+                break;
+            case ObjectKind::Line:
+                o.penColor = Qt::black;
+                break;
+            case ObjectKind::BarCode:
+            case ObjectKind::DBBarCode:
+                o.barColor = Qt::black;
+                o.color = Qt::white;
+                break;
+            case ObjectKind::Picture:
+            case ObjectKind::DBPicture:
+                break;
+            }
+        }
+    }
+}
