@@ -2,6 +2,7 @@
 #pragma once
 
 #include "collection/file_notice.h"
+#include "catalogue/price_grids.h"
 #include "collection/main_data.h"
 #include "frame/language.h"
 #include "frame/settings.h"
@@ -138,6 +139,9 @@ public:
     QTableView *PriceGrid = nullptr;  // made with the price grids
     QTableView *PriceGrid2 = nullptr;
     QWidget *ValueEdit = nullptr;     // the price value box
+    class PricingPage *pricingPage = nullptr; // the grids, buttons and messages (main_form_pricing.cpp)
+    int MetalToIndex(int Inval) const;
+    int IndexToMetal(int Inval) const;
     // Varieties page: the list's area and the panel of the shown variety.
     QWidget *VarietyListPanel = nullptr;
     QWidget *VarietyPanel = nullptr;
@@ -540,6 +544,15 @@ private:
     void showCoinsPage(QWidget *shown);
     void showEbooksPage(QWidget *shown);
     void leavePricingPage();
+    void closePriceDisclaimer(QWidget *shown);
+    void setPriceGridRows(QWidget *shown);
+    // The pricing page's steps of a series change.
+    void setPriceGridRowCount(SeriesNode *node);
+    void showSeriesPricing(SeriesNode *node);
+    void hidePriceDisclaimer(SeriesNode *node);
+    void createPriceGrids();
+    void resizePriceGrids();
+    QList<MetalItem> m_metalBox; // metal names with their codes, by name
     void leaveVarietiesPage();
     struct CoinViewBoxes coinViewBoxes() const;
     // Sorts and keeps the current coin current; CoinGridClick when `announce` and the coin changed.

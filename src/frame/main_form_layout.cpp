@@ -64,6 +64,8 @@ void TMainForm::FormResize()
         if (grid)
             grid->horizontalHeader()->setDefaultSectionSize(columnWidth);
     }
+    // The grids' sizes, their column width from the laid-out width, the current cell kept in view.
+    resizePriceGrids();
 
     // The variety picture is square across the panel; its text below takes the same width.
     const int side = std::max(0, VarietyPanel->width() - 2 * kVarietyMargin);

@@ -104,6 +104,7 @@ void TMainForm::createPricingPage()
     Panel4->setObjectName(QStringLiteral("Panel4"));
     column->addWidget(Panel4);
     onResize(Panel4, [this] { Panel4Resize(); });
+    createPriceGrids();
 }
 
 void TMainForm::createVarietiesPage()
@@ -241,9 +242,11 @@ const std::vector<TMainForm::PageChangeStep> &TMainForm::pageChangeSteps()
     static const std::vector<PageChangeStep> steps = {
         // the enlarged picture closed, the price warning acknowledged, a printing report stopped
         {"close enlarged picture", &TMainForm::closeEnlargedPicture},
+        {"close price disclaimer", &TMainForm::closePriceDisclaimer},
         // the report choice applied (reports page)
         {"apply report choice", &TMainForm::applyReportChoice},
         // the price grids sized and laid out (pricing page), the grade box filled (coins page)
+        {"price grid rows", &TMainForm::setPriceGridRows},
         {"lay out price grids", &TMainForm::layOutPriceGrids},
         {"leave page", &TMainForm::leavePage},
         {"remember page", &TMainForm::rememberShownPage},
@@ -314,8 +317,5 @@ void TMainForm::showCoinsPage(QWidget *page)
 // Steps of pages still to come: each is filled when its page is built.
 void TMainForm::closeEnlargedPicture(QWidget *) {}
 void TMainForm::applyReportChoice(QWidget *) {}
-void TMainForm::layOutPriceGrids(QWidget *) {}
 void TMainForm::restoreNotesEditor(QWidget *) {}
-void TMainForm::showPricingPage(QWidget *) {}
-void TMainForm::leavePricingPage() {}   // re-sorts the prices when they were changed
 void TMainForm::leaveVarietiesPage() {} // saves the shown variety's unsaved changes

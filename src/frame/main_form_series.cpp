@@ -50,7 +50,7 @@ const std::vector<TMainForm::SeriesChangeStep> &TMainForm::seriesChangeSteps()
         {"asking price", &TMainForm::resetAskingPrice, EveryChange},
         {"selection title", &TMainForm::showSelectionTitle, FullChange | NeedsNode},
         {"grade list", &TMainForm::fillGradeList, FullChange | NeedsNode},
-        // the price grid's row count (price grids)
+        {"price grid rows", &TMainForm::setPriceGridRowCount, FullChange | NeedsNode},
         // the "View coin size" button (stays disabled until the size view), the series pictures
         // (series images)
         {"image captions", &TMainForm::showSeriesImageCaptions, FullChange},
@@ -60,7 +60,8 @@ const std::vector<TMainForm::SeriesChangeStep> &TMainForm::seriesChangeSteps()
         {"pages", &TMainForm::showSeriesPages, FullChange},
         // the theme checks (themes), the coin editor's comment label (coin editor)
         {"status bar", &TMainForm::placeSeriesStatusBar, EveryChange},
-        // the pricing page: editors, grids and warning panel; the disclaimer hidden (price grids)
+        {"pricing page", &TMainForm::showSeriesPricing, EveryChange},
+        {"price disclaimer", &TMainForm::hidePriceDisclaimer, EveryChange},
         {"coin list", &TMainForm::showSeriesCoins, FullChange},
         {"ebook list", &TMainForm::SetUpBookList, FullChange},
         {"series page layout", &TMainForm::layOutSeriesPage, FullChange},

@@ -499,7 +499,8 @@ private slots:
         };
         form.PageControl1->setCurrentWidget(form.VarietiesSheet);
         const QStringList expected{
-            "close enlarged picture 3", "apply report choice 3", "lay out price grids 3", "leave page 3",
+            "close enlarged picture 3", "close price disclaimer 3", "apply report choice 3",
+            "price grid rows 3",        "lay out price grids 3",    "leave page 3",
             "remember page 3",          "restore notes editor 8", "show pricing page 8", "show series page 8",
             "show reports page 8",      "show images page 8",     "show varieties page 8", "show coins page 8",
             "show ebooks page 8"};

@@ -1,0 +1,110 @@
+// The pricing page: the header grid above the value grid, the view buttons and the button bar,
+// the warning panel with the no-prices message and the disclaimer. The main window runs its
+// named steps on series changes, page switches, resizes and language changes.
+#pragma once
+
+#include "catalogue/coin_list.h"
+#include "catalogue/ui/price_grid_editors.h"
+#include "catalogue/ui/price_grid_model.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class MainData;
+class PriceGridView;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class SeriesNode;
+struct tCoinInfo;
+
+struct PricingPageHost {
+    Translator translate;
+    std::function<SeriesNode *()> selectedSeries;
+    // The series selected again without the full selection steps (the disclaimer's OK).
+    std::function<void()> reselectSeries;
+    std::function<bool()> pageActive;
+};
+
+class PricingPage : public QObject
+{
+    Q_OBJECT
+public:
+    PricingPage(MainData &data, PricingPageHost host, QWidget *pricePanel, QWidget *panel4);
+    ~PricingPage() override;
+
+    void setEditors(PriceEditorSet *editors);
+    PriceEditorSet &editors() { return *m_editors; }
+    const PriceGridState &state() const { return m_state; }
+    PriceGridModel *headerModel() const { return m_headerModel; }
+    PriceGridModel *valueModel() const { return m_valueModel; }
+    // The warning panel's caption as kept, lone carriage returns and all.
+    QString warningCaption() const { return m_caption; }
+    bool disclaimerShown() const;
+
+    PriceGridView *PriceGrid = nullptr;  // values
+    PriceGridView *PriceGrid2 = nullptr; // header
+    PriceGridView *ActiveGrid = nullptr;
+    int HotPrice = -1;
+    int LastLeftCol = 0;
+    int LastTopRow = 0;
+    QRadioButton *RadioButton4 = nullptr; // pricing data
+    QRadioButton *RadioButton3 = nullptr; // population data
+    QPushButton *AddPriceBtn = nullptr;
+    QPushButton *DeletePriceBtn = nullptr;
+    QPushButton *UndoPriceBtn = nullptr;
+    QPushButton *BitBtn10 = nullptr; // disclaimer
+    QPushButton *BitBtn13 = nullptr; // populate
+    QLabel *WarningPanelPrices = nullptr;
+    QLabel *Label39 = nullptr;
+    QPushButton *DisclaimOK_Btn = nullptr;
+
+    void PriceGridClick();
+    void PriceGrid2Click();
+    void PriceGridTopLeftChanged();
+    void ViewBoxChange();
+    void BitBtn10Click();
+    void DisclaimOK_BtnClick();
+    void ShowNoPricesMessage();
+    void LayoutPriceGrids();
+    void applyTexts();
+
+    // Steps of a series change: the value grid's rows; the page for an empty or a filled list;
+    // the disclaimer hidden.
+    void gradeRowsChanged();
+    void showSeriesPrices();
+    void hideDisclaimer();
+    // Steps of a page switch.
+    void closeDisclaimer();
+    void setRowCounts();
+    void pageShown(const tCoinInfo *coin, bool hasCoins);
+    // Resizing: the columns' width and the current cell kept in view.
+    int valueClientWidth() const;
+    void setColumnWidth(int width);
+    void keepCurrentCellInView();
+    // The prices re-sorted after changes (price entries).
+    void ResortPrices() {}
+
+private:
+    void buildGrids(QWidget *pricePanel);
+    void buildButtons(QWidget *panel4);
+    void repaintGrids();
+    void updateCursor();
+    void setGridsShown(bool shown);
+    // Whether the entry commands may be used at all; they come with the price entries.
+    bool addAvailable() const { return false; }
+    bool populateAvailable() const { return false; }
+
+    MainData &m_data;
+    PricingPageHost m_host;
+    QWidget *m_panel;
+    PriceGridState m_state;
+    PriceGridModel *m_headerModel = nullptr;
+    PriceGridModel *m_valueModel = nullptr;
+    NoPriceEditors m_noEditors;
+    PriceEditorSet *m_editors = &m_noEditors;
+    QString m_caption;
+    bool m_scrolling = false;
+};
