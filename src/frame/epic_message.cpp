@@ -1,6 +1,6 @@
 #include "frame/epic_message.h"
 
-#include "frame/window_placement.h"
+#include "platform/widgets/window_placement.h"
 
 #include <QCheckBox>
 #include <QImageReader>

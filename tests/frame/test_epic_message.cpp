@@ -1,6 +1,6 @@
 // The message box window: the answers it gives and how it lays a message out.
 #include "frame/epic_message.h"
-#include "frame/window_placement.h"
+#include "platform/widgets/window_placement.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,5 +1,31 @@
 #include "platform/widgets/tool_window.h"
 
+#include "platform/widgets/window_placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+QPoint toolWindowPosition(const QRect &owner, const QSize &size)
+{
+    return {owner.left() + (owner.width() - size.width()) / 2, owner.top() + (owner.height() - size.height()) / 2};
+}
+
+bool windowPositionsKnown()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void keepToolWindowOnScreen(QWidget &window)
+{
+    const QScreen *shownOn = window.screen();
+    if (!window.isVisible() || !shownOn || !windowPositionsKnown())
+        return;
+    const QRect frame = window.frameGeometry();
+    const QRect kept = keepOnScreen(frame, shownOn->geometry());
+    if (kept != frame)
+        window.move(kept.topLeft());
+}
+
 void showToolWindow(QWidget &window, const QWidget &owner)
 {
     // Frame to frame, as the user sees both windows. A window not shown yet has no frame: it
@@ -8,8 +34,8 @@ void showToolWindow(QWidget &window, const QWidget &owner)
     QSize size = window.frameGeometry().size();
     if (!window.isVisible())
         size += owner.frameGeometry().size() - owner.geometry().size();
-    window.move(around.left() + (around.width() - size.width()) / 2,
-                around.top() + (around.height() - size.height()) / 2);
+    if (windowPositionsKnown())
+        window.move(toolWindowPosition(around, size));
     window.setWindowState((window.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)) | Qt::WindowNoState);
     window.show();
     window.raise();

@@ -3,7 +3,19 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
+
+// Where a window of `size` stands centred on `owner`: the owner's left + (its width - the
+// window's width) div 2, the top likewise.
+QPoint toolWindowPosition(const QRect &owner, const QSize &size);
+
+// False where the platform places windows itself and tells no positions (Wayland): there the
+// tool windows are neither centred nor held on screen.
+bool windowPositionsKnown();
+
+// Holds a tool window that has been moved on its screen; call it from the window's moveEvent.
+void keepToolWindowOnScreen(QWidget &window);
 
 // Centres `window` on `owner` (left = owner's left + (owner's width - window's width) / 2, the
 // top likewise with the heights), shows it in the normal state and brings it to the front.

@@ -1,4 +1,4 @@
-#include "frame/window_placement.h"
+#include "platform/widgets/window_placement.h"
 
 QRect keepOnScreen(const QRect &window, const QRect &screen)
 {

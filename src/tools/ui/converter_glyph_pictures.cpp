@@ -1,0 +1,40 @@
+#include "tools/ui/converter_glyph_pictures.h"
+
+#include "tools/converters_glyphs.h"
+
+#include <QPainter>
+
+namespace {
+
+const QImage &glyphStrip(KeypadScript script)
+{
+    static QImage strips[4];
+    QImage &strip = strips[int(script)];
+    if (strip.isNull())
+        strip = QImage(QStringLiteral(":/converters/") + QString::fromLatin1(glyphList(script).resource));
+    return strip;
+}
+
+} // namespace
+
+QImage converterGlyph(KeypadScript script, int index)
+{
+    const KeypadConverter &converter = keypadConverter(script);
+    if (index < 0 || index >= converter.glyphCount)
+        return {};
+    return glyphStrip(script).copy(index * converter.glyphWidth, 0, converter.glyphWidth, converter.glyphHeight);
+}
+
+QImage composedDigitsPicture(const KeypadConverter &converter, const tCharnums &keys, bool alternateStyles)
+{
+    QImage picture(converter.glyphWidth * int(keys.size()), converter.glyphHeight, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (keys[k] < 0)
+            continue;
+        painter.drawImage(converter.glyphWidth * int(k), 0,
+                          converterGlyph(converter.script, glyphIndex(converter, keys[k], alternateStyles)));
+    }
+    return picture;
+}

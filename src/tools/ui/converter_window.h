@@ -1,0 +1,37 @@
+// The frame every converter window shares: scaled by the screen factor, its in-use flag up
+// while it exists, caption and OK translated, held on screen when moved, freed when closed.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class MainData;
+
+// What a converter window uses of the program.
+struct ConverterHost {
+    MainData &data;       // CurrPriceList for the dates page, CurrYear for the opening
+    bool &InUse;          // the window's flag on the main window
+    bool &NepalScript;    // the Nepali alternate styles, kept for the run
+    int Scale1 = 1;       // the screen factor is Scale1 / Scale2
+    int Scale2 = 1;
+    std::function<QString(const char *section, const char *key, const char *english)> translate;
+};
+
+class TConverterWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    TConverterWindow(const ConverterHost &host, QWidget *owner);
+
+    int scaled(int designed) const;
+    QString translate(const char *section, const char *key, const char *english) const;
+
+protected:
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    // Raises the in-use flag; the windows call it first thing as they are made.
+    void openFrame();
+
+    ConverterHost m_host;
+};

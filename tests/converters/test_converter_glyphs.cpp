@@ -1,0 +1,88 @@
+// The glyph lists compiled into the program: every glyph drawn, no two alike, and the build's
+// drawing stopping with the package to install when a font is missing.
+#include "converter_glyphs.h"
+#include "tools/converters_glyphs.h"
+#include "tools/ui/converter_glyph_pictures.h"
+
+#include <QGuiApplication>
+#include <QTest>
+
+class TestConverterGlyphs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyGlyphDrawnAndDistinct_data()
+    {
+        QTest::addColumn<int>("script");
+        QTest::newRow("Burmese") << int(KeypadScript::Burmese);
+        QTest::newRow("Thai") << int(KeypadScript::Thai);
+        QTest::newRow("Bengali") << int(KeypadScript::Bengali);
+        QTest::newRow("Nepali") << int(KeypadScript::Nepali);
+    }
+    void everyGlyphDrawnAndDistinct()
+    {
+        QFETCH(int, script);
+        const KeypadConverter &converter = keypadConverter(KeypadScript(script));
+        QList<QImage> glyphs;
+        for (int index = 0; index < converter.glyphCount; ++index) {
+            const QImage glyph = converterGlyph(converter.script, index);
+            QCOMPARE(glyph.size(), QSize(converter.glyphWidth, converter.glyphHeight));
+            int ink = 0;
+            bool touchesEdge = false;
+            for (int y = 0; y < glyph.height(); ++y) {
+                for (int x = 0; x < glyph.width(); ++x) {
+                    if (qGray(glyph.pixel(x, y)) < 128) {
+                        ++ink;
+                        touchesEdge |= x == 0 || y == 0 || x == glyph.width() - 1 || y == glyph.height() - 1;
+                    }
+                }
+            }
+            QVERIFY2(ink > 200, qPrintable(QStringLiteral("glyph %1 is blank").arg(index)));
+            QVERIFY2(!touchesEdge, qPrintable(QStringLiteral("glyph %1 is cut by its cell").arg(index)));
+            for (qsizetype other = 0; other < glyphs.size(); ++other)
+                QVERIFY2(glyphs[other] != glyph, qPrintable(QStringLiteral("glyphs %1 and %2 are alike").arg(other).arg(index)));
+            glyphs.append(glyph);
+        }
+        QVERIFY(converterGlyph(converter.script, converter.glyphCount).isNull());
+    }
+
+    void composedPicture()
+    {
+        const KeypadConverter &burmese = keypadConverter(KeypadScript::Burmese);
+        const QImage picture = composedDigitsPicture(burmese, {0, 2, 4, 7}, false);
+        QCOMPARE(picture.size(), QSize(500, 170));
+        const int digits[4] = {0, 2, 4, 7};
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(picture.copy(125 * k, 0, 125, 170).convertToFormat(QImage::Format_RGB32),
+                     converterGlyph(burmese.script, digits[k]).convertToFormat(QImage::Format_RGB32));
+        const QImage thai = composedDigitsPicture(keypadConverter(KeypadScript::Thai), {7, -1, -1, -1}, false);
+        QCOMPARE(thai.size(), QSize(500, 125));
+        QCOMPARE(thai.copy(125, 0, 375, 125), [] { QImage white(375, 125, QImage::Format_RGB32); white.fill(Qt::white); return white; }());
+    }
+
+    void missingFontNamesItsPackage_data()
+    {
+        QTest::addColumn<QByteArray>("family");
+        QTest::addColumn<uint>("codePoint");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("family not installed") << QByteArray("Orrindel No Such Font") << 0x1040u
+                                              << QStringLiteral("install the package fonts-example");
+        QTest::newRow("font lacks the digits") << QByteArray("Noto Sans Thai") << 0x1040u
+                                               << QStringLiteral("no glyph for U+1040: install the package fonts-example");
+    }
+    void missingFontNamesItsPackage()
+    {
+        QFETCH(QByteArray, family);
+        QFETCH(uint, codePoint);
+        QFETCH(QString, expected);
+        const GlyphList list{KeypadScript::Burmese, "test.png",
+                             {{{family.constData(), "fonts-example", char32_t(codePoint), {}}, {}}}};
+        QImage strip;
+        QString error;
+        QVERIFY(!drawGlyphStrip(list, strip, &error));
+        QVERIFY2(error.contains(expected), qPrintable(error));
+    }
+};
+
+QTEST_MAIN(TestConverterGlyphs)
+#include "test_converter_glyphs.moc"
