@@ -476,6 +476,10 @@ public:
     // Fills the report list: at creation, after a load and after the default collection.
     void BuildReportBox();
     void RemoveReportUDFFields();
+    // The page switch stops a printing report after its page; the close detaches the
+    // pipelines from the window.
+    void stopPrintingReport();
+    void closeReports();
 
 private:
     void createReportChoice();

@@ -315,7 +315,7 @@ void TMainForm::showCoinsPage(QWidget *page)
 }
 
 // Steps of pages still to come: each is filled when its page is built.
-void TMainForm::closeEnlargedPicture(QWidget *) {}
+void TMainForm::closeEnlargedPicture(QWidget *) { stopPrintingReport(); }
 void TMainForm::applyReportChoice(QWidget *) {}
 void TMainForm::restoreNotesEditor(QWidget *) {}
 void TMainForm::leaveVarietiesPage() {} // saves the shown variety's unsaved changes

@@ -4,6 +4,7 @@
 
 #include "output/report_pipelines.h"
 #include "output/ui/report_box.h"
+#include "output/ui/reports_page.h"
 #include "platform/folders.h"
 
 #include <QVBoxLayout>
@@ -13,15 +14,45 @@ void TMainForm::createReportChoice()
     m_reportPipelines = std::make_unique<ReportPipelines>();
     auto *layout = new QVBoxLayout(ReportsSheet);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_reportChoice = new ReportChoice(ReportsSheet);
+    ReportsPageHost host;
+    host.data = &m_data;
+    host.pipelines = m_reportPipelines.get();
+    host.translate = [this](const QString &section, const QString &key, const QString &english) {
+        return Translate(section, key, english);
+    };
+    host.selectedSeries = [this] { return static_cast<const SeriesNode *>(m_selectedSeries); };
+    host.gridRow = [this] {
+        const tCoinInfo *coin = currentCoin();
+        return coin ? int(m_data.CurrCoinList.indexOf(const_cast<tCoinInfo *>(coin))) + 1 : 0;
+    };
+    host.binOnly = [] { return false; }; // the report bin's option comes with the bin
+    host.showMessage = [this](const QString &text) {
+        ShowEpicMessage(text, Translate(QStringLiteral("Form"), QStringLiteral("OK"), QStringLiteral("OK")),
+                        QString(), QString(), false, false, 0);
+    };
+    host.dataFolder = Folders::documentsFolder();
+    auto *page = new ReportsPage(std::move(host), ReportsSheet);
+    m_reportChoice = page;
     layout->addWidget(m_reportChoice);
     connect(m_reportChoice, &ReportChoice::reportChosen, this,
             [this](const QString &text) { m_settings.LastReportViewed = text; });
-    language().addClient(m_reportChoice, [this] {
-        m_reportChoice->applyTexts([this](const QString &section, const QString &key, const QString &english) {
+    language().addClient(m_reportChoice, [this, page] {
+        page->applyTexts([this](const QString &section, const QString &key, const QString &english) {
             return Translate(section, key, english);
         });
     });
+}
+
+void TMainForm::stopPrintingReport()
+{
+    if (auto *page = qobject_cast<ReportsPage *>(m_reportChoice))
+        page->stopPrinting();
+}
+
+void TMainForm::closeReports()
+{
+    if (auto *page = qobject_cast<ReportsPage *>(m_reportChoice))
+        page->closeReports();
 }
 
 void TMainForm::BuildReportBox()

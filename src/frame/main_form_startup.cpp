@@ -202,6 +202,7 @@ bool TMainForm::FormCloseQuery()
 void TMainForm::FormClose()
 {
     RemoveReportUDFFields();
+    closeReports();
     stopStatistics();
     Timer2->stop();
     const QRect placement = normalGeometry();

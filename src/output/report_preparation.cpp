@@ -539,23 +539,22 @@ PreviewOutcome previewOutcome(const tReportInfo &info, const QString &textFileNa
 
 QString previewMessage(bool textFile, const QString &textFileName, const Translator &translate)
 {
-    const QString quote = QStringLiteral("Quote");
     const QChar cr = QLatin1Char('\r');
     if (textFile) {
-        return translate(quote, QStringLiteral("Preview CSV 1"),
+        return translate(QStringLiteral("Quote"), QStringLiteral("Preview CSV 1"),
                          QStringLiteral("This report is designed to create a comma delimited file."))
             + cr + cr
-            + translate(quote, QStringLiteral("Preview CSV 2"),
+            + translate(QStringLiteral("Quote"), QStringLiteral("Preview CSV 2"),
                         QStringLiteral("The report is not suitable for previewing because it outputs data to a file named"))
             + QLatin1Char(' ') + textFileName.trimmed() + cr
-            + translate(quote, QStringLiteral("Preview CSV 3"), QStringLiteral("Press the print button to create this file."));
+            + translate(QStringLiteral("Quote"), QStringLiteral("Preview CSV 3"), QStringLiteral("Press the print button to create this file."));
     }
-    return translate(quote, QStringLiteral("Preview none 1"), QStringLiteral("There is no data in the currently selected report"))
+    return translate(QStringLiteral("Quote"), QStringLiteral("Preview none 1"), QStringLiteral("There is no data in the currently selected report"))
         + cr + cr
-        + translate(quote, QStringLiteral("Preview none 2"),
+        + translate(QStringLiteral("Quote"), QStringLiteral("Preview none 2"),
                     QStringLiteral("The report is blank because the requested information does not exist."))
         + cr
-        + translate(quote, QStringLiteral("Preview none 3"),
+        + translate(QStringLiteral("Quote"), QStringLiteral("Preview none 3"),
                     QStringLiteral("For example, if you're printing a list of wheat cents, and you have no wheat cents, "
                                    "then the report would be blank."));
 }

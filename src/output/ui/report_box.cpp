@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
@@ -156,11 +157,9 @@ ReportChoice::ReportChoice(QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    m_box = new ReportBox(this);
-    m_box->setMinimumHeight(ReportBoxDelegate::kRowHeight);
-    layout->addWidget(m_box);
     PageControl3 = new QTabWidget(this);
     PageControl3->setObjectName(QStringLiteral("PageControl3"));
+    PageControl3->setTabPosition(QTabWidget::East);
     TabSheet11 = new QWidget(PageControl3);
     TabSheet11->setObjectName(QStringLiteral("TabSheet11"));
     auto *tabLayout = new QVBoxLayout(TabSheet11);
@@ -170,11 +169,47 @@ ReportChoice::ReportChoice(QWidget *parent)
     tabLayout->addWidget(DescriptionMemo);
     PageControl3->addTab(TabSheet11, QStringLiteral("Description"));
     layout->addWidget(PageControl3, 1);
+
+    // The bottom panel; the control panel in it stays centred as the page is resized.
+    Panel8 = new QWidget(this);
+    Panel8->setObjectName(QStringLiteral("Panel8"));
+    Panel10 = new QWidget(Panel8);
+    Panel10->setObjectName(QStringLiteral("Panel10"));
+    panelLayout = new QHBoxLayout(Panel10);
+    panelLayout->setContentsMargins(0, 2, 0, 2);
+    m_box = new ReportBox(Panel10);
+    m_box->setMinimumHeight(ReportBoxDelegate::kRowHeight);
+    panelLayout->addWidget(m_box);
+    layout->addWidget(Panel8);
+    Panel8->installEventFilter(this);
+    Panel10->installEventFilter(this);
+    fitPanel10();
     connect(m_box, &QComboBox::currentIndexChanged, this, [this] {
         const QString text = ReportBoxChange();
         if (!text.isEmpty())
             emit reportChosen(text);
     });
+}
+
+void ReportChoice::fitPanel10()
+{
+    Panel10->adjustSize();
+    Panel8->setFixedHeight(Panel10->height());
+    Panel8Resize();
+}
+
+void ReportChoice::Panel8Resize()
+{
+    Panel10->move((Panel8->width() - Panel10->width()) / 2, 0);
+}
+
+bool ReportChoice::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Panel8 && event->type() == QEvent::Resize)
+        Panel8Resize();
+    else if (watched == Panel10 && event->type() == QEvent::LayoutRequest)
+        fitPanel10();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportChoice::applyTexts(const Translator &translate)

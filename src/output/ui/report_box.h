@@ -56,6 +56,10 @@ public:
     QTabWidget *PageControl3 = nullptr;
     QWidget *TabSheet11 = nullptr; // "Description"
     QPlainTextEdit *DescriptionMemo = nullptr;
+    QWidget *Panel8 = nullptr;  // the bottom panel
+    QWidget *Panel10 = nullptr; // the controls, centred in Panel8
+    // Centres Panel10 in Panel8.
+    void Panel8Resize();
 
     void applyTexts(const Translator &translate);
     // Shows the chosen entry's description and its tab; answers the entry's text, empty when
@@ -65,6 +69,12 @@ public:
 signals:
     // The user chose an entry; its text is the report last viewed.
     void reportChosen(const QString &text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    class QHBoxLayout *panelLayout = nullptr; // Panel10's row of controls
+    // Panel10 at the size its controls ask for, Panel8 as high.
+    void fitPanel10();
 
 private:
     ReportBox *m_box = nullptr;

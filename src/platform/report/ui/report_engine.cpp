@@ -130,11 +130,13 @@ void ReportEngine::connectViewer(ReportViewer *viewer)
 void ReportEngine::cancel()
 {
     m_stop = true;
+    m_stopPrinting = true;
 }
 
 void ReportEngine::pageLimitReached()
 {
     m_stop = true;
+    m_stopPrinting = true;
 }
 
 void ReportEngine::resetDevices()
@@ -252,7 +254,7 @@ bool ReportEngine::printToPrinter()
     if (!painter.begin(&printer))
         return fail(QStringLiteral("The printer %1 cannot print").arg(printer.printerName()));
     m_printing = true;
-    m_stop = false;
+    m_stopPrinting = false;
     // The pages keep their real size; on paper too small for them each page is scaled down
     // to fit, and centred.
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
@@ -280,7 +282,7 @@ bool ReportEngine::printToPrinter()
         painter.restore();
         // The window stays responsive; a stop takes effect after this page.
         QCoreApplication::processEvents();
-        if (m_stop)
+        if (m_stopPrinting)
             break;
     }
     painter.end();

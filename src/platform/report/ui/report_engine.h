@@ -86,6 +86,8 @@ private:
     QPointer<ReportViewer> m_viewer;
     bool m_printing = false;
     bool m_stop = false;
+    // Apart from m_stop, so a preview made while the printer runs does not undo a stop.
+    bool m_stopPrinting = false;
     bool m_cancelled = false;
     QString m_lastError;
     std::shared_ptr<const GeneratedReport> m_pages;

@@ -1,0 +1,342 @@
+// The reports page over a small collection: a report previewed, the blank and comma-delimited
+// messages, a template that cannot be loaded, black and white, graphs, saving through the
+// export devices, the zoom and page boxes, the status text and the centred controls.
+#include "collection/main_data.h"
+#include "collection/series_tree.h"
+#include "output/report_pipelines.h"
+#include "output/ui/reports_page.h"
+#include "platform/folders.h"
+#include "platform/registry.h"
+#include "platform/report/report_layout.h"
+#include "platform/report/report_pages.h"
+#include "platform/report/ui/report_engine.h"
+#include "platform/report/ui/report_viewer.h"
+#include "platform/widgets/file_dialog_seam.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const Translator kEnglish = [](const QString &, const QString &, const QString &text) { return text; };
+
+ReportTemplate coinList(const QString &textFile = {})
+{
+    ReportTemplate t;
+    t.name = QStringLiteral("Coin list");
+    t.pipeline = QStringLiteral("Coins");
+    t.textFileName = textFile;
+    ReportBand detail;
+    detail.kind = BandKind::Detail;
+    detail.height = 6;
+    ReportObject year;
+    year.kind = ObjectKind::DBText;
+    year.name = QStringLiteral("Year");
+    year.field = QStringLiteral("Year_1");
+    year.width = 20;
+    year.height = 5;
+    year.fontColor = Qt::red;
+    detail.objects.push_back(year);
+    t.bands.push_back(detail);
+    return t;
+}
+
+struct PageFixture {
+    QTemporaryDir dir;
+    MainData data;
+    ReportPipelines pipelines;
+    SeriesNode *series = nullptr;
+    QStringList messages;
+    std::unique_ptr<ReportsPage> page;
+
+    PageFixture()
+    {
+        Folders::setSettingsFile(dir.filePath(QStringLiteral("settings.ini")));
+        SeriesNode *top = data.Tree.addNode(nullptr, QStringLiteral("Collection"));
+        series = data.Tree.addNode(top, QStringLiteral("Cents"));
+        series->info.CoinType = 7;
+        for (int year = 1900; year < 1960; ++year) {
+            auto coin = std::make_unique<tCoinInfo>();
+            coin->CoinType = 7;
+            coin->Year = year;
+            coin->Folder = series;
+            data.CoinList.push_back(std::move(coin));
+        }
+        ReportsPageHost host;
+        host.data = &data;
+        host.pipelines = &pipelines;
+        host.translate = kEnglish;
+        host.selectedSeries = [this] { return series; };
+        host.gridRow = [] { return 0; };
+        host.binOnly = [] { return false; };
+        host.showMessage = [this](const QString &text) { messages.append(text); };
+        host.dataFolder = dir.path();
+        page = std::make_unique<ReportsPage>(std::move(host));
+        page->applyTexts(kEnglish);
+        page->resize(1000, 700);
+    }
+
+    // A template entry; `layout` empty writes a damaged file.
+    void choose(const QString &name, const tReportInfo &header, const QByteArray &layout)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reportTemplateBytes(header, layout));
+        file.close();
+        std::vector<ReportEntry> entries;
+        ReportEntry entry;
+        entry.text = name;
+        entry.info = copyReportInfo(header);
+        entry.info->FileName = path;
+        entries.push_back(std::move(entry));
+        page->reportBox()->setEntries(std::move(entries), 0);
+    }
+
+    void preview() { page->PageControl3->setCurrentWidget(page->TabSheet10); }
+};
+
+tReportInfo coinsHeader()
+{
+    tReportInfo info;
+    info.Pipeline = PipelineCoins;
+    info.CoinFilter = 1;
+    info.EntryTypeCoins = 2;
+    return info;
+}
+
+} // namespace
+
+class TestReportsPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void previewed();
+    void blankAndCommaDelimited();
+    void templateNotLoaded();
+    void blackAndWhite();
+    void graphEntry();
+    void saved();
+    void zoomBox_data();
+    void zoomBox();
+    void pageBox();
+    void statusText_data();
+    void statusText();
+    void centred();
+};
+
+void TestReportsPage::previewed()
+{
+    PageFixture f;
+    f.choose(QStringLiteral("List.RTM"), coinsHeader(), ReportLayout::write(coinList()));
+    f.page->show();
+    f.preview();
+    QVERIFY(f.messages.isEmpty());
+    QVERIFY(f.page->ppViewer1->isVisible());
+    QVERIFY(!f.page->Label9->isVisible());
+    QVERIFY(f.page->ppViewer1->pageCount() >= 1);
+    QCOMPARE(f.data.ReportList.size(), 60);
+    for (QWidget *control : {static_cast<QWidget *>(f.page->reportBox()), static_cast<QWidget *>(f.page->spbPreviewPrint),
+                             static_cast<QWidget *>(f.page->ZoomEdit), static_cast<QWidget *>(f.page->ColorCheck)}) {
+        QVERIFY(control->isEnabled());
+        QVERIFY(control->isVisible());
+    }
+    f.page->spbPreviewLast->click();
+    QCOMPARE(f.page->mskPreviewPage->text(), QString::number(f.page->ppViewer1->pageCount()));
+    f.page->spbPreviewWhole->click();
+    QCOMPARE(f.page->ZoomEdit->text(), QString::number(f.page->ppViewer1->calculatedZoom()));
+    QVERIFY(f.page->spbPreviewWhole->isChecked());
+}
+
+void TestReportsPage::blankAndCommaDelimited()
+{
+    PageFixture f;
+    tReportInfo header = coinsHeader();
+    header.Need = true; // no coin is needed
+    f.choose(QStringLiteral("Needed.RTM"), header, ReportLayout::write(coinList()));
+    f.page->show();
+    f.preview();
+    QVERIFY(f.page->Label9->isVisible());
+    QVERIFY(!f.page->ppViewer1->isVisible());
+    QCOMPARE(f.page->previewMessageText(),
+             QStringLiteral("There is no data in the currently selected report\r\r"
+                            "The report is blank because the requested information does not exist.\r"
+                            "For example, if you're printing a list of wheat cents, and you have no wheat cents, then the "
+                            "report would be blank."));
+    QCOMPARE(f.page->Label9->text().count(QLatin1Char('\n')), 3);
+    QVERIFY(f.page->reportBox()->isEnabled());
+    QVERIFY(!f.page->spbPreviewPrint->isEnabled());
+
+    f.choose(QStringLiteral("Export.RTM"), coinsHeader(), ReportLayout::write(coinList(QStringLiteral(" coins.csv "))));
+    f.page->SetupReportList();
+    QVERIFY(f.page->Label9->isVisible());
+    QVERIFY(f.page->previewMessageText().contains(QLatin1String("to a file named coins.csv\rPress the print button")));
+    QVERIFY(f.page->spbPreviewPrint->isEnabled());
+    QVERIFY(!f.page->SpeedButton1->isEnabled());
+    QVERIFY(f.page->reportBox()->isEnabled());
+}
+
+void TestReportsPage::templateNotLoaded()
+{
+    PageFixture f;
+    f.choose(QStringLiteral("Broken.RTM"), coinsHeader(), QByteArray("not a layout"));
+    f.page->show();
+    f.preview();
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY(f.messages.first().contains(QLatin1String("Broken.RTM")));
+    QVERIFY(!f.page->ppViewer1->isVisible());
+    QVERIFY(f.page->reportBox()->isEnabled());
+    QVERIFY(f.page->spbPreviewPrint->isEnabled());
+}
+
+void TestReportsPage::blackAndWhite()
+{
+    PageFixture f;
+    f.choose(QStringLiteral("List.RTM"), coinsHeader(), ReportLayout::write(coinList()));
+    f.page->ColorCheck->click(); // off, and remembered
+    QCOMPARE(Registry().readBool("Color printing", true), false);
+    f.page->SetupReportList();
+    QCOMPARE(f.page->MyReport->reportTemplate().bands[0].objects[0].fontColor, QColor(Qt::black));
+    f.page->ColorCheck->click();
+    f.page->SetupReportList();
+    QCOMPARE(f.page->MyReport->reportTemplate().bands[0].objects[0].fontColor, QColor(Qt::red));
+}
+
+void TestReportsPage::graphEntry()
+{
+    PageFixture f;
+    std::vector<ReportEntry> entries;
+    entries.push_back(::graphEntry(0, kEnglish));
+    f.page->reportBox()->setEntries(std::move(entries), 0);
+    f.page->show();
+    f.preview();
+    QVERIFY(f.page->ChartPanel->isVisible());
+    QVERIFY(!f.page->ppViewer1->isVisible());
+    QVERIFY(!f.page->ColorCheck->isVisible());
+    QVERIFY(!f.page->ZoomEdit->isVisible());
+    QVERIFY(f.page->reportBox()->isVisible());
+    QVERIFY(f.page->reportBox()->isEnabled());
+    QVERIFY(f.page->spbPreviewPrint->isVisible());
+    QVERIFY(!f.page->spbPreviewPrint->isEnabled()); // nothing to print until graphs are drawn
+}
+
+void TestReportsPage::saved()
+{
+    PageFixture f;
+    f.choose(QStringLiteral("List.RTM"), coinsHeader(), ReportLayout::write(coinList()));
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("out")));
+    FileDialogScript script;
+    script.answer(f.dir.filePath(QStringLiteral("out/rep.htm")), 2);
+    script.answer(f.dir.filePath(QStringLiteral("out/rep.htm")), 1);
+    f.page->SpeedButton1->click();
+    QVERIFY(f.messages.isEmpty());
+    QVERIFY(QFileInfo::exists(f.dir.filePath(QStringLiteral("out/rep.PDF"))));
+    QCOMPARE(Registry().readString("HTML Path"), f.dir.filePath(QStringLiteral("out")));
+    f.page->SpeedButton1->click();
+    QVERIFY(QFileInfo::exists(f.dir.filePath(QStringLiteral("out/rep.htm"))));
+    QVERIFY(!QFileInfo::exists(f.dir.filePath(QStringLiteral("out/rep.HTM"))));
+    QCOMPARE(script.asked().size(), 2);
+    QCOMPARE(script.asked().at(1).initialFolder, f.dir.filePath(QStringLiteral("out")));
+    QCOMPARE(f.page->MyReport->deviceType(), QStringLiteral("Screen"));
+    QCOMPARE(f.page->MyReport->textFileName(), QString());
+    QVERIFY(f.page->SpeedButton1->isEnabled());
+
+    // A folder that cannot be written: the reason is shown, the page is usable again.
+    script.answer(f.dir.filePath(QStringLiteral("missing/rep.rtf")), 3);
+    f.page->SpeedButton1->click();
+    QCOMPARE(f.messages.size(), 1);
+    QCOMPARE(f.page->MyReport->deviceType(), QStringLiteral("Screen"));
+    QVERIFY(f.page->SpeedButton1->isEnabled());
+    QVERIFY(f.page->reportBox()->isEnabled());
+}
+
+void TestReportsPage::zoomBox_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("above the largest") << "300" << "250";
+    QTest::newRow("below the smallest") << "5" << "20";
+    QTest::newRow("letters dropped") << "1a2b0" << "120";
+    QTest::newRow("empty") << "" << "20";
+}
+
+void TestReportsPage::zoomBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    PageFixture f;
+    f.page->show();
+    f.page->spbPreviewWidth->click();
+    f.page->ZoomEdit->clear();
+    QTest::keyClicks(f.page->ZoomEdit, typed);
+    QTest::keyClick(f.page->ZoomEdit, Qt::Key_Return);
+    QCOMPARE(f.page->ZoomEdit->text(), shown);
+    QCOMPARE(f.page->ppViewer1->zoomPercentage(), shown.toInt());
+    QCOMPARE(f.page->ppViewer1->zoomSetting(), ReportViewer::ZoomSetting::Percentage);
+    QVERIFY(!f.page->spbPreviewWidth->isChecked());
+}
+
+void TestReportsPage::pageBox()
+{
+    PageFixture f;
+    f.choose(QStringLiteral("List.RTM"), coinsHeader(), ReportLayout::write(coinList()));
+    f.page->show();
+    f.preview();
+    QVERIFY(f.page->ppViewer1->pageCount() >= 2);
+    QLineEdit *box = f.page->mskPreviewPage;
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("x2"));
+    QCOMPARE(box->text(), QStringLiteral("2"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(f.page->ppViewer1->AbsolutePageNo(), 2);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->text(), QString());
+    QTest::keyClick(box, Qt::Key_Return); // an empty box names no page
+    QCOMPARE(f.page->ppViewer1->AbsolutePageNo(), 2);
+    QVERIFY(f.messages.isEmpty());
+    // The up-down steps from the box's number.
+    f.page->ZoomEdit->setText(QStringLiteral("249"));
+    f.page->UpDown5Click(1);
+    f.page->UpDown5Click(1);
+    QCOMPARE(f.page->ZoomEdit->text(), QStringLiteral("250"));
+    QCOMPARE(f.page->ppViewer1->zoomPercentage(), 250);
+}
+
+void TestReportsPage::statusText_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("cut before the words") << "Generating page 3 for report List" << "Generating page 3 ";
+    QTest::newRow("whole without them") << "12 pages" << "12 pages";
+    QTest::newRow("first of two") << "a for report b for report c" << "a ";
+}
+
+void TestReportsPage::statusText()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, shown);
+    PageFixture f;
+    f.page->ppViewer1StatusChange(status);
+    QCOMPARE(f.page->StatusBar1->currentMessage(), shown);
+}
+
+void TestReportsPage::centred()
+{
+    PageFixture f;
+    f.page->show();
+    for (int width : {1000, 1600, 1201}) {
+        f.page->resize(width, 700);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.page->Panel10->x(), (f.page->Panel8->width() - f.page->Panel10->width()) / 2);
+        QVERIFY(f.page->Panel10->x() >= 0);
+    }
+}
+
+QTEST_MAIN(TestReportsPage)
+#include "test_reports_page.moc"
