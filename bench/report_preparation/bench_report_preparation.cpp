@@ -1,0 +1,48 @@
+// Preparing a Coins report of the whole collection from the root: collecting every coin with its
+// price entry, sorting by three keys and merging equal records. The engine's generation is not
+// timed. Usage: bench_report_preparation [coins] [series]
+#include "bench_figures.h"
+#include "collection/main_data.h"
+#include "collection/series_tree.h"
+#include "output/report_preparation.h"
+#include "synthetic_collection.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int coins = args.size() > 1 ? args.at(1).toInt() : 100000;
+    const int series = args.size() > 2 ? args.at(2).toInt() : 2000;
+
+    MainData data;
+    makeSyntheticCollection(data, coins, series, 7);
+    tReportInfo info;
+    info.Pipeline = PipelineCoins;
+    info.CoinFilter = 1;
+    info.EntryTypeCoins = 2;
+    info.CoinSortMask = {255, 1, 2, 0, 0, 0};
+    info.MergeSearch = true;
+    ReportSource source;
+    source.selectedSeries = data.Tree.firstNode();
+
+    std::vector<double> runs;
+    qsizetype records = 0;
+    for (int run = 0; run < 7; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        clearReportRecords(data);
+        collectReportRecords(data, info, source);
+        runs.push_back(timer.nsecsElapsed() / 1e6);
+        records = data.ReportList.size();
+    }
+    std::printf("Coins report of %d coins in %d series from the root (keys tree order, year, mint; merged): "
+                "%lld records, median %.1f ms\n",
+                coins, series, static_cast<long long>(records), bench::median(runs));
+    return 0;
+}
