@@ -487,6 +487,25 @@ private:
     std::unique_ptr<ReportPipelines> m_reportPipelines;
     // --- end of the report list block
 
+    // --- Varieties page (main_form_varieties.cpp)
+public:
+    class VarietiesPage *varietiesPage() const { return m_varietiesPage; }
+    // Lays the page out for the mode and shows or hides its tab (start-up, mode switch).
+    void SetupVarieties();
+
+private:
+    bool varietiesTabWanted(const SeriesNode *node) const;
+    // Shown, the tab goes to its place beside the series page; hidden, further back.
+    void placeVarietiesTab(bool shown);
+    // Series change steps: a pending change written to its own series, then the page loaded
+    // for the new one while it is shown.
+    void saveVarietiesForSeriesChange(SeriesNode *node);
+    void loadVarietiesForSeriesChange(SeriesNode *node);
+    // The close query's last step: false when a pending change could not be written.
+    bool saveVarietiesAtClose();
+    class VarietiesPage *m_varietiesPage = nullptr;
+    // --- end of the varieties page block
+
     // --- Coin list (main_form_coins.cpp): the grid of the coins page
 public:
     // The coin on the grid's current row, or nullptr when no coin is shown.

@@ -22,7 +22,6 @@ namespace {
 constexpr int kHelpBarGap = 16;     // between the last tab and the status bar
 constexpr int kHelpBarRight = 4;    // from the window's right edge
 constexpr int kHelpBarBottom = 3;   // from the window's bottom edge
-constexpr int kVarietyMargin = 4;
 constexpr int kWheelNotch = 120;    // angle units of one notch of a mouse wheel
 } // namespace
 
@@ -66,12 +65,6 @@ void TMainForm::FormResize()
     }
     // The grids' sizes, their column width from the laid-out width, the current cell kept in view.
     resizePriceGrids();
-
-    // The variety picture is square across the panel; its text below takes the same width.
-    const int side = std::max(0, VarietyPanel->width() - 2 * kVarietyMargin);
-    VarietyImagePanel->setGeometry(kVarietyMargin, kVarietyMargin, side, side);
-    const int textTop = VarietyImagePanel->geometry().bottom() + 1 + kVarietyMargin;
-    VarietyMemo->setGeometry(kVarietyMargin, textTop, side, std::max(0, VarietyPanel->height() - textTop - kVarietyMargin));
 
     const int split = isMaximized() ? m_settings.MaximizedSplit : m_settings.NormalSplit;
     const int total = Splitter1->height() - Splitter1->handleWidth();

@@ -501,11 +501,7 @@ void TMainForm::MA_LiveSpellExecute()
     m_liveSpell->setActive(m_settings.liveSpell);
 }
 
-void TMainForm::EditVarieties1Click()
-{
-    switchOption(m_settings.EditVarieties, SettingName::EditVarieties);
-    selectSeries(m_selectedSeries);
-}
+// EditVarieties1Click: main_form_varieties.cpp
 
 void TMainForm::MA_NoResizeExecute()
 {

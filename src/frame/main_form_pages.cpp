@@ -2,6 +2,7 @@
 // that runs when the user turns to another page.
 #include "frame/main_form.h"
 
+#include "catalogue/ui/varieties_page.h"
 #include "frame/event_hook.h"
 #include "frame/live_spell.h"
 #include "platform/folders.h"
@@ -45,12 +46,6 @@ QTextEdit *makeRichText(QWidget *parent, const char *name)
     field->setObjectName(QString::fromLatin1(name));
     field->setContextMenuPolicy(Qt::CustomContextMenu);
     return field;
-}
-
-bool hasVarietiesFile(const SeriesNode *node)
-{
-    const QString name = QStringLiteral("Varieties/%1.QVV").arg(node->info.CoinType);
-    return QFileInfo::exists(Folders::programFile(name));
 }
 
 } // namespace
@@ -107,22 +102,7 @@ void TMainForm::createPricingPage()
     createPriceGrids();
 }
 
-void TMainForm::createVarietiesPage()
-{
-    auto *row = new QHBoxLayout(VarietiesSheet);
-    row->setContentsMargins(4, 4, 4, 4);
-    row->setSpacing(4);
-    VarietyListPanel = new QWidget(VarietiesSheet);
-    VarietyListPanel->setObjectName(QStringLiteral("VarietyListPanel"));
-    row->addWidget(VarietyListPanel, 1);
-    VarietyPanel = new QWidget(VarietiesSheet);
-    VarietyPanel->setObjectName(QStringLiteral("VarietyPanel"));
-    row->addWidget(VarietyPanel);
-    VarietyImagePanel = new QWidget(VarietyPanel);
-    VarietyImagePanel->setObjectName(QStringLiteral("VarietyImagePanel"));
-    VarietyMemo = makeRichText(VarietyPanel, "VarietyMemo");
-    onResize(VarietyPanel, [this] { FormResize(); });
-}
+// createVarietiesPage: main_form_varieties.cpp
 
 void TMainForm::createCoinsPage()
 {
@@ -175,6 +155,7 @@ void TMainForm::applyPageTexts()
     setText(PageControl2, InfoSheet, form("Info", "Info"));
     setText(PageControl2, TabSheet9, form("Stats", "Stats"));
     applySeriesPageTexts();
+    m_varietiesPage->applyTexts();
     RichEdit1->setToolTip(Translate(QStringLiteral("Hints"), QStringLiteral("Info"),
                                     QStringLiteral("Notes about the selected series")));
 }
@@ -202,7 +183,7 @@ void TMainForm::selectSeries(SeriesNode *node)
     const bool belowRoot = node && node->parent();
     setPageVisible(CoinsSheet, belowRoot);
     setPageVisible(PricingSheet, belowRoot);
-    setPageVisible(VarietiesSheet, belowRoot && (m_settings.EditVarieties || hasVarietiesFile(node)));
+    placeVarietiesTab(varietiesTabWanted(node));
     PageControl1->setTabText(PageControl1->indexOf(CoinsSheet), coinsPageCaption());
     SetHelpPos();
 }
@@ -302,11 +283,7 @@ void TMainForm::showSeriesPage(QWidget *page)
     }
 }
 
-void TMainForm::showVarietiesPage(QWidget *page)
-{
-    if (page == VarietiesSheet)
-        m_liveSpell->watch(VarietyMemo);
-}
+// showVarietiesPage, leaveVarietiesPage: main_form_varieties.cpp
 
 void TMainForm::showCoinsPage(QWidget *page)
 {
@@ -318,4 +295,3 @@ void TMainForm::showCoinsPage(QWidget *page)
 void TMainForm::closeEnlargedPicture(QWidget *) { stopPrintingReport(); }
 void TMainForm::applyReportChoice(QWidget *) {}
 void TMainForm::restoreNotesEditor(QWidget *) {}
-void TMainForm::leaveVarietiesPage() {} // saves the shown variety's unsaved changes

@@ -57,7 +57,9 @@ const std::vector<TMainForm::SeriesChangeStep> &TMainForm::seriesChangeSteps()
         // the favourite box (favourites), the series text (series text)
         {"statistics", &TMainForm::refreshStatistics, FullChange},
         {"price list", &TMainForm::fillSeriesPrices, FullChange},
+        {"varieties written", &TMainForm::saveVarietiesForSeriesChange, FullChange},
         {"pages", &TMainForm::showSeriesPages, FullChange},
+        {"varieties page", &TMainForm::loadVarietiesForSeriesChange, FullChange},
         // the theme checks (themes), the coin editor's comment label (coin editor)
         {"status bar", &TMainForm::placeSeriesStatusBar, EveryChange},
         {"pricing page", &TMainForm::showSeriesPricing, EveryChange},

@@ -66,6 +66,7 @@ void TMainForm::FormCreate()
     m_data.DeletePictureList.clear();
     m_data.LastFileName.clear();
     readSecondPassSettings(registry, m_settings, Scale1, Scale2);
+    SetupVarieties();
     m_data.LastFileName = m_settings.LastFileName;
     m_data.Alternate = m_settings.Alternate;
     m_data.ColOrderList = m_settings.ColOrderList;
@@ -196,7 +197,8 @@ bool TMainForm::FormCloseQuery()
         if (!bullionForm()->FormCloseQuery(this))
             return false;
     }
-    return true;
+    // Last: a variety change that could not be written keeps the window open.
+    return saveVarietiesAtClose();
 }
 
 void TMainForm::FormClose()
