@@ -686,6 +686,28 @@ public slots:
     void MA_BullionExecute();
 private:
     QPointer<class TBullionForm> m_bullionForm;
+public:
+    // The keypad converters.
+    bool BurmeseInUse = false;
+    bool ThailandInUse = false;
+    bool BengaliInUse = false;
+    bool NepalInUse = false;
+    bool NepalScript = false; // the Nepali converter's alternate styles, for this run only
+    class TBurmeseForm *burmeseForm() const;
+    class TThailandForm *thailandForm() const;
+    class TBengaliForm *bengaliForm() const;
+    class TNepalForm *nepalForm() const;
+public slots:
+    void MA_BurmaExecute();
+    void MA_ThaiExecute();
+    void MA_BengaliExecute();
+    void MA_NepalExecute();
+private:
+    struct ConverterHost converterHost(bool &inUse);
+    QPointer<class TBurmeseForm> m_burmeseForm;
+    QPointer<class TThailandForm> m_thailandForm;
+    QPointer<class TBengaliForm> m_bengaliForm;
+    QPointer<class TNepalForm> m_nepalForm;
     // --- end of the tool windows block
 
 public slots:

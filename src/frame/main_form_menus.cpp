@@ -350,6 +350,10 @@ void TMainForm::createToolsMenu()
     MA_Thai = makeAction(menu, "MA_Thai", Picture::DateConverter);
     MA_Bengali = makeAction(menu, "MA_Bengali", Picture::DateConverter);
     MA_Nepal = makeAction(menu, "MA_Nepal", Picture::DateConverter);
+    connect(MA_Burma, &QAction::triggered, this, &TMainForm::MA_BurmaExecute);
+    connect(MA_Thai, &QAction::triggered, this, &TMainForm::MA_ThaiExecute);
+    connect(MA_Bengali, &QAction::triggered, this, &TMainForm::MA_BengaliExecute);
+    connect(MA_Nepal, &QAction::triggered, this, &TMainForm::MA_NepalExecute);
     MA_Japan = makeAction(menu, "MA_Japan", Picture::DateConverter);
     MA_Taiwan = makeAction(menu, "MA_Taiwan", Picture::DateConverter);
     MA_NBN = makeAction(menu, "MA_NBN", Picture::NationalBank);

@@ -40,6 +40,7 @@ void TMainForm::FormCreate()
     connect(Timer2, &QTimer::timeout, this, &TMainForm::Timer2Timer);
 
     AutoSaveTicks = 0;
+    NepalScript = false;
     m_data.LastDir.clear();
     m_data.CurrYear = Clock::today().year();
     m_data.resetGradeTitles();

@@ -4,6 +4,7 @@
 
 #include "platform/widgets/tool_window.h"
 #include "tools/ui/bullion_form.h"
+#include "tools/ui/converter_keypad_form.h"
 
 TBullionForm *TMainForm::bullionForm() const
 {
@@ -23,4 +24,57 @@ void TMainForm::MA_BullionExecute()
         };
         return new TBullionForm(host, this);
     });
+}
+
+TBurmeseForm *TMainForm::burmeseForm() const
+{
+    return m_burmeseForm.data();
+}
+
+TThailandForm *TMainForm::thailandForm() const
+{
+    return m_thailandForm.data();
+}
+
+TBengaliForm *TMainForm::bengaliForm() const
+{
+    return m_bengaliForm.data();
+}
+
+TNepalForm *TMainForm::nepalForm() const
+{
+    return m_nepalForm.data();
+}
+
+ConverterHost TMainForm::converterHost(bool &inUse)
+{
+    ConverterHost host{m_data, inUse, NepalScript, Scale1, Scale2, {}};
+    host.translate = [this](const char *section, const char *key, const char *english) {
+        return Translate(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromLatin1(english));
+    };
+    return host;
+}
+
+void TMainForm::MA_BurmaExecute()
+{
+    openToolWindow(BurmeseInUse, m_burmeseForm, *this,
+                   [this] { return new TBurmeseForm(converterHost(BurmeseInUse), this); });
+}
+
+void TMainForm::MA_ThaiExecute()
+{
+    openToolWindow(ThailandInUse, m_thailandForm, *this,
+                   [this] { return new TThailandForm(converterHost(ThailandInUse), this); });
+}
+
+void TMainForm::MA_BengaliExecute()
+{
+    openToolWindow(BengaliInUse, m_bengaliForm, *this,
+                   [this] { return new TBengaliForm(converterHost(BengaliInUse), this); });
+}
+
+void TMainForm::MA_NepalExecute()
+{
+    openToolWindow(NepalInUse, m_nepalForm, *this,
+                   [this] { return new TNepalForm(converterHost(NepalInUse), this); });
 }

@@ -25,8 +25,7 @@ const QStringList &unbuiltCommands()
         QStringLiteral("MA_FilterSearch"), QStringLiteral("MA_FindTracked"), QStringLiteral("MA_TrackAll"),
         QStringLiteral("MA_UntrackAll"), QStringLiteral("MA_TrackToBin"), QStringLiteral("MA_TrackToClip"),
         QStringLiteral("MA_Hebrew"), QStringLiteral("MA_Roman"),
-        QStringLiteral("MA_Arab"), QStringLiteral("MA_Burma"), QStringLiteral("MA_Thai"),
-        QStringLiteral("MA_Bengali"), QStringLiteral("MA_Nepal"), QStringLiteral("MA_Japan"),
+        QStringLiteral("MA_Arab"), QStringLiteral("MA_Japan"),
         QStringLiteral("MA_Taiwan"), QStringLiteral("MA_NBN"), QStringLiteral("MA_Tips"),
         QStringLiteral("MA_webpage"), QStringLiteral("MA_EmailHollowfen"), QStringLiteral("MA_About"),
         // The rich text fields' pop-up menu: the font of the series text.

@@ -24,7 +24,7 @@
 namespace {
 
 // The window as designed; everything is scaled by the screen factor.
-constexpr int kPageWidth = 312;
+constexpr int kPageWidth = 340; // wide enough for a Thai year in the dates grid
 constexpr int kPageHeight = 384;
 constexpr int kKeyWidth = 58;
 constexpr int kKeyHeight = 94;
