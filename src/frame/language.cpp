@@ -117,6 +117,34 @@ LanguageFile LanguageFile::parse(const QByteArray &bytes)
     return file;
 }
 
+QStringList languageFileSectionLines(const QByteArray &bytes, const QString &section)
+{
+    const QString wanted = folded(section);
+    QStringList lines;
+    bool inSection = false;
+    bool found = false;
+    for (QStringView raw : splitLines(decode(bytes))) {
+        const QStringView line = trimBlanks(raw);
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')) && line.size() >= 2) {
+            if (found)
+                break; // a repeated section of the name is not read
+            inSection = folded(line.sliced(1, line.size() - 2)) == wanted;
+            found = inSection;
+            continue;
+        }
+        if (inSection)
+            lines.append(line.toString());
+    }
+    return lines;
+}
+
+QString trimmedOfBlanks(QStringView text)
+{
+    return trimBlanks(text).toString();
+}
+
 std::optional<QString> LanguageFile::value(const QString &section, const QString &key) const
 {
     const auto found = m_sections.constFind(folded(section));

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -41,6 +42,13 @@ public:
 private:
     QHash<QString, QHash<QString, QString>> m_sections; // by folded section, then folded key
 };
+
+// The lines of the first section of that name (matched without regard to case) in a file of
+// the language files' form: decoded and trimmed the same way, empty lines and ";" notes left
+// out, in file order. Empty when the section is absent.
+QStringList languageFileSectionLines(const QByteArray &bytes, const QString &section);
+// Blanks (spaces and control characters) cut from both ends, as every line and value is.
+QString trimmedOfBlanks(QStringView text);
 
 class Language : public QObject
 {

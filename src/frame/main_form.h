@@ -710,6 +710,16 @@ private:
     QPointer<class TNepalForm> m_nepalForm;
     // --- end of the tool windows block
 
+    // --- Tip of the day and the menu shortcuts (main_form_tips.cpp)
+public slots:
+    void MA_TipsExecute();
+    void MA_MenuShortcutsExecute();
+private:
+    class TTipForm *makeTipForm();
+    // The deferred start-up's tip, while the option is on. Modal without holding up the start-up.
+    void showStartupTip();
+    // --- end of the tips block
+
 public slots:
     void MA_LEnglishExecute();
     void MA_LspanishExecute();

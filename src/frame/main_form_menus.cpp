@@ -256,6 +256,7 @@ void TMainForm::createFileMenu()
     Options1->addSeparator();
     MA_MenuShortcuts = makeAction(Options1, "MA_MenuShortcuts", Picture::Shortcuts);
     Options1->addAction(MA_MenuShortcuts);
+    connect(MA_MenuShortcuts, &QAction::triggered, this, &TMainForm::MA_MenuShortcutsExecute);
     Programlanguage1 = Options1->addMenu(mainPicture(Picture::Language), QString());
     Programlanguage1->setObjectName(QStringLiteral("Programlanguage1"));
     QAction *TMainForm::*languages[] = {&TMainForm::MA_LEnglish, &TMainForm::MA_Lspanish, &TMainForm::MA_Lfrench,
@@ -367,6 +368,7 @@ void TMainForm::createToolsMenu()
     MA_EmailHollowfen = makeAction(menu, "MA_EmailHollowfen", Picture::Mail);
     MA_About = makeAction(menu, "MA_About", Picture::About);
     menu->addActions({MA_Tips, MA_Contents, MA_webpage, MA_EmailHollowfen, MA_About});
+    connect(MA_Tips, &QAction::triggered, this, &TMainForm::MA_TipsExecute);
 }
 
 void TMainForm::applyMenuTexts()
@@ -455,12 +457,13 @@ void TMainForm::mDisplayMenuPopup()
 
 void TMainForm::applyShortcuts()
 {
+    const std::vector<QKeySequence> sequences = shortcutsToApply(m_settings.shortcuts);
     for (int i = 0; i < kShortcutCount; ++i) {
         const ShortcutSetting &setting = ShortcutSettings()[i];
         QAction *action = findChild<QAction *>(QLatin1String(setting.action));
         Q_ASSERT(action);
         if (action)
-            action->setShortcut(shortcutToKeySequence(m_settings.shortcuts[i]));
+            action->setShortcut(sequences[std::size_t(i)]);
     }
 }
 

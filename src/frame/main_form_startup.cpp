@@ -87,6 +87,8 @@ void TMainForm::Timer1Timer()
     // Whatever happens below, the window ends up usable and the auto-save running.
     const auto enable = qScopeGuard([this] {
         setEnabled(true);
+        // After the window is enabled: a dialog of a disabled window could not be used.
+        showStartupTip();
         Timer2->start();
     });
 

@@ -1,5 +1,7 @@
 #include "frame/shortcut_keys.h"
 
+#include <QSet>
+
 #include <vector>
 
 namespace {
@@ -101,4 +103,23 @@ int keySequenceToShortcut(const QKeySequence &sequence)
         return code;
     }
     return 0;
+}
+
+std::vector<QKeySequence> shortcutsToApply(std::span<const int> codes)
+{
+    std::vector<QKeySequence> sequences;
+    sequences.reserve(codes.size());
+    QSet<int> taken; // by code, so the keypad's keys stay apart from the main keyboard's
+    for (int code : codes) {
+        QKeySequence sequence = shortcutToKeySequence(code);
+        if (!sequence.isEmpty()) {
+            const int held = keySequenceToShortcut(sequence);
+            if (taken.contains(held))
+                sequence = QKeySequence();
+            else
+                taken.insert(held);
+        }
+        sequences.push_back(sequence);
+    }
+    return sequences;
 }

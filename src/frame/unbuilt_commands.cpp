@@ -14,7 +14,6 @@ const QStringList &unbuiltCommands()
         QStringLiteral("PasteNode"), QStringLiteral("SelectObverseImage"), QStringLiteral("SelectReverseImage"),
         // File menu.
         QStringLiteral("AddCountries1"), QStringLiteral("MA_UDF"), QStringLiteral("MA_UserGrades"),
-        QStringLiteral("MA_MenuShortcuts"),
         // Display menu: the special series' pictures.
         QStringLiteral("StateQuarterImage1"), QStringLiteral("ATBquarterImage1"),
         QStringLiteral("PresidentialDollarImage1"),
@@ -26,7 +25,7 @@ const QStringList &unbuiltCommands()
         QStringLiteral("MA_UntrackAll"), QStringLiteral("MA_TrackToBin"), QStringLiteral("MA_TrackToClip"),
         QStringLiteral("MA_Hebrew"), QStringLiteral("MA_Roman"),
         QStringLiteral("MA_Arab"), QStringLiteral("MA_Japan"),
-        QStringLiteral("MA_Taiwan"), QStringLiteral("MA_NBN"), QStringLiteral("MA_Tips"),
+        QStringLiteral("MA_Taiwan"), QStringLiteral("MA_NBN"),
         QStringLiteral("MA_webpage"), QStringLiteral("MA_EmailHollowfen"), QStringLiteral("MA_About"),
         // The rich text fields' pop-up menu: the font of the series text.
         QStringLiteral("Font1"),

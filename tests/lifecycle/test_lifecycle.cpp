@@ -112,6 +112,8 @@ SeriesNode *seriesAtDepth(MainData &data, int depth)
 // A main window whose deferred start-up has run (with the given command line).
 std::unique_ptr<TMainForm> startedForm(const QStringList &commandLine = {})
 {
+    // The tip of the day would stand in front of the window at start-up.
+    Registry().writeBool(QStringLiteral("Show Tips"), false);
     auto form = std::make_unique<TMainForm>();
     form->setCommandLine(commandLine);
     form->setStartupDelay(0);

@@ -69,7 +69,9 @@ bool checkTips(const QByteArray &bytes, QString *error)
 {
     bool inEnglish = false;
     int tips = 0;
-    for (const QByteArray &raw : bytes.split('\n')) {
+    // The file is UTF-8 with a byte-order mark, which the program reads as UTF-8.
+    const QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    for (const QByteArray &raw : text.split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line.startsWith('[')) {
             inEnglish = line == "[English]";
