@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPictureLeft = 2;
@@ -89,6 +91,8 @@ ReportBox::ReportBox(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(30);
+    // Thirty characters is the width it asks for; a narrow window may give it less.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 12);
     // A list that scrolls, as long as the folder of templates may be, not a menu down the screen.
     auto *listStyle = new ListPopupStyle;
     listStyle->setParent(this);
@@ -200,7 +204,12 @@ void ReportChoice::fitPanel10()
 
 void ReportChoice::Panel8Resize()
 {
-    Panel10->move((Panel8->width() - Panel10->width()) / 2, 0);
+    // The row keeps its natural width where there is room; in a narrower window the report box
+    // gives way rather than the row running off both edges.
+    const int width = std::min(Panel10->sizeHint().width(), Panel8->width());
+    if (Panel10->width() != width)
+        Panel10->resize(width, Panel10->height());
+    Panel10->move((Panel8->width() - width) / 2, 0);
 }
 
 bool ReportChoice::eventFilter(QObject *watched, QEvent *event)
