@@ -132,7 +132,6 @@ TShortcutForm::TShortcutForm(const std::vector<QAction *> &actions, int Scale1, 
             line.LHotKey->setObjectName(QStringLiteral("HotKey%1").arg(next));
             if (line.LAction)
                 line.LHotKey->setKeySequence(line.LAction->shortcut());
-            line.LLabel->setBuddy(line.LHotKey);
             grid->addWidget(line.LLabel, row, 0);
             grid->addWidget(line.LHotKey, row, 1);
             ++row;

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 Q_LOGGING_CATEGORY(lcTipForm, "orrindel.frame.tips")
 
@@ -76,6 +78,10 @@ TTipForm::TTipForm(const TipHost &host, QWidget *parent)
     layout->addWidget(frame);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The tip takes the whole width the buttons' row gives the window, so no strip stays empty.
+    const int frameSpare = frameLayout->contentsMargins().left() + frameLayout->contentsMargins().right() +
+                           2 * frame->frameWidth();
+    TipText->setFixedWidth(std::max(scaled(kTipWidth), buttons->sizeHint().width() - frameSpare));
 
     m_tips = loadTips(m_host.Currentlanguage);
     NextBtnClick();
