@@ -95,6 +95,7 @@ void TMainForm::applySeriesPageTexts()
 {
     ViewSizeBtn->setText(Translate(QStringLiteral("Form"), QStringLiteral("View size"), QStringLiteral("View coin size")));
     showSeriesImageCaptions(selectedSeries());
+    TabSheet1Resize(); // the button takes the width of its caption in the new language
 }
 
 void TMainForm::showSeriesImageCaptions(SeriesNode *node)

@@ -291,6 +291,14 @@ private slots:
         QVERIFY(form.TabSheet1->rect().contains(form.ViewSizeBtn->geometry()));
         QVERIFY(!form.ViewSizeBtn->geometry().intersects(form.SeriesImagePanel1->geometry().translated(
             form.TabSheet5->mapTo(form.TabSheet1, QPoint(0, 0)))));
+
+        // In another language the button takes the width of its new caption.
+        QFile::remove(Folders::programFolder() + QStringLiteral("German.INI"));
+        QVERIFY(QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../data/program/German.INI"),
+                            Folders::programFolder() + QStringLiteral("German.INI")));
+        form.SetLanguage(LanguageGerman);
+        QCOMPARE(form.ViewSizeBtn->text(), QStringLiteral("Münzgröße anzeigen"));
+        QVERIFY(form.ViewSizeBtn->width() >= form.ViewSizeBtn->sizeHint().width());
     }
 
     // A step's progress text ("Adding ...") goes once the step is over.
