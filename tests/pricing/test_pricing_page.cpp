@@ -145,6 +145,43 @@ private slots:
         QCOMPARE(header->Col(), values->Col());
     }
 
+    // The columns are as wide as the frame works out for whole columns (the width less a
+    // grid line): the titles and the next columns fill the grid, with no sliver of a further
+    // column beyond the pixels that do not divide.
+    void wholeColumnsFill()
+    {
+        Fixture f(0, 30);
+        PriceGridView *values = f.page->PriceGrid;
+        const int client = f.page->valueClientWidth();
+        QCOMPARE(values->verticalHeader()->width() + values->viewport()->width(), client);
+        for (int columns : {3, 7, 8}) {
+            f.page->setColumnWidth(client / columns - 1);
+            const int cut = values->LeftCol() + columns - 1; // the titles take one of them
+            QCOMPARE(values->viewport()->width() - values->columnViewportPosition(cut), client % columns);
+            QCOMPARE(f.page->PriceGrid2->columnViewportPosition(cut), values->columnViewportPosition(cut));
+        }
+    }
+
+    // The button bar keeps its row centred as buttons show and hide.
+    void buttonRowCentred()
+    {
+        Fixture f(0, 3);
+        f.bar->resize(800, 40);
+        QWidget *row = f.page->AddPriceBtn->parentWidget();
+        const auto centred = [&] {
+            QCOMPARE(row->width(), row->sizeHint().width());
+            QVERIFY(qAbs(row->x() - (f.bar->width() - row->x() - row->width())) <= 1);
+        };
+        centred();
+        const int withViews = row->width();
+        f.page->BitBtn10Click();
+        centred();
+        QVERIFY(row->width() < withViews);
+        f.page->DisclaimOK_BtnClick();
+        centred();
+        QCOMPARE(row->width(), withViews);
+    }
+
     void disclaimerRoundTrip_data()
     {
         QTest::addColumn<int>("way"); // 0 its OK button, 1 the Disclaimer button again, 2 leaving the page

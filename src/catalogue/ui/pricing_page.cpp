@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kDisclaimerMargin = 16;
+constexpr int kGridLineWidth = 1;
 
 // Captions keep the program's lone carriage returns; a label breaks lines at "\n".
 QString shownLines(const QString &text)
@@ -154,11 +155,18 @@ void PricingPage::buildButtons(QWidget *panel4)
             ViewBoxChange();
     });
     connect(BitBtn10, &QPushButton::clicked, this, &PricingPage::BitBtn10Click);
-    panel4->installEventFilter(new ResizeFilter(this, [row, panel4] {
-        row->resize(row->sizeHint());
-        row->move((panel4->width() - row->width()) / 2, (panel4->height() - row->height()) / 2);
-    }));
-    row->resize(row->sizeHint());
+    m_buttonRow = row;
+    panel4->installEventFilter(new ResizeFilter(this, [this] { fitButtonRow(); }));
+    fitButtonRow();
+}
+
+void PricingPage::fitButtonRow()
+{
+    // Called whenever buttons show, hide or change their captions, so the row never keeps the
+    // room of hidden buttons and stays centred.
+    QWidget *panel4 = m_buttonRow->parentWidget();
+    m_buttonRow->resize(m_buttonRow->sizeHint());
+    m_buttonRow->move((panel4->width() - m_buttonRow->width()) / 2, (panel4->height() - m_buttonRow->height()) / 2);
 }
 
 void PricingPage::setEditors(PriceEditorSet *editors)
@@ -194,8 +202,7 @@ void PricingPage::applyTexts()
     BitBtn13->setText(QStringLiteral("Populate"));
     for (QWidget *w : {static_cast<QWidget *>(AddPriceBtn), static_cast<QWidget *>(DeletePriceBtn)})
         w->setStatusTip(w->toolTip());
-    if (auto *row = AddPriceBtn->parentWidget())
-        row->resize(row->sizeHint());
+    fitButtonRow();
 
     m_state.codeWords = priceValueCodeWords(tr);
     if (RadioButton4->isChecked())
@@ -317,8 +324,10 @@ int PricingPage::valueClientWidth() const
 
 void PricingPage::setColumnWidth(int width)
 {
-    PriceGrid->setColumnWidth(width);
-    PriceGrid2->setColumnWidth(width);
+    // The width given leaves room for the grid line right of each column; a column of the
+    // table holds its line, so as many whole columns fit as the width was worked out for.
+    PriceGrid->setColumnWidth(width + kGridLineWidth);
+    PriceGrid2->setColumnWidth(width + kGridLineWidth);
 }
 
 // --- Series and page steps
@@ -335,8 +344,7 @@ void PricingPage::setGridsShown(bool shown)
     RadioButton4->setVisible(shown);
     RadioButton3->setVisible(shown);
     WarningPanelPrices->setVisible(!shown);
-    if (auto *row = RadioButton4->parentWidget())
-        row->resize(row->sizeHint());
+    fitButtonRow();
 }
 
 void PricingPage::showSeriesPrices()
@@ -416,6 +424,7 @@ void PricingPage::BitBtn10Click()
     DeletePriceBtn->setEnabled(false);
     RadioButton4->hide();
     RadioButton3->hide();
+    fitButtonRow();
     m_editors->hideAll();
     BitBtn10->setEnabled(false);
     m_caption.clear();

@@ -90,6 +90,8 @@ public:
 private:
     void buildGrids(QWidget *pricePanel);
     void buildButtons(QWidget *panel4);
+    // The button bar's row sized to the buttons shown and centred in the bar.
+    void fitButtonRow();
     void repaintGrids();
     void updateCursor();
     void setGridsShown(bool shown);
@@ -105,6 +107,7 @@ private:
     PriceGridModel *m_valueModel = nullptr;
     NoPriceEditors m_noEditors;
     PriceEditorSet *m_editors = &m_noEditors;
+    QWidget *m_buttonRow = nullptr;
     QString m_caption;
     bool m_scrolling = false;
 };
