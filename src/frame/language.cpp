@@ -123,7 +123,9 @@ QStringList languageFileSectionLines(const QByteArray &bytes, const QString &sec
     QStringList lines;
     bool inSection = false;
     bool found = false;
-    for (QStringView raw : splitLines(decode(bytes))) {
+    // The decoded text must outlive the loop: the lines are views into it.
+    const QString text = decode(bytes);
+    for (QStringView raw : splitLines(text)) {
         const QStringView line = trimBlanks(raw);
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
