@@ -1,0 +1,109 @@
+// The data of the seven built-in graphs: bars, slices, points and price lines for a series and
+// the series below it, computed without a chart so that the chart only draws what is here.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+class MainData;
+class SeriesNode;
+struct tCoinInfo;
+
+inline constexpr int kGraphCount = 7;
+inline constexpr int kGraphPriceChart = 6;
+inline constexpr int kGraphSplatter = 5;
+
+struct GraphRgb {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    friend bool operator==(const GraphRgb &, const GraphRgb &) = default;
+};
+
+// Grade labels of grade indexes 0 to 22 and of the proof grades 23 to 33.
+const std::array<QString, 23> &GraphGradeLabels();
+const std::array<QString, 11> &GraphProofLabels();
+const std::array<GraphRgb, 23> &GraphColors();
+
+// A bar or a pie slice.
+struct GraphItem {
+    QString label;
+    int count = 0;
+    GraphRgb color;
+    friend bool operator==(const GraphItem &, const GraphItem &) = default;
+};
+
+// A point of the splatter graph or of a price line; a null point leaves a gap in its line.
+struct GraphPoint {
+    double x = 0;
+    double y = 0;
+    bool null = false;
+    friend bool operator==(const GraphPoint &, const GraphPoint &) = default;
+};
+
+struct GraphLine {
+    QString title;
+    int grade = 0;
+    GraphRgb color;
+    std::vector<GraphPoint> points;
+};
+
+// The six lines of the price chart: title, grade index and colour.
+struct GraphPriceLine {
+    const char *title;
+    int grade;
+    GraphRgb color;
+};
+const std::array<GraphPriceLine, 6> &GraphPriceLines();
+
+enum class GraphKind { Bars, Pie, Points, Lines };
+
+struct GraphData {
+    int index = 0;
+    GraphKind kind = GraphKind::Bars;
+    QStringList title; // lines of the chart's title
+    std::vector<GraphItem> items;   // bars or slices
+    std::vector<GraphPoint> points; // splatter points, all in kSplatterColor
+    std::vector<GraphLine> lines;   // price lines
+    bool legendVisible = true;
+    bool legendCheckBoxes = false;
+    QString leftAxisFormat = QStringLiteral("#,##0");
+};
+
+inline constexpr GraphRgb kSplatterColor{255, 255, 0};
+
+// Coins of the subtree in pre-order, each node's coins in CoinList order. Built once per graph:
+// the coins of a node come from an index by series number instead of a walk of CoinList per node.
+class GraphCoinWalk
+{
+public:
+    GraphCoinWalk(const MainData &data, const SeriesNode *selected);
+    template <typename Visit> void forEach(Visit visit) const
+    {
+        for (const auto *coin : m_coins)
+            visit(*coin);
+    }
+    const auto &coins() const { return m_coins; }
+
+private:
+    std::vector<const tCoinInfo *> m_coins;
+};
+
+// Coin records of the subtree by grade index 0 to 33; a coin without grade is not counted.
+std::array<int, 34> CountGraphCategories(const GraphCoinWalk &walk);
+// Categories by trimmed grading service (byService) or storage place, compared without regard
+// to case, named as first met, an empty one named `emptyName`; in order of first appearance.
+std::vector<GraphItem> CountGraphCategories(const GraphCoinWalk &walk, bool byService, const QString &emptyName);
+// One point per coin graded 0 to 22 at (year, grade index).
+std::vector<GraphPoint> AddGraphPoints(const GraphCoinWalk &walk);
+// The six price lines over CurrPriceList for the selected series.
+std::vector<GraphLine> GraphPriceLinePoints(const MainData &data, const SeriesNode *selected);
+
+// The whole graph of graph index 0 to 6; with no selected node an empty chart with no title.
+GraphData BuildGraphData(const MainData &data, const SeriesNode *selected, int graphIndex);
+
+// The left axis of the splatter graph shows grade labels where the values 0 to 22 stand.
+QString GraphAxisLabel(const QString &text, bool leftAxis, int graphIndex);
