@@ -1,7 +1,7 @@
 # Set-up, build, run and test. Every Debian package the build or the tests need is listed here.
 PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins \
             libjpeg-dev libtiff-dev libpng-dev zlib1g-dev libsane-dev fonts-dejavu-core xvfb \
-            libhunspell-dev hunspell-en-us qt6-pdf-dev \
+            libhunspell-dev hunspell-en-us qt6-pdf-dev qt6-charts-dev \
             libxlsxwriter-dev fonts-liberation2 \
             fonts-noto-core fonts-lohit-deva-nepali
 

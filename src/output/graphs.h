@@ -2,6 +2,8 @@
 // the series below it, computed without a chart so that the chart only draws what is here.
 #pragma once
 
+#include "output/report_list.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,6 @@ class MainData;
 class SeriesNode;
 struct tCoinInfo;
 
-inline constexpr int kGraphCount = 7;
 inline constexpr int kGraphPriceChart = 6;
 inline constexpr int kGraphSplatter = 5;
 

@@ -1,0 +1,410 @@
+#include "output/ui/graph_chart.h"
+
+#include "collection/number_format.h"
+#include "platform/image/picture.h"
+
+#include <QBarCategoryAxis>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QScatterSeries>
+#include <QSlider>
+#include <QStackedBarSeries>
+#include <QBarSet>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QColor toColor(GraphRgb rgb)
+{
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+// Qt Charts reads titles as rich text; the texts are shown as typed.
+QString plain(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+// Angles above 180 turn the other way.
+qreal signedAngle(int degrees)
+{
+    return degrees > 180 ? degrees - 360 : degrees;
+}
+
+constexpr int kPanelWidth = 150;
+
+double screenFactor(const QWidget *widget)
+{
+    return widget->logicalDpiY() / 96.0;
+}
+
+} // namespace
+
+GraphChart::GraphChart(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("GraphChart"));
+    m_chart = new QChart;
+    Chart1 = new QChartView(m_chart, this);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setRenderHint(QPainter::Antialiasing);
+    Chart1->setFrameShape(QFrame::NoFrame);
+    Chart1->setBackgroundBrush(palette().window());
+
+    Panel19 = new QWidget(this);
+    Panel19->setObjectName(QStringLiteral("Panel19"));
+    const auto &table = GraphSliders();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        auto *slider = new QSlider(Qt::Horizontal, Panel19);
+        slider->setObjectName(QString::fromLatin1(table[i].name));
+        slider->setRange(table[i].minimum, table[i].maximum);
+        slider->setProperty("Tag", table[i].tag);
+        auto *label = new QLabel(QString::fromLatin1(table[i].caption), Panel19);
+        label->setObjectName(QStringLiteral("Label_%1").arg(QString::fromLatin1(table[i].name)));
+        label->setProperty("Tag", table[i].tag);
+        sliders[i] = slider;
+        labels[i] = label;
+        connect(slider, &QSlider::valueChanged, this, [this, i](int position) { sliderChanged(int(i), position); });
+    }
+    BackgroundLabel = new QLabel(QStringLiteral("Background"), Panel19);
+    BackgroundLabel->setObjectName(QStringLiteral("BackgroundLabel"));
+    ComboBox1 = new QComboBox(Panel19);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    for (const auto &background : GraphBackgrounds())
+        ComboBox1->addItem(QString::fromLatin1(background.name));
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &GraphChart::ComboBox1Change);
+
+    ComboBox1Change();
+    arrangeSliders();
+    setSlidersFromView();
+    applyView();
+}
+
+void GraphChart::clearChart()
+{
+    m_chart->removeAllSeries();
+    for (QAbstractAxis *axis : m_chart->axes())
+        m_chart->removeAxis(axis);
+    m_chart->legend()->setVisible(true);
+    m_pieActive = false;
+}
+
+void GraphChart::BuildGraph(const GraphData &graph)
+{
+    m_graph = graph.index;
+    clearChart();
+    switch (graph.kind) {
+    case GraphKind::Bars: addBars(graph); break;
+    case GraphKind::Pie: addPie(graph); break;
+    case GraphKind::Points: addPoints(graph); break;
+    case GraphKind::Lines: addLines(graph); break;
+    }
+    QStringList title;
+    for (const QString &line : graph.title)
+        title.append(plain(line));
+    m_chart->setTitle(title.join(QStringLiteral("<br>")));
+    m_chart->legend()->setVisible(graph.legendVisible);
+    arrangeSliders();
+    setSlidersFromView();
+    applyView();
+}
+
+void GraphChart::setLeftAxis(double low, double high, const QString &format)
+{
+    // Our own labels at the tick values, so that the number format and the grade labels apply.
+    if (high <= low)
+        high = low + 1;
+    const int ticks = 5;
+    double step = (high - low) / ticks;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(step)));
+    for (const double nice : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+        if (nice * magnitude >= step) {
+            step = nice * magnitude;
+            break;
+        }
+    }
+    if (format == QStringLiteral("#,##0"))
+        step = std::max(step, 1.0);
+    const double start = std::floor(low / step) * step;
+    auto *axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    double value = start;
+    for (int i = 0; value <= high + step / 2 && i < 50; ++i, value = start + i * step)
+        axis->append(GraphAxisLabel(formatNumber(format, value), true, m_graph), value);
+    axis->setRange(start, value - step);
+    m_chart->addAxis(axis, Qt::AlignLeft);
+    for (QAbstractSeries *series : m_chart->series())
+        series->attachAxis(axis);
+}
+
+void GraphChart::addBars(const GraphData &graph)
+{
+    auto *series = new QStackedBarSeries;
+    QStringList categories;
+    int highest = 0;
+    for (std::size_t i = 0; i < graph.items.size(); ++i) {
+        const GraphItem &item = graph.items[i];
+        auto *set = new QBarSet(item.label);
+        for (std::size_t j = 0; j < graph.items.size(); ++j)
+            set->append(j == i ? item.count : 0);
+        set->setColor(toColor(item.color));
+        series->append(set);
+        categories.append(item.label);
+        highest = std::max(highest, item.count);
+    }
+    m_chart->addSeries(series);
+    auto *bottom = new QBarCategoryAxis;
+    bottom->append(categories);
+    m_chart->addAxis(bottom, Qt::AlignBottom);
+    series->attachAxis(bottom);
+    setLeftAxis(0, highest, graph.leftAxisFormat);
+}
+
+void GraphChart::addPie(const GraphData &graph)
+{
+    auto *series = new QPieSeries;
+    for (const GraphItem &item : graph.items) {
+        QPieSlice *slice = series->append(plain(item.label), item.count);
+        slice->setColor(toColor(item.color));
+        slice->setLabelVisible(true);
+    }
+    m_chart->addSeries(series);
+    m_pieActive = true;
+}
+
+void GraphChart::addPoints(const GraphData &graph)
+{
+    auto *series = new QScatterSeries;
+    series->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    series->setMarkerSize(10); // reaching 5 pixels from the point
+    series->setColor(toColor(kSplatterColor));
+    double first = 0, last = 0;
+    for (const GraphPoint &point : graph.points) {
+        series->append(point.x, point.y);
+        first = series->count() == 1 ? point.x : std::min(first, point.x);
+        last = series->count() == 1 ? point.x : std::max(last, point.x);
+    }
+    m_chart->addSeries(series);
+    auto *bottom = new QValueAxis;
+    bottom->setLabelFormat(QStringLiteral("%d"));
+    bottom->setRange(first - 1, last + 1);
+    m_chart->addAxis(bottom, Qt::AlignBottom);
+    series->attachAxis(bottom);
+    setLeftAxis(0, 22, graph.leftAxisFormat);
+}
+
+void GraphChart::addLines(const GraphData &graph)
+{
+    double first = 0, last = 0, highest = 0;
+    bool any = false;
+    std::vector<std::vector<QLineSeries *>> runsOfLine;
+    for (const GraphLine &line : graph.lines) {
+        std::vector<QLineSeries *> runs;
+        QLineSeries *run = nullptr;
+        for (const GraphPoint &point : line.points) {
+            if (point.null) {
+                run = nullptr;
+                continue;
+            }
+            if (!run) {
+                run = new QLineSeries;
+                run->setName(plain(line.title));
+                run->setColor(toColor(line.color));
+                runs.push_back(run);
+            }
+            run->append(point.x, point.y);
+            first = any ? std::min(first, point.x) : point.x;
+            last = any ? std::max(last, point.x) : point.x;
+            highest = std::max(highest, point.y);
+            any = true;
+        }
+        if (runs.empty()) { // an empty line still has its legend entry
+            auto *empty = new QLineSeries;
+            empty->setName(plain(line.title));
+            empty->setColor(toColor(line.color));
+            runs.push_back(empty);
+        }
+        runsOfLine.push_back(runs);
+        for (QLineSeries *series : runs)
+            m_chart->addSeries(series);
+    }
+    auto *bottom = new QValueAxis;
+    bottom->setLabelFormat(QStringLiteral("%d"));
+    bottom->setRange(first - 1, last + 1);
+    m_chart->addAxis(bottom, Qt::AlignBottom);
+    for (QAbstractSeries *series : m_chart->series())
+        series->attachAxis(bottom);
+    setLeftAxis(0, highest, graph.leftAxisFormat);
+
+    // One marker per line; a click shows or hides all of the line's runs.
+    for (const auto &runs : runsOfLine) {
+        for (std::size_t i = 1; i < runs.size(); ++i)
+            for (QLegendMarker *marker : m_chart->legend()->markers(runs[i]))
+                marker->setVisible(false);
+        for (QLegendMarker *marker : m_chart->legend()->markers(runs.front())) {
+            connect(marker, &QLegendMarker::clicked, this, [runs, marker] {
+                const bool shown = !runs.front()->isVisible();
+                for (QLineSeries *series : runs)
+                    series->setVisible(shown);
+                marker->setVisible(true);
+                QColor text = marker->labelBrush().color();
+                text.setAlphaF(shown ? 1.0 : 0.4);
+                marker->setLabelBrush(text);
+                QColor box = runs.front()->color();
+                box.setAlphaF(shown ? 1.0 : 0.2);
+                marker->setBrush(box);
+            });
+        }
+    }
+}
+
+void GraphChart::arrangeSliders()
+{
+    const double factor = screenFactor(this);
+    const int width = int(kPanelWidth * factor);
+    const auto rowTop = [&](int row) { return int((8 + (row - 1) * 32) * factor); };
+    const auto &table = GraphSliders();
+    int lastRow = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const int row = graphSliderRow(table[i].tag, m_pieActive);
+        const bool shown = row != 0;
+        sliders[i]->setVisible(shown);
+        labels[i]->setVisible(shown);
+        const int maximum = graphSliderMaximum(GraphSlider(i), m_pieActive);
+        if (sliders[i]->maximum() != maximum) {
+            const bool old = m_settingSliders;
+            m_settingSliders = true;
+            sliders[i]->setMaximum(maximum);
+            m_settingSliders = old;
+        }
+        if (!shown)
+            continue;
+        lastRow = std::max(lastRow, row);
+        const int captionWidth = int(62 * factor);
+        labels[i]->setGeometry(int(4 * factor), rowTop(row) + int(4 * factor), captionWidth, int(18 * factor));
+        sliders[i]->setGeometry(captionWidth + int(6 * factor), rowTop(row), width - captionWidth - int(10 * factor),
+                                int(22 * factor));
+    }
+    const int below = rowTop(lastRow + 1);
+    BackgroundLabel->setGeometry(int(4 * factor), below, width - int(8 * factor), int(18 * factor));
+    ComboBox1->setGeometry(int(4 * factor), below + int(20 * factor), width - int(8 * factor), int(24 * factor));
+}
+
+void GraphChart::setSlidersFromView()
+{
+    m_settingSliders = true;
+    const auto positions = graphSliderPositions(m_view, m_pieActive);
+    for (std::size_t i = 0; i < sliders.size(); ++i)
+        sliders[i]->setValue(positions[i]);
+    m_settingSliders = false;
+}
+
+void GraphChart::sliderChanged(int slider, int position)
+{
+    if (m_settingSliders)
+        return;
+    applyGraphSlider(m_view, GraphSlider(slider), position, m_pieActive);
+    applyView();
+}
+
+void GraphChart::applyView()
+{
+    // The chart is flat: the 3D view turns the whole chart in perspective about its centre.
+    const QRectF area = Chart1->sceneRect();
+    const QPointF centre = area.center();
+    QTransform turn;
+    turn.rotate(signedAngle(m_view.rotation), Qt::YAxis);
+    turn.rotate(signedAngle(m_view.elevation), Qt::XAxis);
+    turn.rotate(signedAngle(m_view.tilt), Qt::ZAxis);
+    QTransform view = QTransform::fromTranslate(-centre.x(), -centre.y()) * turn
+                      * QTransform::fromScale(m_view.zoom / 100.0, m_view.zoom / 100.0)
+                      * QTransform::fromTranslate(centre.x() + m_view.horizontalOffset,
+                                                  centre.y() + m_view.verticalOffset);
+    Chart1->setTransform(view);
+
+    auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(m_chart->graphicsEffect());
+    if (!shadow) {
+        shadow = new QGraphicsDropShadowEffect;
+        m_chart->setGraphicsEffect(shadow);
+    }
+    const qreal depth = m_view.percent3D * 0.2;
+    shadow->setOffset(depth, depth);
+    shadow->setBlurRadius(0);
+    shadow->setColor(QColor(0, 0, 0, 110));
+
+    for (QAbstractSeries *series : m_chart->series())
+        if (auto *pie = qobject_cast<QPieSeries *>(series)) {
+            pie->setPieStartAngle(m_view.pieAngle);
+            pie->setPieEndAngle(m_view.pieAngle + 360);
+        }
+    placeLegend();
+}
+
+void GraphChart::placeLegend()
+{
+    QLegend *legend = m_chart->legend();
+    if (!legend->isAttachedToChart() || legend->geometry().isEmpty())
+        legend->detachFromChart();
+    const QRectF plot = m_chart->geometry();
+    const QSizeF size = legend->effectiveSizeHint(Qt::PreferredSize);
+    legend->setGeometry(QRectF(QPointF(plot.left() + plot.width() * m_view.legendLeft / 100.0,
+                                       plot.top() + plot.height() * m_view.legendTop / 100.0),
+                               size));
+    legend->setBackgroundVisible(true);
+    legend->update();
+}
+
+void GraphChart::ComboBox1Change()
+{
+    const int index = ComboBox1->currentIndex();
+    const auto &table = GraphBackgrounds();
+    if (index < 0 || index >= int(table.size()))
+        return;
+    const GraphBackground &background = table[std::size_t(index)];
+    QString path;
+    if (background.picture != GraphPicture::None && picturePath)
+        path = picturePath(background.picture).trimmed();
+    if (!path.isEmpty()) {
+        Picture picture;
+        QString error;
+        if (!loadPicture(path, picture, error)) {
+            if (showError)
+                showError(error);
+            return; // the previous background stays
+        }
+        m_chart->setBackgroundBrush(QBrush(picture.image.scaled(Chart1->size().expandedTo(QSize(1, 1)),
+                                                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        m_chart->update();
+        return;
+    }
+    QLinearGradient gradient(0, 0, 0, 1);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0, toColor(background.start));
+    gradient.setColorAt(1, toColor(background.end));
+    m_chart->setBackgroundBrush(gradient);
+    m_chart->update();
+}
+
+void GraphChart::ChartPanelResize()
+{
+    const int panelWidth = int(kPanelWidth * screenFactor(this));
+    const GraphLayout layout = ChartPanelLayout(width(), height(), panelWidth);
+    Panel19->setGeometry(layout.panelLeft, layout.panelTop, panelWidth, std::max(0, layout.panelHeight));
+    Chart1->setGeometry(layout.chartLeft, layout.chartTop, layout.chartSide, layout.chartSide);
+    applyView();
+}
+
+void GraphChart::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ChartPanelResize();
+}

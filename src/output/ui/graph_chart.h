@@ -1,0 +1,66 @@
+// The chart panel of the reports page's preview: the chart of a graph and the settings panel
+// beside it (3D view sliders, legend position, background).
+#pragma once
+
+#include "output/graph_view.h"
+#include "output/graphs.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QChart;
+class QChartView;
+class QComboBox;
+class QLabel;
+class QSlider;
+
+class GraphChart : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit GraphChart(QWidget *parent = nullptr);
+
+    // The selected series' picture path for a picture background (empty: none).
+    std::function<QString(GraphPicture)> picturePath;
+    // Shows why a background picture could not be read.
+    std::function<void(const QString &)> showError;
+
+    void BuildGraph(const GraphData &graph);
+    void ChartPanelResize();
+    void ComboBox1Change();
+
+    QChart *chart() const { return m_chart; }
+    const GraphView3D &view() const { return m_view; }
+    int graphIndex() const { return m_graph; }
+
+    QChartView *Chart1 = nullptr;
+    QWidget *Panel19 = nullptr;
+    std::array<QSlider *, 9> sliders{};
+    std::array<QLabel *, 9> labels{};
+    QLabel *BackgroundLabel = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void clearChart();
+    void addBars(const GraphData &graph);
+    void addPie(const GraphData &graph);
+    void addPoints(const GraphData &graph);
+    void addLines(const GraphData &graph);
+    void setLeftAxis(double low, double high, const QString &format);
+    void arrangeSliders();
+    void setSlidersFromView();
+    void sliderChanged(int slider, int position);
+    void applyView();
+    void placeLegend();
+
+    QChart *m_chart = nullptr;
+    GraphView3D m_view;
+    int m_graph = -1;
+    bool m_pieActive = false;
+    bool m_settingSliders = false;
+};

@@ -1,0 +1,229 @@
+// The chart panel drawing each graph: series kinds, colours, legend and the settings beside it.
+#include "collection/main_data.h"
+#include "output/ui/graph_chart.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QScatterSeries>
+#include <QSlider>
+#include <QStackedBarSeries>
+#include <QBarSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct ChartFixture {
+    MainData data;
+    SeriesNode *series = nullptr;
+    ChartFixture()
+    {
+        series = data.Tree.addNode(nullptr, QStringLiteral("Cents <b>"));
+        series->info.CoinType = 7;
+        series->info.FaceValue = 2;
+        const auto coin = [&](int year, int grade, const char *service) {
+            auto info = std::make_unique<tCoinInfo>();
+            info->CoinType = 7;
+            info->Year = year;
+            info->Grade = grade;
+            info->Gradedby = QString::fromLatin1(service);
+            data.CoinList.push_back(std::move(info));
+        };
+        coin(1990, 17, "Alpha");
+        coin(1991, 23, "");
+        coin(1992, 2, "alpha");
+        for (int year : {1990, 1991, 1992}) {
+            auto entry = std::make_unique<tPriceInfo>();
+            entry->CoinType = 7;
+            entry->Year = year;
+            entry->Value.fill(Currency::fromUnits(-5));
+            entry->Value[2] = year == 1991 ? Currency::fromUnits(-4) : Currency::fromDouble(1.25);
+            entry->Value[17] = Currency::fromDouble(40);
+            data.PriceList.push_back(std::move(entry));
+            data.CurrPriceList.append(data.PriceList.back().get());
+        }
+    }
+};
+
+} // namespace
+
+class TestGraphChart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyGraph();
+    void pieMovesTheSliders();
+    void slidersTurnTheView();
+    void priceLineSwitchedOff();
+    void backgrounds();
+};
+
+void TestGraphChart::everyGraph()
+{
+    ChartFixture f;
+    GraphChart chart;
+    chart.resize(800, 500);
+    for (int index = 0; index < 7; ++index) {
+        chart.BuildGraph(BuildGraphData(f.data, f.series, index));
+        const QList<QAbstractSeries *> series = chart.chart()->series();
+        QVERIFY(chart.chart()->title().startsWith(QStringLiteral("Cents &lt;b&gt;")));
+        switch (index) {
+        case 0:
+        case 1: {
+            QCOMPARE(series.size(), 1);
+            auto *bars = qobject_cast<QStackedBarSeries *>(series[0]);
+            QVERIFY(bars);
+            QCOMPARE(bars->count(), index == 0 ? 23 : 11);
+            QCOMPARE(bars->barSets()[0]->color(), QColor(255, 0, 0));
+            const int grade = index == 0 ? 17 : 0;
+            QCOMPARE(bars->barSets()[grade]->at(grade), 1.0);
+            QVERIFY(chart.chart()->legend()->isVisible());
+            break;
+        }
+        case 2:
+        case 3: {
+            auto *pie = qobject_cast<QPieSeries *>(series.value(0));
+            QVERIFY(pie);
+            QCOMPARE(pie->count(), index == 2 ? 3 : 2);
+            if (index == 2)
+                QCOMPARE(pie->slices()[2]->color(), QColor(239, 136, 136)); // PF60
+            else
+                QCOMPARE(pie->slices()[1]->label(), QStringLiteral("Uncertified"));
+            QVERIFY(chart.sliders[1]->isHidden());
+            break;
+        }
+        case 4:
+            QCOMPARE(qobject_cast<QPieSeries *>(series.value(0))->slices()[0]->label(), QStringLiteral("Unspecified"));
+            break;
+        case 5: {
+            auto *points = qobject_cast<QScatterSeries *>(series.value(0));
+            QVERIFY(points);
+            QCOMPARE(points->count(), 2);
+            QCOMPARE(points->color(), QColor(255, 255, 0));
+            QVERIFY(!chart.chart()->legend()->isVisible());
+            QVERIFY(!chart.sliders[1]->isHidden());
+            break;
+        }
+        case 6: {
+            // F12 is broken by the "Rare" year into two runs; MS65 is one run.
+            QCOMPARE(series.size(), 7);
+            int markers = 0;
+            for (QLegendMarker *marker : chart.chart()->legend()->markers())
+                markers += marker->isVisible() ? 1 : 0;
+            QCOMPARE(markers, 6);
+            QCOMPARE(static_cast<QLineSeries *>(series[0])->color(), QColor(0, 0, 255));
+            break;
+        }
+        }
+    }
+}
+
+void TestGraphChart::pieMovesTheSliders()
+{
+    ChartFixture f;
+    GraphChart chart;
+    chart.resize(800, 500);
+    chart.BuildGraph(BuildGraphData(f.data, f.series, 0));
+    const int yRotationTop = chart.sliders[2]->y();
+    const int zoomTop = chart.sliders[5]->y();
+    QCOMPARE(chart.sliders[6]->maximum(), 179);
+    chart.BuildGraph(BuildGraphData(f.data, f.series, 2));
+    QVERIFY(chart.sliders[1]->isHidden());
+    QVERIFY(chart.labels[1]->isHidden());
+    QCOMPARE(chart.sliders[3]->y(), yRotationTop);
+    QVERIFY(chart.sliders[5]->y() < zoomTop);
+    QCOMPARE(chart.sliders[2]->maximum(), 90);
+    QCOMPARE(chart.sliders[6]->maximum(), 359);
+    QCOMPARE(chart.labels[3]->y(), chart.sliders[3]->y() + 4);
+    // Nothing overlaps: every shown row lies below the one above it.
+    int bottom = 0;
+    for (std::size_t i = 0; i < chart.sliders.size(); ++i) {
+        if (chart.sliders[i]->isHidden())
+            continue;
+        QVERIFY(chart.sliders[i]->y() >= bottom);
+        bottom = chart.sliders[i]->geometry().bottom();
+    }
+    QVERIFY(chart.ComboBox1->y() > bottom);
+}
+
+void TestGraphChart::slidersTurnTheView()
+{
+    ChartFixture f;
+    GraphChart chart;
+    chart.resize(800, 500);
+    chart.BuildGraph(BuildGraphData(f.data, f.series, 0));
+    QCOMPARE(chart.sliders[1]->value(), 75);
+    QCOMPARE(chart.view().rotation, 345);
+    chart.sliders[1]->setValue(90);
+    QCOMPARE(chart.view().rotation, 0);
+    chart.sliders[6]->setValue(95);
+    QCOMPARE(chart.view().tilt, 5);
+    QVERIFY(!chart.Chart1->transform().isIdentity());
+    // The view is kept across builds.
+    chart.BuildGraph(BuildGraphData(f.data, f.series, 5));
+    QCOMPARE(chart.sliders[1]->value(), 90);
+    QCOMPARE(chart.view().tilt, 5);
+}
+
+void TestGraphChart::priceLineSwitchedOff()
+{
+    ChartFixture f;
+    GraphChart chart;
+    chart.resize(800, 500);
+    chart.BuildGraph(BuildGraphData(f.data, f.series, 6));
+    const QList<QAbstractSeries *> series = chart.chart()->series();
+    QLegendMarker *f12 = chart.chart()->legend()->markers(series[0]).value(0);
+    QVERIFY(f12);
+    emit f12->clicked();
+    QVERIFY(!series[0]->isVisible());
+    QVERIFY(!series[1]->isVisible()); // the second run of the same line
+    QVERIFY(series[2]->isVisible());
+    QVERIFY(f12->isVisible());
+    emit f12->clicked();
+    QVERIFY(series[0]->isVisible());
+}
+
+void TestGraphChart::backgrounds()
+{
+    GraphChart chart;
+    chart.resize(800, 500);
+    QString asked;
+    QString shown;
+    chart.picturePath = [&](GraphPicture picture) {
+        return picture == GraphPicture::Obverse ? asked : QString();
+    };
+    chart.showError = [&](const QString &error) { shown = error; };
+
+    chart.ComboBox1->setCurrentIndex(2);
+    const QGradient *lime = chart.chart()->backgroundBrush().gradient();
+    QVERIFY(lime);
+    QCOMPARE(lime->stops().first().second, QColor(255, 255, 0));
+    QCOMPARE(lime->stops().last().second, QColor(0, 255, 0));
+
+    QTemporaryDir dir;
+    asked = dir.filePath(QStringLiteral("missing.jpg"));
+    chart.ComboBox1->setCurrentIndex(5);
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(chart.chart()->backgroundBrush().gradient()->stops().last().second, QColor(0, 255, 0));
+
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    asked = dir.filePath(QStringLiteral("obverse.bmp"));
+    QVERIFY(image.save(asked));
+    chart.ComboBox1->setCurrentIndex(0);
+    chart.ComboBox1->setCurrentIndex(5);
+    QVERIFY(!chart.chart()->backgroundBrush().textureImage().isNull());
+
+    // The reverse has no picture: silver.
+    chart.ComboBox1->setCurrentIndex(6);
+    QCOMPARE(chart.chart()->backgroundBrush().gradient()->stops().last().second, QColor(192, 192, 192));
+}
+
+QTEST_MAIN(TestGraphChart)
+#include "test_graph_chart.moc"
