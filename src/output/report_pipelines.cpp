@@ -56,6 +56,12 @@ ReportPipelines::ReportPipelines()
 
     declareGeneralFields(General);
     declareCoinsFields(Coins);
+    Prices.OnGetFieldValue = [this](const QString &name) { return JITPricesGetFieldValue(name); };
+    Prices.OnGetFieldAsPicture = [this](const QString &name) { return JITPricesGetFieldAsPicture(name); };
+    Folders.OnGetFieldValue = [this](const QString &name) { return JITFoldersGetFieldValue(name); };
+    Folders.OnGetFieldAsPicture = [this](const QString &name) { return JITFoldersGetFieldAsPicture(name); };
+    declarePricesFields(Prices);
+    declareFoldersFields(Folders);
 }
 
 void ReportPipelines::prepare(ReportContext context)
@@ -69,6 +75,10 @@ void ReportPipelines::prepare(ReportContext context)
     m_treePosition.clear();
     m_populationIndexed = false;
     m_populationBySeries.clear();
+    m_recordIndex.reset();
+    m_priceFacts.reset();
+    m_folderFacts.reset();
+    OldPointer = -1;
 }
 
 ReportPipeline *ReportPipelines::pipelineByName(const QString &userName)

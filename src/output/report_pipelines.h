@@ -20,6 +20,9 @@ class SeriesNode;
 struct tCoinInfo;
 struct tPriceInfo;
 struct tReportUDFfield;
+struct SeriesRecordIndex;
+struct PriceRecordFacts;
+struct FolderRecordFacts;
 
 // What the handlers read: the collection's lists, and the window's facts read once when the
 // report is prepared.
@@ -84,6 +87,13 @@ public:
     ReportValue JITMainGetFieldValue(const QString &fieldName) const;
     ReportValue JITdataGetFieldValue(const QString &fieldName) const;
     QImage JITdataGetFieldAsPicture(const QString &fieldName);
+    ReportValue JITPricesGetFieldValue(const QString &fieldName);
+    QImage JITPricesGetFieldAsPicture(const QString &fieldName);
+    ReportValue JITFoldersGetFieldValue(const QString &fieldName);
+    QImage JITFoldersGetFieldAsPicture(const QString &fieldName);
+
+    // Held counts per grade of the Prices record at OldPointer.
+    std::array<qint64, kGradeCount> HaveArray{};
 
     // The shared picture every picture field is delivered in. `kind` 0 obverse, 1 reverse,
     // 2 receipt; from the series: the last node in tree order with that series number.
@@ -95,6 +105,12 @@ public:
 
 private:
     const tCoinInfo *currentCoin() const;
+    const tPriceInfo *currentEntry() const;
+    const SeriesNode *currentNode() const;
+    ReportValue priceField(const tPriceInfo &entry, int code);
+    ReportValue folderField(const SeriesNode &node, int code);
+    const SeriesRecordIndex &recordIndex() const;
+    const SeriesNode *FindSeriesNode(qint32 coinType) const;
     ReportValue coinField(const tCoinInfo &coin, int code) const;
     ReportValue userField(const tCoinInfo &coin, const QString &fieldName) const;
     ReportValue population(const tCoinInfo &coin, int code) const;
@@ -119,8 +135,16 @@ private:
     mutable QHash<const SeriesNode *, int> m_treePosition;
     mutable bool m_populationIndexed = false;
     mutable QHash<qint32, std::array<qint64, kGradeCount>> m_populationBySeries;
+    // Coins, entries and the tree indexed once per report, and the answers of the current
+    // Prices and Folders record: nothing changes while a report is made.
+    mutable std::shared_ptr<SeriesRecordIndex> m_recordIndex;
+    std::shared_ptr<PriceRecordFacts> m_priceFacts;
+    std::shared_ptr<FolderRecordFacts> m_folderFacts;
 };
 
 // The fields the General (11) and Coins (149) pipelines declare, in the designer's order.
 void declareGeneralFields(ReportPipeline &pipeline);
 void declareCoinsFields(ReportPipeline &pipeline);
+// The fields of the Prices (142) and Folders (88) pipelines, in the designer's order.
+void declarePricesFields(ReportPipeline &pipeline);
+void declareFoldersFields(ReportPipeline &pipeline);
