@@ -3,10 +3,12 @@
 #include "frame/main_form.h"
 
 #include "catalogue/price_grids.h"
+#include "catalogue/ui/price_cell_editors_set.h"
 #include "catalogue/ui/price_grid_view.h"
 #include "catalogue/ui/pricing_page.h"
 #include "frame/screen_factor.h"
 
+#include <QComboBox>
 #include <QTabWidget>
 
 void TMainForm::createPriceGrids()
@@ -22,6 +24,14 @@ void TMainForm::createPriceGrids()
     PriceGrid = pricingPage->PriceGrid;
     PriceGrid2 = pricingPage->PriceGrid2;
     m_metalBox = makeMetalBox();
+    PriceCellEditorsHost editorHost;
+    editorHost.usePlainEditMenu = [this](QWidget *field) { usePlainEditMenu(field); };
+    editorHost.updateSaveMenuPictures = [this] { updateSaveMenuPictures(); };
+    editorHost.pageActive = [this] { return PageControl1 && PageControl1->currentWidget() == PricingSheet; };
+    auto *editors = new PriceCellEditors(m_data, *pricingPage, std::move(editorHost), PricePanel);
+    pricingPage->setEditors(editors);
+    // The wheel over the value box scrolls the value grid.
+    ValueEdit = editors->ValueEdit;
     language().addClient(pricingPage, [this] { pricingPage->applyTexts(); });
     pricingPage->applyTexts();
 }
