@@ -13,7 +13,9 @@
 #include <QSlider>
 #include <QStackedBarSeries>
 #include <QBarSet>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include "platform/widgets/printer_seam.h"
 #include <QTest>
 
 namespace {
@@ -62,6 +64,7 @@ private slots:
     void slidersTurnTheView();
     void priceLineSwitchedOff();
     void backgrounds();
+    void savedAndPrinted();
 };
 
 void TestGraphChart::everyGraph()
@@ -223,6 +226,44 @@ void TestGraphChart::backgrounds()
     // The reverse has no picture: silver.
     chart.ComboBox1->setCurrentIndex(6);
     QCOMPARE(chart.chart()->backgroundBrush().gradient()->stops().last().second, QColor(192, 192, 192));
+}
+
+void TestGraphChart::savedAndPrinted()
+{
+    ChartFixture f;
+    GraphChart chart;
+    chart.resize(800, 500);
+    chart.show();
+    chart.BuildGraph(BuildGraphData(f.data, f.series, 6));
+    QTemporaryDir dir;
+    QString error;
+
+    const QString bitmap = dir.filePath(QStringLiteral("chart.bmp"));
+    QVERIFY2(chart.saveChart(bitmap, error), qPrintable(error));
+    QImage saved(bitmap, "BMP");
+    QCOMPARE(saved.size(), chart.Chart1->size());
+    QVERIFY(!chart.saveChart(dir.filePath(QStringLiteral("no/such/folder/chart.bmp")), error));
+    QVERIFY(!error.isEmpty());
+
+    {
+        PrinterScript script;
+        const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+        script.accept();
+        script.printToPdf(pdf);
+        QVERIFY2(chart.printChart(error), qPrintable(error));
+        QCOMPARE(script.asked().size(), 1);
+        QVERIFY(!script.asked()[0].showDialog);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString bytes = QString::fromLatin1(file.readAll());
+        QCOMPARE(bytes.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
+    }
+    {
+        PrinterScript script; // no printer: the choice is cancelled
+        error.clear();
+        QVERIFY(!chart.printChart(error));
+        QVERIFY(!error.isEmpty());
+    }
 }
 
 QTEST_MAIN(TestGraphChart)

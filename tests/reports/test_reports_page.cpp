@@ -4,6 +4,7 @@
 #include "collection/main_data.h"
 #include "collection/series_tree.h"
 #include "output/report_pipelines.h"
+#include "output/ui/graph_chart.h"
 #include "output/ui/reports_page.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
@@ -223,7 +224,9 @@ void TestReportsPage::graphEntry()
     QVERIFY(f.page->reportBox()->isVisible());
     QVERIFY(f.page->reportBox()->isEnabled());
     QVERIFY(f.page->spbPreviewPrint->isVisible());
-    QVERIFY(!f.page->spbPreviewPrint->isEnabled()); // nothing to print until graphs are drawn
+    QVERIFY(f.page->spbPreviewPrint->isEnabled());
+    QVERIFY(f.page->SpeedButton1->isEnabled());
+    QCOMPARE(f.page->GraphView->graphIndex(), 0);
 }
 
 void TestReportsPage::saved()

@@ -1,7 +1,9 @@
 #include "output/ui/graph_chart.h"
 
+#include "collection/comma_text.h"
 #include "collection/number_format.h"
 #include "platform/image/picture.h"
+#include "platform/widgets/printer_seam.h"
 
 #include <QBarCategoryAxis>
 #include <QCategoryAxis>
@@ -10,6 +12,9 @@
 #include <QComboBox>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QSaveFile>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
@@ -87,6 +92,30 @@ GraphChart::GraphChart(QWidget *parent) : QWidget(parent)
     arrangeSliders();
     setSlidersFromView();
     applyView();
+}
+
+void GraphChart::applyTexts(const Translator &translate)
+{
+    const auto &table = GraphSliders();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        labels[i]->setText(translate(QString::fromLatin1(table[i].section), QString::fromLatin1(table[i].key),
+                                     QString::fromLatin1(table[i].caption)));
+    BackgroundLabel->setText(translate(QStringLiteral("Graphs"), QStringLiteral("Lable7"), QStringLiteral("Background")));
+
+    QStringList english;
+    for (const auto &background : GraphBackgrounds())
+        english.append(QString::fromLatin1(background.name));
+    QStringList items = fromCommaText(
+        translate(QStringLiteral("Graphs"), QStringLiteral("Picklist"), toCommaText(english)));
+    // The entries are told apart by position; a short translated list keeps the English rest.
+    for (qsizetype i = items.size(); i < english.size(); ++i)
+        items.append(english[i]);
+    items.resize(english.size());
+    const int index = ComboBox1->currentIndex();
+    const QSignalBlocker quiet(ComboBox1);
+    ComboBox1->clear();
+    ComboBox1->addItems(items);
+    ComboBox1->setCurrentIndex(index);
 }
 
 void GraphChart::clearChart()
@@ -407,4 +436,48 @@ void GraphChart::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     ChartPanelResize();
+}
+
+bool GraphChart::printChart(QString &error)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    PrinterRequest request;
+    request.showDialog = false;
+    request.pageCount = 1;
+    if (!choosePrinter(this, printer, request) || !printer.isValid()) {
+        error = QStringLiteral("No printer is available to print the graph.");
+        return false;
+    }
+    const QPixmap shot = Chart1->grab();
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        error = QStringLiteral("The graph could not be sent to the printer.");
+        return false;
+    }
+    const QRect page = painter.viewport();
+    QSize size = shot.size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    const QRect target(page.left() + (page.width() - size.width()) / 2,
+                       page.top() + (page.height() - size.height()) / 2, size.width(), size.height());
+    painter.drawPixmap(target, shot);
+    if (!painter.end()) {
+        error = QStringLiteral("The print job of the graph failed.");
+        return false;
+    }
+    return true;
+}
+
+bool GraphChart::saveChart(const QString &fileName, QString &error)
+{
+    Picture picture;
+    picture.image = Chart1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QByteArray bytes;
+    if (!encodePicture(picture, PictureFormat::Bmp, bytes, error))
+        return false;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        error = QStringLiteral("The graph could not be saved as %1: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    return true;
 }

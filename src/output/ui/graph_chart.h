@@ -4,6 +4,7 @@
 
 #include "output/graph_view.h"
 #include "output/graphs.h"
+#include "catalogue/coin_list.h" // Translator
 
 #include <QWidget>
 
@@ -27,9 +28,15 @@ public:
     // Shows why a background picture could not be read.
     std::function<void(const QString &)> showError;
 
+    // The captions and the background list in the chosen language; the chosen entry is kept.
+    void applyTexts(const Translator &translate);
     void BuildGraph(const GraphData &graph);
     void ChartPanelResize();
     void ComboBox1Change();
+    // The chart on one page of the default printer, as large as fits; false with a reason.
+    bool printChart(QString &error);
+    // The chart at its shown size as a bitmap file.
+    bool saveChart(const QString &fileName, QString &error);
 
     QChart *chart() const { return m_chart; }
     const GraphView3D &view() const { return m_view; }

@@ -5,6 +5,7 @@
 #include "output/report_pipelines.h"
 #include "output/report_preparation.h"
 #include "output/report_printing.h"
+#include "output/ui/graph_chart.h"
 #include "platform/registry.h"
 #include "platform/report/ui/report_engine.h"
 #include "platform/report/ui/report_viewer.h"
@@ -73,9 +74,11 @@ public:
         request.defaultSuffix = dialog.defaultExtension.mid(1);
         return askForFile(&m_page, request, fileName, &filterIndex);
     }
-    // The chart is drawn by the graphs; until then graph entries offer neither Print nor Save.
-    bool printGraph(QString &) override { return true; }
-    bool saveGraph(const QString &, QString &) override { return true; }
+    bool printGraph(QString &error) override { return m_page.GraphView->printChart(error); }
+    bool saveGraph(const QString &fileName, QString &error) override
+    {
+        return m_page.GraphView->saveChart(fileName, error);
+    }
     QString textFileName() const override { return m_page.MyReport->textFileName(); }
     void setTextFileName(const QString &name) override { m_page.MyReport->setTextFileName(name); }
     void setDeviceType(const QString &device) override { m_page.MyReport->setDeviceType(device); }
@@ -145,6 +148,21 @@ void ReportsPage::createPreviewTab()
     ChartPanel->setObjectName(QStringLiteral("ChartPanel"));
     ChartPanel->hide();
     column->addWidget(ChartPanel, 1);
+    GraphView = new GraphChart(ChartPanel);
+    auto *chartLayout = new QVBoxLayout(ChartPanel);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chartLayout->addWidget(GraphView);
+    GraphView->picturePath = [this](GraphPicture picture) {
+        const SeriesNode *series = m_host.selectedSeries ? m_host.selectedSeries() : nullptr;
+        if (!series)
+            return QString();
+        const QString stored = picture == GraphPicture::Obverse ? series->info.Obverse : series->info.Reverse;
+        return stored.trimmed().isEmpty() ? QString() : fullpath(stored);
+    };
+    GraphView->showError = [this](const QString &error) {
+        if (m_host.showMessage)
+            m_host.showMessage(error);
+    };
     StatusBar1 = new QStatusBar(TabSheet10);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
@@ -242,6 +260,7 @@ void ReportsPage::createControls()
 void ReportsPage::applyTexts(const Translator &translate)
 {
     ReportChoice::applyTexts(translate);
+    GraphView->applyTexts(translate);
     const auto form = [&](const char *key, const char *english) {
         return translate(QStringLiteral("Form"), QString::fromLatin1(key), QString::fromLatin1(english));
     };
@@ -334,11 +353,10 @@ void ReportsPage::SetupReportList()
         Label8->hide();
         ChartPanel->show();
         ColorCheck->hide();
-        // The graph is drawn into the chart panel once graphs are built.
+        const SeriesNode *series = m_host.selectedSeries ? m_host.selectedSeries() : nullptr;
+        GraphView->BuildGraph(BuildGraphData(data, series, info->Pipeline));
         setControlsEnabled(true);
         showControls(true);
-        SpeedButton1->setEnabled(false);
-        spbPreviewPrint->setEnabled(false);
         return;
     }
     ChartPanel->hide();

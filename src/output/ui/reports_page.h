@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QStatusBar;
 class QToolButton;
+class GraphChart;
 class ReportEngine;
 class ReportPipelines;
 class ReportViewer;
@@ -51,6 +52,7 @@ public:
     QLabel *Label9 = nullptr;      // the preview's message
     QLabel *Label8 = nullptr;      // the report bin notice
     QWidget *ChartPanel = nullptr;
+    GraphChart *GraphView = nullptr; // the chart and its settings, inside ChartPanel
     QStatusBar *StatusBar1 = nullptr;
     QToolButton *SpeedButton1 = nullptr; // Save
     QToolButton *spbPreviewPrint = nullptr;
