@@ -95,6 +95,8 @@ PriceCellEditors::PriceCellEditors(MainData &data, PricingPage &page, PriceCellE
     MetalEdit = makeCombo(panel, "MetalEdit", false);
     MetalEdit->setItemDelegate(new MetalItemDelegate(MetalEdit));
     MetalEdit->setMaxVisibleItems(20);
+    // Some styles open a fixed list as a menu of every item; a scrolled list keeps the 20 lines.
+    MetalEdit->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     for (const MetalItem &item : m_page.state().metals)
         MetalEdit->addItem(item.name, item.code);
     MetalEdit->setCurrentIndex(-1);
