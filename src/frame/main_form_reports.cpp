@@ -3,6 +3,7 @@
 #include "frame/main_form.h"
 
 #include "output/report_pipelines.h"
+#include "output/ui/graph_chart.h"
 #include "output/ui/report_box.h"
 #include "output/ui/reports_page.h"
 #include "platform/folders.h"
@@ -80,4 +81,10 @@ void TMainForm::showReportsPage(QWidget *shown)
     const QString text = m_reportChoice->ReportBoxChange();
     if (!text.isEmpty())
         m_settings.LastReportViewed = text;
+    // A picture background follows the series selected meanwhile.
+    if (auto *page = qobject_cast<ReportsPage *>(m_reportChoice)) {
+        const tReportInfo *info = page->reportBox()->currentInfo();
+        if (info && info->IsGraph)
+            page->GraphView->ComboBox1Change();
+    }
 }
