@@ -76,12 +76,14 @@ void TestShippedTemplates::everyTemplate()
     QString error;
     QVERIFY2(readReportHeader(bytes, header, version, &error), qPrintable(error));
     QCOMPARE(version, ReportHeaderVersion);
-    QVERIFY(header.Pipeline == PipelineGeneral || header.Pipeline == PipelineCoins);
+    QVERIFY(header.Pipeline >= PipelineGeneral && header.Pipeline <= PipelineFolders);
     QVERIFY(!header.Description.isEmpty());
 
     ReportTemplate report;
     QVERIFY2(ReportLayout::read(bytes.mid(kReportHeaderBytes), report, error), qPrintable(error));
-    QCOMPARE(report.pipeline, header.Pipeline == PipelineGeneral ? QStringLiteral("General") : QStringLiteral("Coins"));
+    const QStringList pipelineNames = {QStringLiteral("General"), QStringLiteral("Coins"), QStringLiteral("Prices"),
+                                       QStringLiteral("Folders")};
+    QCOMPARE(report.pipeline, pipelineNames.at(header.Pipeline));
 
     ReportFixture fixture;
     ReportPipelines pipelines;
@@ -106,10 +108,24 @@ void TestShippedTemplates::everyTemplate()
     for (const ReportGroup &group : report.groups)
         QVERIFY2(pipelines.pipelineByName(report.pipeline)->findField(group.field), qPrintable(group.field));
 
+    // Price and series reports read entries and series nodes; the image list only the leaf
+    // series whose obverse picture is missing (the bank notes have none).
+    if (header.Pipeline == PipelinePrices) {
+        fixture.data.ReportList.clear();
+        for (const auto &entry : fixture.data.PriceList)
+            fixture.data.ReportList.append(entry.get());
+    } else if (header.Pipeline == PipelineFolders) {
+        fixture.data.ReportList.clear();
+        if (QFileInfo(file).completeBaseName() == QLatin1String("Image list"))
+            fixture.data.ReportList.append(fixture.notes);
+        else
+            fixture.data.Tree.forEachPreOrder([&](SeriesNode *node) { fixture.data.ReportList.append(node); });
+    }
+    QVERIFY(!fixture.data.ReportList.isEmpty());
     ReportContext context;
     context.data = &fixture.data;
     context.translate = kEnglish;
-    context.selectedSeries = fixture.cents;
+    context.selectedSeries = header.Pipeline == PipelineFolders ? fixture.country : fixture.cents;
     context.reportName = QFileInfo(file).completeBaseName();
     pipelines.prepare(context);
     GenerationOptions options;
@@ -129,7 +145,7 @@ void TestShippedTemplates::listedWithThemes()
     QStringList texts;
     for (const ReportEntry &e : entries)
         texts.append(e.text);
-    QCOMPARE(int(entries.size()), kGraphCount + int(m_files.size()) + 1); // one theme template, two themes
+    QCOMPARE(int(entries.size()), kGraphCount + int(m_files.size()) + 2); // two theme templates, two themes
     QVERIFY(texts.contains(QStringLiteral("Coins of \"Birds\"")));
     QVERIFY(texts.contains(QStringLiteral("Coins of \"Ships\"")));
     QVERIFY(texts.contains(QStringLiteral("Inventory with values")));
@@ -164,9 +180,20 @@ void TestShippedTemplates::settingsCovered()
         note(h.MergeSearch, "merge");
         note(h.CoinFilter == 2, "one coin");
         note(!h.UDFlist.empty(), "user fields");
+        if (h.Pipeline == PipelinePrices) {
+            note(true, QStringLiteral("prices entry type %1").arg(h.EntryTypePrices).toLatin1().constData());
+            note(h.RestrictedPrices != 0, "proof or business entries");
+            note(h.RestrictedPrices2 != 0, "held or not held entries");
+            note(h.CombinePrices != 0, QStringLiteral("combined %1").arg(h.CombinePrices).toLatin1().constData());
+        }
+        if (h.Pipeline == PipelineFolders) {
+            note(true, QStringLiteral("folders entry type %1").arg(h.EntryTypeFolders).toLatin1().constData());
+            note(h.RestrictedFolders != 0, "restricted series");
+        }
+        note(file.contains(QLatin1String("[THEME]")) && h.Pipeline == PipelineFolders, "series of a theme");
         sortKeys.insert(h.CoinSortMask.begin(), h.CoinSortMask.end());
     }
-    QCOMPARE(used.size(), 14);
+    QCOMPARE(used.size(), 14 + 3 + 4 + 2 + 2 + 1);
     QVERIFY(sortKeys.count(254) && sortKeys.count(255));
 }
 
