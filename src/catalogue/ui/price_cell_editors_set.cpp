@@ -80,8 +80,9 @@ constexpr int kUnlimited = 32767;
 } // namespace
 
 PriceCellEditors::PriceCellEditors(MainData &data, PricingPage &page, PriceCellEditorsHost host, QWidget *panel)
-    : QObject(panel), m_data(data), m_page(page), m_host(std::move(host)), m_panel(panel)
+    : QObject(&page), m_data(data), m_page(page), m_host(std::move(host)), m_panel(panel)
 {
+    // Owned by the page, so the editors stop reacting to focus and keys before the page's grids go.
     MintEdit = makeCombo(panel, "MintEdit", true);
     MintEdit->addItems({QStringLiteral("P"), QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("C"),
                         QStringLiteral("CC"), QStringLiteral("O"), QStringLiteral("W")});
