@@ -46,26 +46,40 @@ double cached(qint32 &series, double &value, qint32 coinType, Compute &&compute)
     return value;
 }
 
+template <typename Visit>
+void forEachCoin(const MainData &data, const std::vector<const tCoinInfo *> *seriesCoins, Visit &&visit)
+{
+    if (seriesCoins) {
+        for (const tCoinInfo *coin : *seriesCoins)
+            visit(coin);
+        return;
+    }
+    for (const auto &coin : data.CoinList)
+        visit(coin.get());
+}
+
 } // namespace
 
-double GetAverageGrade(const MainData &data, AverageGradeCache &cache, qint32 coinType, bool proof)
+double GetAverageGrade(const MainData &data, AverageGradeCache &cache, qint32 coinType, bool proof,
+                       const std::vector<const tCoinInfo *> *seriesCoins)
 {
     qint32 &series = proof ? cache.StoreAveragePFCoin : cache.StoreAverageBSCoin;
     double &value = proof ? cache.StoreAveragePFGrade : cache.StoreAverageBSGrade;
     return cached(series, value, coinType, [&] {
         double grades = 0;
         double pieces = 0;
-        for (const auto &coin : data.CoinList) {
+        forEachCoin(data, seriesCoins, [&](const tCoinInfo *coin) {
             if (!qualifies(*coin, coinType, proof))
-                continue;
+                return;
             grades += double(gradeNumber(coin->Grade)) * coin->Have;
             pieces += coin->Have;
-        }
+        });
         return pieces > 0 ? grades / pieces : 0.0;
     });
 }
 
-double GetAverageTopGrade(const MainData &data, AverageGradeCache &cache, qint32 coinType, bool proof)
+double GetAverageTopGrade(const MainData &data, AverageGradeCache &cache, qint32 coinType, bool proof,
+                          const std::vector<const tCoinInfo *> *seriesCoins)
 {
     qint32 &series = proof ? cache.StoreAverageTopPFCoin : cache.StoreAverageTopBSCoin;
     double &value = proof ? cache.StoreAverageTopPFGrade : cache.StoreAverageTopBSGrade;
@@ -74,19 +88,19 @@ double GetAverageTopGrade(const MainData &data, AverageGradeCache &cache, qint32
         // apart from the entries, so no other run's marks are disturbed.
         std::unordered_map<const tPriceInfo *, qint32> topGrade;
         std::vector<const tPriceInfo *> order;
-        for (const auto &coin : data.CoinList) {
+        forEachCoin(data, seriesCoins, [&](const tCoinInfo *coin) {
             if (!qualifies(*coin, coinType, proof))
-                continue;
+                return;
             Currency unused;
-            const tPriceInfo *entry = GetCoinValue(data, coin.get(), unused, false, true);
+            const tPriceInfo *entry = GetCoinValue(data, coin, unused, false, true);
             if (!entry)
-                continue;
+                return;
             const auto [place, added] = topGrade.try_emplace(entry, -1);
             if (added)
                 order.push_back(entry);
             if (coin->Grade > place->second)
                 place->second = coin->Grade;
-        }
+        });
         double grades = 0;
         int entries = 0;
         for (const tPriceInfo *entry : order) {

@@ -6,6 +6,7 @@
 #include "collection/records.h"
 
 #include <array>
+#include <vector>
 
 class MainData;
 
@@ -36,8 +37,12 @@ struct AverageGradeCache {
 // proof grade exactly when `proof` is set (a coin without grade counts as a business strike
 // of grade number 0); 0 when no coin counts.
 // The Have-weighted mean grade number of those coins.
-double GetAverageGrade(const MainData &data, AverageGradeCache &cache, qint32 coinType, bool proof);
+// `seriesCoins`, when given, are the coins of CoinList with that series number in list order: a
+// report that holds such an index need not walk the whole list per series.
+double GetAverageGrade(const MainData &data, AverageGradeCache &cache, qint32 coinType, bool proof,
+                       const std::vector<const tCoinInfo *> *seriesCoins = nullptr);
 // The mean over the price entries those coins are of (found as a plain lookup, the grade
 // modifier not compared) of the grade number of the highest grade held of each; an entry whose
 // coins are all without grade does not count.
-double GetAverageTopGrade(const MainData &data, AverageGradeCache &cache, qint32 coinType, bool proof);
+double GetAverageTopGrade(const MainData &data, AverageGradeCache &cache, qint32 coinType, bool proof,
+                          const std::vector<const tCoinInfo *> *seriesCoins = nullptr);

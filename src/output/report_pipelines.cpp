@@ -1,4 +1,5 @@
 #include "output/report_pipelines.h"
+#include "output/report_record_index.h"
 
 #include "collection/main_data.h"
 #include "collection/price_lists.h"
@@ -253,8 +254,9 @@ double ReportPipelines::averageGrade(qint32 coinType, bool proof, bool top) cons
     const auto it = m_averageBySeries.constFind(key);
     if (it != m_averageBySeries.constEnd())
         return it.value();
-    const double mean = top ? GetAverageTopGrade(*m_context.data, m_averages, coinType, proof)
-                            : GetAverageGrade(*m_context.data, m_averages, coinType, proof);
+    const auto *coins = &recordIndex().coinsOf(coinType);
+    const double mean = top ? GetAverageTopGrade(*m_context.data, m_averages, coinType, proof, coins)
+                            : GetAverageGrade(*m_context.data, m_averages, coinType, proof, coins);
     m_averageBySeries.insert(key, mean);
     return mean;
 }
