@@ -59,7 +59,17 @@ GraphChart::GraphChart(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("GraphChart"));
     m_chart = new QChart;
+    m_left = new QCategoryAxis;
+    m_left->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_grades = new QBarCategoryAxis;
+    m_years = new QValueAxis;
+    m_years->setLabelFormat(QStringLiteral("%d"));
+    m_chart->addAxis(m_left, Qt::AlignLeft);
+    m_chart->addAxis(m_grades, Qt::AlignBottom);
+    m_chart->addAxis(m_years, Qt::AlignBottom);
     Chart1 = new QChartView(m_chart, this);
+    // The view sizes the chart when it is shown or resized; the 3D view follows that size.
+    connect(m_chart, &QGraphicsWidget::geometryChanged, this, &GraphChart::applyView);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setRenderHint(QPainter::Antialiasing);
     Chart1->setFrameShape(QFrame::NoFrame);
@@ -88,6 +98,7 @@ GraphChart::GraphChart(QWidget *parent) : QWidget(parent)
         ComboBox1->addItem(QString::fromLatin1(background.name));
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &GraphChart::ComboBox1Change);
 
+    clearChart();
     ComboBox1Change();
     arrangeSliders();
     setSlidersFromView();
@@ -121,8 +132,12 @@ void GraphChart::applyTexts(const Translator &translate)
 void GraphChart::clearChart()
 {
     m_chart->removeAllSeries();
-    for (QAbstractAxis *axis : m_chart->axes())
-        m_chart->removeAxis(axis);
+    for (const QString &label : m_left->categoriesLabels())
+        m_left->remove(label);
+    m_grades->clear();
+    m_left->setVisible(false);
+    m_grades->setVisible(false);
+    m_years->setVisible(false);
     m_chart->legend()->setVisible(true);
     m_pieActive = false;
 }
@@ -164,13 +179,12 @@ void GraphChart::setLeftAxis(double low, double high, const QString &format)
     if (format == QStringLiteral("#,##0"))
         step = std::max(step, 1.0);
     const double start = std::floor(low / step) * step;
-    auto *axis = new QCategoryAxis;
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    QCategoryAxis *axis = m_left;
+    axis->setVisible(true);
     double value = start;
     for (int i = 0; value <= high + step / 2 && i < 50; ++i, value = start + i * step)
         axis->append(GraphAxisLabel(formatNumber(format, value), true, m_graph), value);
     axis->setRange(start, value - step);
-    m_chart->addAxis(axis, Qt::AlignLeft);
     for (QAbstractSeries *series : m_chart->series())
         series->attachAxis(axis);
 }
@@ -191,10 +205,9 @@ void GraphChart::addBars(const GraphData &graph)
         highest = std::max(highest, item.count);
     }
     m_chart->addSeries(series);
-    auto *bottom = new QBarCategoryAxis;
-    bottom->append(categories);
-    m_chart->addAxis(bottom, Qt::AlignBottom);
-    series->attachAxis(bottom);
+    m_grades->append(categories);
+    m_grades->setVisible(true);
+    series->attachAxis(m_grades);
     setLeftAxis(0, highest, graph.leftAxisFormat);
 }
 
@@ -223,11 +236,9 @@ void GraphChart::addPoints(const GraphData &graph)
         last = series->count() == 1 ? point.x : std::max(last, point.x);
     }
     m_chart->addSeries(series);
-    auto *bottom = new QValueAxis;
-    bottom->setLabelFormat(QStringLiteral("%d"));
-    bottom->setRange(first - 1, last + 1);
-    m_chart->addAxis(bottom, Qt::AlignBottom);
-    series->attachAxis(bottom);
+    m_years->setRange(first - 1, last + 1);
+    m_years->setVisible(true);
+    series->attachAxis(m_years);
     setLeftAxis(0, 22, graph.leftAxisFormat);
 }
 
@@ -266,19 +277,19 @@ void GraphChart::addLines(const GraphData &graph)
         for (QLineSeries *series : runs)
             m_chart->addSeries(series);
     }
-    auto *bottom = new QValueAxis;
-    bottom->setLabelFormat(QStringLiteral("%d"));
-    bottom->setRange(first - 1, last + 1);
-    m_chart->addAxis(bottom, Qt::AlignBottom);
+    m_years->setRange(first - 1, last + 1);
+    m_years->setVisible(true);
     for (QAbstractSeries *series : m_chart->series())
-        series->attachAxis(bottom);
+        series->attachAxis(m_years);
     setLeftAxis(0, highest, graph.leftAxisFormat);
 
     // One marker per line; a click shows or hides all of the line's runs.
     for (const auto &runs : runsOfLine) {
         for (std::size_t i = 1; i < runs.size(); ++i)
-            for (QLegendMarker *marker : m_chart->legend()->markers(runs[i]))
+            for (QLegendMarker *marker : m_chart->legend()->markers(runs[i])) {
                 marker->setVisible(false);
+                marker->setProperty("laterRun", true);
+            }
         for (QLegendMarker *marker : m_chart->legend()->markers(runs.front())) {
             connect(marker, &QLegendMarker::clicked, this, [runs, marker] {
                 const bool shown = !runs.front()->isVisible();
@@ -347,18 +358,24 @@ void GraphChart::sliderChanged(int slider, int position)
 
 void GraphChart::applyView()
 {
-    // The chart is flat: the 3D view turns the whole chart in perspective about its centre.
-    const QRectF area = Chart1->sceneRect();
+    // The chart is flat: the 3D view turns the whole chart in perspective about its centre,
+    // shrunk to fit the view before the zoom applies, and moves it by the offsets.
+    const QRectF area = m_chart->rect();
     const QPointF centre = area.center();
     QTransform turn;
     turn.rotate(signedAngle(m_view.rotation), Qt::YAxis);
     turn.rotate(signedAngle(m_view.elevation), Qt::XAxis);
     turn.rotate(signedAngle(m_view.tilt), Qt::ZAxis);
-    QTransform view = QTransform::fromTranslate(-centre.x(), -centre.y()) * turn
-                      * QTransform::fromScale(m_view.zoom / 100.0, m_view.zoom / 100.0)
-                      * QTransform::fromTranslate(centre.x() + m_view.horizontalOffset,
-                                                  centre.y() + m_view.verticalOffset);
-    Chart1->setTransform(view);
+    const QTransform aboutCentre = QTransform::fromTranslate(-centre.x(), -centre.y()) * turn
+                                   * QTransform::fromTranslate(centre.x(), centre.y());
+    const QRectF turned = aboutCentre.mapRect(area);
+    qreal fit = 1;
+    if (!turned.isEmpty())
+        fit = std::min({1.0, area.width() / turned.width(), area.height() / turned.height()});
+    const qreal scale = fit * m_view.zoom / 100.0;
+    Chart1->setTransform(aboutCentre * QTransform::fromScale(scale, scale));
+    m_chart->setTransform(QTransform::fromTranslate(m_view.horizontalOffset, m_view.verticalOffset));
+    Chart1->centerOn(centre);
 
     auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(m_chart->graphicsEffect());
     if (!shadow) {
@@ -381,13 +398,25 @@ void GraphChart::applyView()
 void GraphChart::placeLegend()
 {
     QLegend *legend = m_chart->legend();
-    if (!legend->isAttachedToChart() || legend->geometry().isEmpty())
+    if (legend->isAttachedToChart())
         legend->detachFromChart();
-    const QRectF plot = m_chart->geometry();
-    const QSizeF size = legend->effectiveSizeHint(Qt::PreferredSize);
-    legend->setGeometry(QRectF(QPointF(plot.left() + plot.width() * m_view.legendLeft / 100.0,
-                                       plot.top() + plot.height() * m_view.legendTop / 100.0),
-                               size));
+    // A detached legend takes the size it is given: room for every shown marker.
+    const QFontMetrics metrics(legend->font());
+    int rows = 0;
+    int widest = 0;
+    for (QLegendMarker *marker : legend->markers()) {
+        if (marker->property("laterRun").toBool())
+            continue;
+        ++rows;
+        widest = std::max(widest, metrics.horizontalAdvance(marker->label()));
+    }
+    const QRectF plot = m_chart->rect();
+    const QPointF corner(plot.left() + plot.width() * m_view.legendLeft / 100.0,
+                         plot.top() + plot.height() * m_view.legendTop / 100.0);
+    // A long legend stops at the chart's foot rather than running past it.
+    const QSizeF size(widest + metrics.height() * 3,
+                      std::min<qreal>(rows * (metrics.height() + 6) + 12, std::max<qreal>(0, plot.bottom() - corner.y())));
+    legend->setGeometry(QRectF(corner, size));
     legend->setBackgroundVisible(true);
     legend->update();
 }

@@ -12,7 +12,10 @@
 #include <functional>
 
 class QChart;
+class QBarCategoryAxis;
+class QCategoryAxis;
 class QChartView;
+class QValueAxis;
 class QComboBox;
 class QLabel;
 class QSlider;
@@ -66,6 +69,10 @@ private:
     void placeLegend();
 
     QChart *m_chart = nullptr;
+    // Made once: axes removed from a chart leave their items on its scene.
+    QCategoryAxis *m_left = nullptr;
+    QBarCategoryAxis *m_grades = nullptr;
+    QValueAxis *m_years = nullptr;
     GraphView3D m_view;
     int m_graph = -1;
     bool m_pieActive = false;
