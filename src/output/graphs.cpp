@@ -86,14 +86,22 @@ std::vector<GraphItem> CountGraphCategories(const GraphCoinWalk &walk, bool bySe
 {
     std::vector<GraphItem> categories;
     QHash<QString, std::size_t> positions; // folded text -> position in categories
+    QHash<QString, std::size_t> typed;     // text as stored -> position, to fold each text once
     walk.forEach([&](const tCoinInfo &coin) {
-        const QString text = (byService ? coin.Gradedby : coin.Stored).trimmed();
+        const QString &stored = byService ? coin.Gradedby : coin.Stored;
+        if (const auto known = typed.constFind(stored); known != typed.cend()) {
+            ++categories[*known].count;
+            return;
+        }
+        const QString text = stored.trimmed();
         const QString folded = text.toCaseFolded();
         const auto found = positions.constFind(folded);
         if (found != positions.cend()) {
+            typed.insert(stored, *found);
             ++categories[*found].count;
             return;
         }
+        typed.insert(stored, categories.size());
         positions.insert(folded, categories.size());
         const auto &colors = GraphColors();
         categories.push_back({text.isEmpty() ? emptyName : text, 1, colors[categories.size() % colors.size()]});

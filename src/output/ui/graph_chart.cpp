@@ -19,6 +19,7 @@
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QScatterSeries>
+#include <QSet>
 #include <QSlider>
 #include <QStackedBarSeries>
 #include <QBarSet>
@@ -230,11 +231,18 @@ void GraphChart::addPoints(const GraphData &graph)
     series->setMarkerSize(10); // reaching 5 pixels from the point
     series->setColor(toColor(kSplatterColor));
     double first = 0, last = 0;
+    // Coins of one year and grade fall on one spot: one point each draws the same picture.
+    QSet<QPair<double, double>> drawn;
+    QList<QPointF> spots;
     for (const GraphPoint &point : graph.points) {
-        series->append(point.x, point.y);
-        first = series->count() == 1 ? point.x : std::min(first, point.x);
-        last = series->count() == 1 ? point.x : std::max(last, point.x);
+        if (drawn.contains({point.x, point.y}))
+            continue;
+        drawn.insert({point.x, point.y});
+        spots.append(QPointF(point.x, point.y));
+        first = spots.size() == 1 ? point.x : std::min(first, point.x);
+        last = spots.size() == 1 ? point.x : std::max(last, point.x);
     }
+    series->replace(spots);
     m_chart->addSeries(series);
     m_years->setRange(first - 1, last + 1);
     m_years->setVisible(true);
