@@ -190,6 +190,11 @@ void TestGraphChart::priceLineSwitchedOff()
     QVERIFY(f12->isVisible());
     emit f12->clicked();
     QVERIFY(series[0]->isVisible());
+
+    // Once the price chart has been built, bars and slices no longer show in the legend.
+    chart.BuildGraph(BuildGraphData(f.data, f.series, 0));
+    for (QLegendMarker *marker : chart.chart()->legend()->markers())
+        QVERIFY(!marker->isVisible());
 }
 
 void TestGraphChart::backgrounds()

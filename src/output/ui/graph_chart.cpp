@@ -158,6 +158,13 @@ void GraphChart::BuildGraph(const GraphData &graph)
         title.append(plain(line));
     m_chart->setTitle(title.join(QStringLiteral("<br>")));
     m_chart->legend()->setVisible(graph.legendVisible);
+    if (graph.kind == GraphKind::Lines)
+        m_priceChartBuilt = true;
+    else if (m_priceChartBuilt) {
+        for (QLegendMarker *marker : m_chart->legend()->markers())
+            marker->setVisible(false);
+        m_chart->legend()->setVisible(false); // nothing left in it
+    }
     arrangeSliders();
     setSlidersFromView();
     applyView();

@@ -77,4 +77,5 @@ private:
     int m_graph = -1;
     bool m_pieActive = false;
     bool m_settingSliders = false;
+    bool m_priceChartBuilt = false; // the other series stay out of the legend from then on
 };
