@@ -5,6 +5,7 @@
 #include "collection/collection_file.h"
 #include "collection/file_io.h"
 #include "collection/main_data.h"
+#include "platform/folders.h"
 #include "synthetic_collection.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <malloc.h>
 
@@ -53,6 +55,25 @@ inline double heapInUseMegabytes()
 {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Points the program's folders and settings file into `folder`, so a bench touches nothing of
+// the user's.
+inline void useBenchFolders(const QTemporaryDir &folder)
+{
+    Folders::setProgramFolder(folder.filePath(QStringLiteral("Program")));
+    Folders::setDocumentsFolder(folder.filePath(QStringLiteral("Documents")));
+    Folders::setSystemSideFolder(folder.filePath(QStringLiteral("System")));
+    Folders::setSettingsFile(folder.filePath(QStringLiteral("Coins.ini")));
+}
+
+// The realistic collection written and read back into `data`, so its coins lie in memory as a
+// loaded collection's do. False when it could not be read.
+inline bool loadRealisticCollection(MainData &data)
+{
+    MainData source;
+    makeSyntheticCollection(source, realisticCollectionShape());
+    return readCollection(data, collectionBytes(source)).ok;
 }
 
 // The program folder's files (price lists, country structures) copied to `to`, so a bench reads

@@ -78,22 +78,15 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
     QTemporaryDir folder;
-    Folders::setProgramFolder(folder.filePath(QStringLiteral("Program")));
-    Folders::setDocumentsFolder(folder.filePath(QStringLiteral("Documents")));
-    Folders::setSystemSideFolder(folder.filePath(QStringLiteral("System")));
-    Folders::setSettingsFile(folder.filePath(QStringLiteral("Coins.ini")));
+    bench::useBenchFolders(folder);
 
     TMainForm form;
     form.setStartupDelay(24 * 60 * 60 * 1000); // the bench's collection takes the start-up's place
     MainData &data = form.data();
-    {
-        // Written and read back, so the coins lie in memory as a loaded collection's do.
-        MainData source;
-        makeSyntheticCollection(source, realisticCollectionShape());
-        if (!readCollection(data, collectionBytes(source)).ok) {
-            std::fprintf(stderr, "collection not read\n");
-            return 1;
-        }
+    // Written and read back, so the coins lie in memory as a loaded collection's do.
+    if (!bench::loadRealisticCollection(data)) {
+        std::fprintf(stderr, "collection not read\n");
+        return 1;
     }
     SeriesNode *series = largestSyntheticSeries(data);
     SeriesNode *root = data.Tree.firstNode();

@@ -194,13 +194,32 @@ ReportValue ReportPipelines::JITMainGetFieldValue(const QString &fieldName) cons
     }
 }
 
+namespace {
+
+template <typename Record>
+const Record *recordAt(const MainData *data, qsizetype pointer)
+{
+    if (!data || pointer < 0 || pointer >= data->ReportList.size())
+        return nullptr;
+    Record *const *record = std::get_if<Record *>(&data->ReportList[pointer]);
+    return record ? *record : nullptr;
+}
+
+} // namespace
+
 const tCoinInfo *ReportPipelines::currentCoin() const
 {
-    if (!m_context.data || ReportPointer < 0 || ReportPointer >= m_context.data->ReportList.size())
-        return nullptr;
-    // A record of another kind is answered as no record: nothing is reinterpreted.
-    const auto *coin = std::get_if<tCoinInfo *>(&m_context.data->ReportList[ReportPointer]);
-    return coin ? *coin : nullptr;
+    return recordAt<tCoinInfo>(m_context.data, ReportPointer);
+}
+
+const tPriceInfo *ReportPipelines::currentEntry() const
+{
+    return recordAt<tPriceInfo>(m_context.data, ReportPointer);
+}
+
+const SeriesNode *ReportPipelines::currentNode() const
+{
+    return recordAt<SeriesNode>(m_context.data, ReportPointer);
 }
 
 void ReportPipelines::RemoveReportUDFFields(std::vector<std::unique_ptr<tReportUDFfield>> &ReportUDFList)

@@ -104,6 +104,8 @@ public:
     void RemoveReportUDFFields(std::vector<std::unique_ptr<tReportUDFfield>> &ReportUDFList);
 
 private:
+    // The record at ReportPointer when it is of the kind; a record of another kind is answered
+    // as no record: nothing is reinterpreted.
     const tCoinInfo *currentCoin() const;
     const tPriceInfo *currentEntry() const;
     const SeriesNode *currentNode() const;

@@ -180,14 +180,6 @@ QString dateRangeText(qint32 firstPositiveYear, qint32 lastYear, qint32 currentY
     return first + QLatin1Char('-') + QString::number(lastYear);
 }
 
-const SeriesNode *ReportPipelines::currentNode() const
-{
-    if (!m_context.data || ReportPointer < 0 || ReportPointer >= m_context.data->ReportList.size())
-        return nullptr;
-    const auto *node = std::get_if<SeriesNode *>(&m_context.data->ReportList[ReportPointer]);
-    return node ? *node : nullptr;
-}
-
 ReportValue ReportPipelines::JITFoldersGetFieldValue(const QString &fieldName)
 {
     const SeriesNode *node = currentNode();

@@ -144,14 +144,6 @@ const SeriesNode *ReportPipelines::FindSeriesNode(qint32 coinType) const
 
 // ---- The Prices pipeline ----
 
-const tPriceInfo *ReportPipelines::currentEntry() const
-{
-    if (!m_context.data || ReportPointer < 0 || ReportPointer >= m_context.data->ReportList.size())
-        return nullptr;
-    const auto *entry = std::get_if<tPriceInfo *>(&m_context.data->ReportList[ReportPointer]);
-    return entry ? *entry : nullptr;
-}
-
 ReportValue ReportPipelines::JITPricesGetFieldValue(const QString &fieldName)
 {
     const tPriceInfo *entry = currentEntry();
