@@ -60,7 +60,9 @@ void forRows(int height, const TransformProgress &progress, RowRange rows)
         report(progress, 100);
 }
 
-QImage mapChannels(const QImage &source, const LookUp &table, const TransformProgress &progress)
+// Each pixel of the picture through `pixel`, rows spread over the threads.
+template <typename Pixel>
+QImage mapPixels(const QImage &source, const TransformProgress &progress, Pixel &&pixel)
 {
     const QImage image = working(source);
     QImage out(image.size(), image.format());
@@ -69,13 +71,18 @@ QImage mapChannels(const QImage &source, const LookUp &table, const TransformPro
         for (int y = first; y < end; ++y) {
             const auto *from = reinterpret_cast<const QRgb *>(image.constScanLine(y));
             auto *to = reinterpret_cast<QRgb *>(out.scanLine(y));
-            for (int x = 0; x < width; ++x) {
-                const QRgb c = from[x];
-                to[x] = qRgba(table[qRed(c)], table[qGreen(c)], table[qBlue(c)], qAlpha(c));
-            }
+            for (int x = 0; x < width; ++x)
+                to[x] = pixel(from[x]);
         }
     });
     return out;
+}
+
+QImage mapChannels(const QImage &source, const LookUp &table, const TransformProgress &progress)
+{
+    return mapPixels(source, progress, [&table](QRgb c) {
+        return qRgba(table[qRed(c)], table[qGreen(c)], table[qBlue(c)], qAlpha(c));
+    });
 }
 
 // A 3 by 3 kernel with weights summing to `divisor` (edges clamped to the picture).
@@ -221,22 +228,11 @@ QImage negative(const QImage &image, const TransformProgress &progress)
 
 QImage grey(const QImage &source, const TransformProgress &progress)
 {
-    const QImage image = working(source);
-    QImage out(image.size(), image.format());
-    const int width = image.width();
-    forRows(image.height(), progress, [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const auto *from = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            auto *to = reinterpret_cast<QRgb *>(out.scanLine(y));
-            for (int x = 0; x < width; ++x) {
-                const QRgb c = from[x];
-                // Luma weights 0.299, 0.587 and 0.114 in 256ths.
-                const int l = (77 * qRed(c) + 150 * qGreen(c) + 29 * qBlue(c) + 128) >> 8;
-                to[x] = qRgba(l, l, l, qAlpha(c));
-            }
-        }
+    return mapPixels(source, progress, [](QRgb c) {
+        // Luma weights 0.299, 0.587 and 0.114 in 256ths.
+        const int l = (77 * qRed(c) + 150 * qGreen(c) + 29 * qBlue(c) + 128) >> 8;
+        return qRgba(l, l, l, qAlpha(c));
     });
-    return out;
 }
 
 QImage crop(const QImage &source, int left, int top, int right, int bottom, const TransformProgress &progress)
