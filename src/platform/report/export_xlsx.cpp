@@ -18,17 +18,6 @@ namespace {
 
 constexpr double kSameRowMm = 2.0;
 
-bool isTextObject(ObjectKind kind)
-{
-    switch (kind) {
-    case ObjectKind::Label: case ObjectKind::DBText: case ObjectKind::DBCalc: case ObjectKind::Memo:
-    case ObjectKind::DBMemo: case ObjectKind::SystemVariable: case ObjectKind::Variable:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Qt's date pattern to the spreadsheet's: months are "m" there, beside days and years.
 QString sheetDateFormat(const QString &qtPattern)
 {
@@ -49,7 +38,7 @@ std::vector<SheetCell> workbookCells(const GeneratedReport &report)
     for (const GeneratedPage &page : report.pages) {
         std::vector<const DrawItem *> items;
         for (const DrawItem &item : page.items) {
-            if (isTextObject(report.styles[item.style].kind) && !item.text.isEmpty())
+            if (isTextKind(report.styles[item.style].kind) && !item.text.isEmpty())
                 items.push_back(&item);
         }
         std::stable_sort(items.begin(), items.end(), [](const DrawItem *a, const DrawItem *b) { return a->top < b->top; });

@@ -13,7 +13,7 @@ bool ReportObject::readsField() const
     }
 }
 
-bool ReportObject::isText() const
+bool isTextKind(ObjectKind kind)
 {
     switch (kind) {
     case ObjectKind::Label: case ObjectKind::DBText: case ObjectKind::DBCalc: case ObjectKind::Memo:
@@ -22,6 +22,11 @@ bool ReportObject::isText() const
     default:
         return false;
     }
+}
+
+bool ReportObject::isText() const
+{
+    return isTextKind(kind);
 }
 
 const char *bandKindName(BandKind kind)

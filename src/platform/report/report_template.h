@@ -30,6 +30,9 @@ struct ReportFont {
     friend bool operator==(const ReportFont &, const ReportFont &) = default;
 };
 
+// Whether objects of this kind are drawn as text with a font.
+bool isTextKind(ObjectKind kind);
+
 struct ReportObject {
     ObjectKind kind = ObjectKind::Label;
     QString name;
