@@ -3,7 +3,7 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-pl
             libjpeg-dev libtiff-dev libpng-dev zlib1g-dev libsane-dev fonts-dejavu-core xvfb \
             libhunspell-dev hunspell-en-us qt6-pdf-dev qt6-charts-dev \
             libxlsxwriter-dev fonts-liberation2 \
-            fonts-noto-core fonts-lohit-deva-nepali
+            fonts-noto-core fonts-lohit-deva-nepali fonts-noto-cjk libicu-dev desktop-file-utils
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
