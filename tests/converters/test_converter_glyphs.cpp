@@ -60,6 +60,35 @@ private slots:
         QCOMPARE(thai.copy(125, 0, 375, 125), [] { QImage white(375, 125, QImage::Format_RGB32); white.fill(Qt::white); return white; }());
     }
 
+    // A grey-and-blue ground with a black-on-white glyph: And keeps the ground where the glyph is
+    // white and blackens it under the glyph; NotSourceOr whitens under the glyph and keeps the rest.
+    void blendedGlyph_data()
+    {
+        QTest::addColumn<int>("blend");
+        QTest::addColumn<QRgb>("underInk");
+        QTest::addColumn<QRgb>("besideInk");
+        QTest::newRow("and on grey") << int(GlyphBlend::And) << qRgb(0, 0, 0) << qRgb(240, 240, 240);
+        QTest::newRow("not source or on blue") << int(GlyphBlend::NotSourceOr) << qRgb(255, 255, 255)
+                                               << qRgb(0, 0, 255);
+    }
+
+    void blendedGlyph()
+    {
+        QFETCH(int, blend);
+        QFETCH(QRgb, underInk);
+        QFETCH(QRgb, besideInk);
+        const QRgb ground = blend == int(GlyphBlend::And) ? qRgb(240, 240, 240) : qRgb(0, 0, 255);
+        QImage picture(10, 4, QImage::Format_RGB32);
+        picture.fill(ground);
+        QImage glyph(4, 4, QImage::Format_RGB32);
+        glyph.fill(Qt::white);
+        glyph.setPixel(1, 1, qRgb(0, 0, 0));
+        blendGlyph(picture, QPoint(5, 0), glyph, GlyphBlend(blend));
+        QCOMPARE(picture.pixel(6, 1), underInk);
+        QCOMPARE(picture.pixel(7, 2), besideInk);
+        QCOMPARE(picture.pixel(0, 0), ground);
+    }
+
     void missingFontNamesItsPackage_data()
     {
         QTest::addColumn<QByteArray>("family");

@@ -38,3 +38,13 @@ QImage composedDigitsPicture(const KeypadConverter &converter, const tCharnums &
     }
     return picture;
 }
+
+void blendGlyph(QImage &picture, QPoint at, const QImage &glyph, GlyphBlend blend)
+{
+    if (glyph.isNull())
+        return;
+    QPainter painter(&picture);
+    painter.setCompositionMode(blend == GlyphBlend::And ? QPainter::RasterOp_SourceAndDestination
+                                                        : QPainter::RasterOp_NotSourceOrDestination);
+    painter.drawImage(at, glyph.convertToFormat(QImage::Format_RGB32));
+}
