@@ -340,6 +340,46 @@ private slots:
             QCOMPARE(GetPriceObject(data, &theCoin), found);
     }
 
+    // Texts that compare equal find the entry whichever way their case is written, also where
+    // the index passes over entries it can tell cannot match.
+    void textsMatchAsCompared_data()
+    {
+        QTest::addColumn<EntrySpec>("entry");
+        QTest::addColumn<CoinSpec>("coin");
+        QTest::addColumn<bool>("found");
+
+        QTest::newRow("mint in another case") << EntrySpec{.mint = "cc"} << CoinSpec{.mint = "CC"} << true;
+        QTest::newRow("mint folds only A to Z") << EntrySpec{.mint = "\u00c9"} << CoinSpec{.mint = "\u00e9"} << false;
+        QTest::newRow("modifier Kelvin sign and k")
+            << EntrySpec{.gm = QString(QChar(0x212A))} << CoinSpec{.gm = "k"} << true;
+        QTest::newRow("variety long s and S")
+            << EntrySpec{.variety = QString(QChar(0x17F)) + "mall"} << CoinSpec{.variety = "SMALL"} << true;
+        QTest::newRow("variety in another case") << EntrySpec{.variety = "Large Date"} << CoinSpec{.variety = "large date"}
+                                                 << true;
+        QTest::newRow("packed date shown") << EntrySpec{.variety = PackVariety("1/2/1999")}
+                                           << CoinSpec{.variety = "1/2/1999"} << true;
+        QTest::newRow("packed date, another day") << EntrySpec{.variety = PackVariety("1/2/1999")}
+                                                  << CoinSpec{.variety = "1/3/1999"} << false;
+        QTest::newRow("modifier is a whole text") << EntrySpec{.gm = "PL"} << CoinSpec{.gm = "DMPL"} << false;
+    }
+    void textsMatchAsCompared()
+    {
+        QFETCH(EntrySpec, entry);
+        QFETCH(CoinSpec, coin);
+        QFETCH(bool, found);
+
+        MainData data;
+        SeriesNode *series = addSeries(data, 0);
+        entry.values = "0:1";
+        data.PriceList.push_back(makeEntry({.values = "0:9", .mint = "X", .variety = "Other", .gm = "Z"}));
+        data.PriceList.push_back(makeEntry(entry));
+        data.pricesChanged();
+        coin.grade = 0;
+        const tCoinInfo theCoin = makeCoin(coin, series);
+        Currency result;
+        QCOMPARE(GetCoinValue(data, &theCoin, result, false, false) == data.PriceList[1].get(), found);
+    }
+
     // The coin grid values against the selected series' entries, in that list's own order.
     void currentListOnly_data()
     {
@@ -427,6 +467,21 @@ private slots:
                    data.pricesChanged();
                })
             << CoinSpec{.grade = 0, .year = 1911} << "1.0000";
+        // Coins find entries by mint, variety and grade modifier too: an edit of one of them is
+        // reported like a year's, and the lookup follows it.
+        QTest::newRow("mint edited and reported")
+            << Change([](MainData &data) {
+                   data.PriceList[0]->Mint = QStringLiteral("D");
+                   data.pricesChanged();
+               })
+            << CoinSpec{.grade = 0} << "2.0000";
+        QTest::newRow("grade modifier edited and reported")
+            << Change([](MainData &data) {
+                   data.PriceList[1]->GM = QStringLiteral("RD");
+                   data.PriceList[0]->GM = QStringLiteral("RD");
+                   data.pricesChanged();
+               })
+            << CoinSpec{.grade = 0} << "3.0000";
         QTest::newRow("first entry dropped")
             << Change([](MainData &data) {
                    data.dropPriceEntries([](const tPriceInfo &entry) { return entry.Value[0] == Currency::fromUnits(1); });
@@ -521,6 +576,15 @@ private slots:
         });
         QTest::newRow("a third dropped") << Change([](MainData &data) {
             data.dropPriceEntries([](const tPriceInfo &entry) { return entry.Year % 3 == 0; });
+        });
+        QTest::newRow("every fifth's mint, variety and modifier edited and reported") << Change([](MainData &data) {
+            for (std::size_t i = 0; i < data.PriceList.size(); i += 5) {
+                tPriceInfo &entry = *data.PriceList[i];
+                entry.Mint = entry.Mint.isEmpty() ? QStringLiteral("d") : QString();
+                entry.Variety = i % 2 ? entry.Variety.toLower() : QStringLiteral("Large Date");
+                entry.GM = entry.GM == QLatin1String("RD") ? QStringLiteral("bn") : QStringLiteral("RD");
+            }
+            data.pricesChanged();
         });
         // The index still offers the freed entries: no lookup may read them.
         QTest::newRow("every seventh replaced without a report") << Change([](MainData &data) {
