@@ -708,6 +708,14 @@ private:
     QPointer<class TThailandForm> m_thailandForm;
     QPointer<class TBengaliForm> m_bengaliForm;
     QPointer<class TNepalForm> m_nepalForm;
+public:
+    // The bank-note title tool.
+    bool NBNInUse = false;
+    class TNBNForm *nbnForm() const;
+public slots:
+    void MA_NBNExecute();
+private:
+    QPointer<class TNBNForm> m_nbnForm;
     // --- end of the tool windows block
 
     // --- Tip of the day and the menu shortcuts (main_form_tips.cpp)

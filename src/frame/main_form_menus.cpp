@@ -358,6 +358,7 @@ void TMainForm::createToolsMenu()
     MA_Japan = makeAction(menu, "MA_Japan", Picture::DateConverter);
     MA_Taiwan = makeAction(menu, "MA_Taiwan", Picture::DateConverter);
     MA_NBN = makeAction(menu, "MA_NBN", Picture::NationalBank);
+    connect(MA_NBN, &QAction::triggered, this, &TMainForm::MA_NBNExecute);
     menu->addActions({MA_Hebrew, MA_Roman, MA_Arab, MA_Burma, MA_Thai, MA_Bengali, MA_Nepal, MA_Japan, MA_Taiwan,
                       MA_NBN});
     menu->addSeparator();

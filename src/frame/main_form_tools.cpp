@@ -3,6 +3,7 @@
 #include "frame/main_form.h"
 
 #include "platform/widgets/tool_window.h"
+#include "tools/ui/bank_form.h"
 #include "tools/ui/bullion_form.h"
 #include "tools/ui/converter_keypad_form.h"
 
@@ -77,4 +78,21 @@ void TMainForm::MA_NepalExecute()
 {
     openToolWindow(NepalInUse, m_nepalForm, *this,
                    [this] { return new TNepalForm(converterHost(NepalInUse), this); });
+}
+
+// The bank-note title tool: fixed English and its designed size, so only the flag and the
+// message box are handed over.
+TNBNForm *TMainForm::nbnForm() const
+{
+    return m_nbnForm.data();
+}
+
+void TMainForm::MA_NBNExecute()
+{
+    openToolWindow(NBNInUse, m_nbnForm, *this, [this] {
+        const BankNotice notice = [this](const QString &text) {
+            ShowEpicMessage(text, QStringLiteral("OK"), QString(), QString(), false, false, 0);
+        };
+        return new TNBNForm(converterHost(NBNInUse), notice, this);
+    });
 }

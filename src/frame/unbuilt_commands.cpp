@@ -25,7 +25,7 @@ const QStringList &unbuiltCommands()
         QStringLiteral("MA_UntrackAll"), QStringLiteral("MA_TrackToBin"), QStringLiteral("MA_TrackToClip"),
         QStringLiteral("MA_Hebrew"), QStringLiteral("MA_Roman"),
         QStringLiteral("MA_Arab"), QStringLiteral("MA_Japan"),
-        QStringLiteral("MA_Taiwan"), QStringLiteral("MA_NBN"),
+        QStringLiteral("MA_Taiwan"),
         QStringLiteral("MA_webpage"), QStringLiteral("MA_EmailHollowfen"), QStringLiteral("MA_About"),
         // The rich text fields' pop-up menu: the font of the series text.
         QStringLiteral("Font1"),

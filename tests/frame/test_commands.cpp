@@ -79,7 +79,7 @@ const QStringList kGreyed{
     QStringLiteral("MASortByDate"), QStringLiteral("MA_About"), QStringLiteral("MA_Arab"),
     QStringLiteral("MA_EmailHollowfen"), QStringLiteral("MA_FilterSearch"), QStringLiteral("MA_FindCoin"),
     QStringLiteral("MA_FindText"), QStringLiteral("MA_FindTracked"), QStringLiteral("MA_Hebrew"),
-    QStringLiteral("MA_Japan"), QStringLiteral("MA_NBN"),
+    QStringLiteral("MA_Japan"),
     QStringLiteral("MA_Roman"),
     QStringLiteral("MA_Taiwan"),
     QStringLiteral("MA_TrackAll"), QStringLiteral("MA_TrackToBin"), QStringLiteral("MA_TrackToClip"),

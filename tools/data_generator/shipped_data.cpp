@@ -2,6 +2,7 @@
 
 #include "report_templates.h"
 
+#include "bank_source.h"
 #include "bullion_source.h"
 #include "ebook_catalogue.h"
 #include "price_rules.h"
@@ -242,6 +243,14 @@ bool generateProgramData(const QString &sourcesFolder, const QString &programFol
     if (!readFile(QDir(sourcesFolder).filePath(QStringLiteral("Bullion.json")), bullionSource, error)
         || !bullionListBytes(bullionSource, bullionList, error)
         || !writer.write(QStringLiteral("Bullion.QVB"), bullionList, error))
+        return false;
+
+    // The bank-note title tool's list of national banks.
+    QByteArray bankSource;
+    BankList banks;
+    if (!readFile(QDir(sourcesFolder).filePath(QStringLiteral("NationalBanks.txt")), bankSource, error)
+        || !banksFromSource(bankSource, banks, error)
+        || !writer.write(QString::fromLatin1(kBankListFileName), bankListBytes(banks), error))
         return false;
 
     // The report templates live beside the other sources, in data/reports.
