@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -163,6 +164,22 @@ private slots:
         }());
         QVERIFY(eight.horizontalAdvance(QStringLiteral("Third National Bank & Trust Company of Springfield")) + 4
                 < titles->sectionSize(4));
+        form->close();
+
+        // A list taller than the window: the columns fill the grid beside its scroll bar.
+        BankList many;
+        for (int i = 0; i < 200; ++i)
+            many.push_back(bank(i + 1, "X", "Elgin", {quint16(i), 0, 0, 0, 0}));
+        QVERIFY(writeList(bankListBytes(many)));
+        form = open();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QVERIFY(form->DrawGrid1->verticalScrollBar()->isVisible());
+        titles = form->DrawGrid1->horizontalHeader();
+        int total = 0;
+        for (int c = 0; c < kBankColumns; ++c)
+            total += titles->sectionSize(c);
+        QVERIFY2(total <= form->DrawGrid1->viewport()->width(), qPrintable(QString::number(total)));
+        QCOMPARE(form->DrawGrid1->horizontalScrollBar()->maximum(), 0);
     }
 
     // The Part's bytes: one bank, its row and the title row.

@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <qdrawutil.h>
 
@@ -90,15 +92,23 @@ void TNBNForm::createWidgets()
 void TNBNForm::FormCreate()
 {
     openFrame();
+    LoadBankList();
+    // The widths once the rows are known: the columns fill the grid beside its scroll bar, so
+    // none of them is cut off at the opening size.
     const std::array<int, kBankColumns> widths = bankColumnWidths(gridClientWidth());
     for (int column = 0; column < kBankColumns; ++column)
         DrawGrid1->horizontalHeader()->resizeSection(column, widths[std::size_t(column)]);
-    LoadBankList();
 }
 
 int TNBNForm::gridClientWidth() const
 {
-    return DrawGrid1->width() - 2 * DrawGrid1->frameWidth();
+    const int frame = 2 * DrawGrid1->frameWidth();
+    const int rowsHeight =
+        DrawGrid1->horizontalHeader()->height() + m_model->rowCount() * DrawGrid1->verticalHeader()->defaultSectionSize();
+    int width = DrawGrid1->width() - frame;
+    if (rowsHeight > DrawGrid1->height() - frame)
+        width -= DrawGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DrawGrid1->verticalScrollBar());
+    return width;
 }
 
 int TNBNForm::RowCount() const
