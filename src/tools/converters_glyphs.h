@@ -1,10 +1,12 @@
-// Where the keypad converters' glyph pictures come from: each image list is drawn at build time
-// from a font's digits, black on white, one cell per glyph side by side in a strip.
+// Where the converters' glyph pictures come from: each image list is drawn at build time from a
+// font, black on white, one cell per glyph side by side in a strip. The keypads' lists are runs of
+// digits; the lettered scripts' lists are letters and marks on one baseline.
 #pragma once
 
 #include "tools/converters.h"
 
 #include <array>
+#include <span>
 
 struct GlyphSource {
     const char *family;  // asked of fontconfig by name
@@ -57,3 +59,35 @@ inline const GlyphList &glyphList(KeypadScript script)
     }
     return kGlyphLists[0];
 }
+
+// A glyph of a lettered script: one or more code points drawn as one picture, fitted into the
+// first `width` pixels of its cell (the whole cell when 0).
+struct LetterGlyph {
+    const char32_t *text;
+    int width;
+};
+
+// Letters and marks of one font on a common baseline at one scale, so that a row of cells reads
+// as the script is written; a glyph too wide for its part of the cell alone is drawn smaller.
+struct LetterGlyphList {
+    const char *resource; // the strip's name under :/converters/
+    const char *family;
+    const char *package;
+    int glyphWidth;
+    int glyphHeight;
+    std::span<const LetterGlyph> glyphs;
+};
+
+// Hebrew: the 22 letters in the order of their values (no final forms: years use none), the
+// gershayim shown in the 52-pixel gap before a year's last letter, and hay with geresh for the
+// thousands, written before every year.
+inline constexpr LetterGlyph kHebrewGlyphs[] = {
+    {U"\u05D0", 0}, {U"\u05D1", 0}, {U"\u05D2", 0}, {U"\u05D3", 0}, {U"\u05D4", 0}, {U"\u05D5", 0},
+    {U"\u05D6", 0}, {U"\u05D7", 0}, {U"\u05D8", 0}, {U"\u05D9", 0}, {U"\u05DB", 0}, {U"\u05DC", 0},
+    {U"\u05DE", 0}, {U"\u05E0", 0}, {U"\u05E1", 0}, {U"\u05E2", 0}, {U"\u05E4", 0}, {U"\u05E6", 0},
+    {U"\u05E7", 0}, {U"\u05E8", 0}, {U"\u05E9", 0}, {U"\u05EA", 0}, {U"\u05F4", 52}, {U"\u05D4\u05F3", 0},
+};
+inline constexpr LetterGlyphList kHebrewGlyphList{"hebrew.png", "Noto Serif Hebrew", "fonts-noto-core", 125, 170,
+                                                  kHebrewGlyphs};
+
+inline constexpr const LetterGlyphList *kLetterGlyphLists[] = {&kHebrewGlyphList};

@@ -7,6 +7,22 @@
 #include <QGuiApplication>
 #include <QTest>
 
+namespace {
+
+QRect inkBounds(const QImage &glyph)
+{
+    QRect ink;
+    for (int y = 0; y < glyph.height(); ++y) {
+        for (int x = 0; x < glyph.width(); ++x) {
+            if (qGray(glyph.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
 class TestConverterGlyphs : public QObject
 {
     Q_OBJECT
@@ -87,6 +103,50 @@ private slots:
         QCOMPARE(picture.pixel(6, 1), underInk);
         QCOMPARE(picture.pixel(7, 2), besideInk);
         QCOMPARE(picture.pixel(0, 0), ground);
+    }
+
+    // The Hebrew letters and marks: each drawn and distinct within its cell, the mark within the
+    // gap that shows of it, the letters on one baseline so that a year reads as written.
+    void hebrewGlyphs()
+    {
+        QCOMPARE(int(kHebrewGlyphList.glyphs.size()), 24);
+        QList<QImage> glyphs;
+        for (int index = 0; index < 24; ++index) {
+            const QImage glyph = letterGlyph(kHebrewGlyphList, index);
+            QCOMPARE(glyph.size(), QSize(125, 170));
+            const QRect ink = inkBounds(glyph);
+            QVERIFY2(ink.width() > 10 && ink.height() > 10, qPrintable(QStringLiteral("glyph %1 is blank").arg(index)));
+            QVERIFY2(QRect(1, 1, 123, 168).contains(ink), qPrintable(QStringLiteral("glyph %1 is cut").arg(index)));
+            for (qsizetype other = 0; other < glyphs.size(); ++other)
+                QVERIFY2(glyphs[other] != glyph, qPrintable(QStringLiteral("glyphs %1 and %2 are alike").arg(other).arg(index)));
+            glyphs.append(glyph);
+        }
+        QVERIFY(letterGlyph(kHebrewGlyphList, 24).isNull());
+        QVERIFY(inkBounds(glyphs[22]).right() < 52);
+        // Bet, kaf, mem, pay and tzade stand on the baseline; kuf reaches below it, lamed above.
+        const int baseline = inkBounds(glyphs[1]).bottom();
+        for (int flat : {10, 12, 16, 17})
+            QVERIFY2(qAbs(inkBounds(glyphs[flat]).bottom() - baseline) <= 1, qPrintable(QString::number(flat)));
+        QVERIFY(inkBounds(glyphs[18]).bottom() > baseline + 10);
+        QVERIFY(inkBounds(glyphs[11]).top() < inkBounds(glyphs[1]).top() - 10);
+        // The hay of the thousands is the hay of the letters, its geresh at its left as written:
+        // the lower half (the hay's legs) reaches the right edge but not the left.
+        const QRect thousands = inkBounds(glyphs[23]);
+        const QRect legs = inkBounds(glyphs[23].copy(0, 100, 125, 70)).translated(0, 100);
+        QCOMPARE(thousands.bottom(), inkBounds(glyphs[4]).bottom());
+        QVERIFY(qAbs(legs.right() - thousands.right()) <= 1);
+        QVERIFY(legs.left() > thousands.left() + 10);
+    }
+
+    void missingLetterFontNamesItsPackage()
+    {
+        static constexpr LetterGlyph letters[] = {{U"\u05D0", 0}};
+        const LetterGlyphList list{"test.png", "Noto Sans Thai", "fonts-example", 125, 170, letters};
+        QImage strip;
+        QString error;
+        QVERIFY(!drawLetterStrip(list, strip, &error));
+        QVERIFY2(error.contains(QStringLiteral("no glyph for U+05d0: install the package fonts-example")),
+                 qPrintable(error));
     }
 
     void missingFontNamesItsPackage_data()

@@ -8,8 +8,11 @@
 #include <QFontInfo>
 #include <QPainter>
 #include <QPainterPath>
+#include <QGlyphRun>
 #include <QRawFont>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -19,16 +22,56 @@ constexpr int kDrawingPixels = 400;
 // Room left around the largest glyph of a list, in per cent of the cell.
 constexpr double kMargin = 0.08;
 
-bool sourceFont(const GlyphSource &source, QFont &font, QString *error)
+bool sourceFont(const char *familyName, const char *package, QFont &font, QString *error)
 {
-    const QString family = QString::fromLatin1(source.family);
+    const QString family = QString::fromLatin1(familyName);
     font = QFont(family);
     font.setPixelSize(kDrawingPixels);
     font.setStyleStrategy(QFont::NoFontMerging);
     const QString found = QFontInfo(font).family();
     if (found.compare(family, Qt::CaseInsensitive) != 0) {
         *error = QStringLiteral("the font \"%1\" is not installed (fontconfig offers \"%2\"): install the package %3")
-                     .arg(family, found, QString::fromLatin1(source.package));
+                     .arg(family, found, QString::fromLatin1(package));
+        return false;
+    }
+    return true;
+}
+
+QString missingGlyph(const char *family, char32_t point, const char *package)
+{
+    return QStringLiteral("the font \"%1\" has no glyph for U+%2: install the package %3")
+        .arg(QString::fromLatin1(family))
+        .arg(uint(point), 4, 16, QLatin1Char('0'))
+        .arg(QString::fromLatin1(package));
+}
+
+// The outline of `text` as laid out in its own writing direction (a letter followed by a mark of a
+// right-to-left script has the mark at its left), the baseline at y = 0.
+QPainterPath textPath(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    QPainterPath path;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            path.addPath(raw.pathForGlyph(indexes[i]).translated(positions[i] - QPointF(0, line.ascent())));
+    }
+    return path;
+}
+
+bool saveStrip(const QImage &strip, const QString &folder, const char *resource, QString *error)
+{
+    const QString path = QDir(folder).filePath(QString::fromLatin1(resource));
+    if (!strip.save(path, "PNG")) {
+        *error = QStringLiteral("cannot write %1").arg(path);
         return false;
     }
     return true;
@@ -45,7 +88,7 @@ bool drawGlyphStrip(const GlyphList &list, QImage &strip, QString *error)
         if (!source.family)
             break;
         QFont font;
-        if (!sourceFont(source, font, error))
+        if (!sourceFont(source.family, source.package, font, error))
             return false;
         const QRawFont raw = QRawFont::fromFont(font);
         GlyphList single{list.script, list.resource, {source, GlyphSource{}}};
@@ -53,10 +96,7 @@ bool drawGlyphStrip(const GlyphList &list, QImage &strip, QString *error)
         const auto points = glyphCodePoints(single, count);
         for (int i = 0; i < count; ++i) {
             if (!raw.supportsCharacter(points[std::size_t(i)])) {
-                *error = QStringLiteral("the font \"%1\" has no glyph for U+%2: install the package %3")
-                             .arg(QString::fromLatin1(source.family))
-                             .arg(uint(points[std::size_t(i)]), 4, 16, QLatin1Char('0'))
-                             .arg(QString::fromLatin1(source.package));
+                *error = missingGlyph(source.family, points[std::size_t(i)], source.package);
                 return false;
             }
             QPainterPath path;
@@ -94,6 +134,50 @@ bool drawGlyphStrip(const GlyphList &list, QImage &strip, QString *error)
     return true;
 }
 
+bool drawLetterStrip(const LetterGlyphList &list, QImage &strip, QString *error)
+{
+    QFont font;
+    if (!sourceFont(list.family, list.package, font, error))
+        return false;
+    const QRawFont raw = QRawFont::fromFont(font);
+    std::vector<QPainterPath> glyphs;
+    double top = 0;
+    double bottom = 0;
+    for (const LetterGlyph &glyph : list.glyphs) {
+        const QString text = QString::fromUcs4(glyph.text);
+        for (char32_t point : text.toUcs4()) {
+            if (!raw.supportsCharacter(point)) {
+                *error = missingGlyph(list.family, point, list.package);
+                return false;
+            }
+        }
+        const QPainterPath path = textPath(text, font);
+        top = std::min(top, path.boundingRect().top());
+        bottom = std::max(bottom, path.boundingRect().bottom());
+        glyphs.push_back(path);
+    }
+
+    // The tallest ascender to the deepest descender of the list fills the cell's height, less the
+    // margins; that sets the one scale and the common baseline.
+    const double scale = list.glyphHeight * (1 - 2 * kMargin) / (bottom - top);
+    const double baseline = list.glyphHeight * kMargin - top * scale;
+    strip = QImage(list.glyphWidth * int(glyphs.size()), list.glyphHeight, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    QPainter painter(&strip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const int areaWidth = list.glyphs[i].width > 0 ? list.glyphs[i].width : list.glyphWidth;
+        const QRectF bounds = glyphs[i].boundingRect();
+        const double own = std::min(scale, areaWidth * (1 - 2 * kMargin) / bounds.width());
+        QTransform place;
+        place.translate(double(i) * list.glyphWidth + areaWidth / 2.0, baseline);
+        place.scale(own, own);
+        place.translate(-bounds.center().x(), 0);
+        painter.fillPath(place.map(glyphs[i]), Qt::black);
+    }
+    return true;
+}
+
 bool writeConverterGlyphs(const QString &folder, QString *error)
 {
     if (!QDir().mkpath(folder)) {
@@ -102,13 +186,13 @@ bool writeConverterGlyphs(const QString &folder, QString *error)
     }
     for (const GlyphList &list : kGlyphLists) {
         QImage strip;
-        if (!drawGlyphStrip(list, strip, error))
+        if (!drawGlyphStrip(list, strip, error) || !saveStrip(strip, folder, list.resource, error))
             return false;
-        const QString path = QDir(folder).filePath(QString::fromLatin1(list.resource));
-        if (!strip.save(path, "PNG")) {
-            *error = QStringLiteral("cannot write %1").arg(path);
+    }
+    for (const LetterGlyphList *list : kLetterGlyphLists) {
+        QImage strip;
+        if (!drawLetterStrip(*list, strip, error) || !saveStrip(strip, folder, list->resource, error))
             return false;
-        }
     }
     return true;
 }

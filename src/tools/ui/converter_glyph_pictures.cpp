@@ -2,6 +2,7 @@
 
 #include "tools/converters_glyphs.h"
 
+#include <QHash>
 #include <QPainter>
 
 namespace {
@@ -15,7 +16,23 @@ const QImage &glyphStrip(KeypadScript script)
     return strip;
 }
 
+const QImage &letterStrip(const LetterGlyphList &list)
+{
+    static QHash<const LetterGlyphList *, QImage> strips;
+    QImage &strip = strips[&list];
+    if (strip.isNull())
+        strip = QImage(QStringLiteral(":/converters/") + QString::fromLatin1(list.resource));
+    return strip;
+}
+
 } // namespace
+
+QImage letterGlyph(const LetterGlyphList &list, int index)
+{
+    if (index < 0 || std::size_t(index) >= list.glyphs.size())
+        return {};
+    return letterStrip(list).copy(index * list.glyphWidth, 0, list.glyphWidth, list.glyphHeight);
+}
 
 QImage converterGlyph(KeypadScript script, int index)
 {

@@ -1,5 +1,5 @@
-// The keypad converters' image lists (compiled in from the glyph strips) and the pictures of
-// numbers drawn from them.
+// The converters' image lists (compiled in from the glyph strips) and the pictures of numbers
+// drawn from them.
 #pragma once
 
 #include "tools/converters.h"
@@ -7,8 +7,12 @@
 #include <QImage>
 #include <QPoint>
 
+struct LetterGlyphList;
+
 // Glyph `index` of the script's image list; a null image for an index outside it.
 QImage converterGlyph(KeypadScript script, int index);
+// Glyph `index` of a lettered script's list; a null image for an index outside it.
+QImage letterGlyph(const LetterGlyphList &list, int index);
 
 // The four keys' glyphs side by side, glyph k at x = glyph width * k, on white: the keypad's
 // picture and a dates row's script year.
