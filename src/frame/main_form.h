@@ -716,6 +716,18 @@ public slots:
     void MA_NBNExecute();
 private:
     QPointer<class TNBNForm> m_nbnForm;
+public:
+    // The Hebrew and Roman converters.
+    bool HebrewInUse = false;
+    bool RomanInUse = false;
+    class THebrewForm *hebrewForm() const;
+    class TRomanForm *romanForm() const;
+public slots:
+    void MA_HebrewExecute();
+    void MA_RomanExecute();
+private:
+    QPointer<class THebrewForm> m_hebrewForm;
+    QPointer<class TRomanForm> m_romanForm;
     // --- end of the tool windows block
 
     // --- Tip of the day and the menu shortcuts (main_form_tips.cpp)

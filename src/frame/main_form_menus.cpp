@@ -355,6 +355,8 @@ void TMainForm::createToolsMenu()
     connect(MA_Thai, &QAction::triggered, this, &TMainForm::MA_ThaiExecute);
     connect(MA_Bengali, &QAction::triggered, this, &TMainForm::MA_BengaliExecute);
     connect(MA_Nepal, &QAction::triggered, this, &TMainForm::MA_NepalExecute);
+    connect(MA_Hebrew, &QAction::triggered, this, &TMainForm::MA_HebrewExecute);
+    connect(MA_Roman, &QAction::triggered, this, &TMainForm::MA_RomanExecute);
     MA_Japan = makeAction(menu, "MA_Japan", Picture::DateConverter);
     MA_Taiwan = makeAction(menu, "MA_Taiwan", Picture::DateConverter);
     MA_NBN = makeAction(menu, "MA_NBN", Picture::NationalBank);

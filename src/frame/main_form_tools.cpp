@@ -6,6 +6,8 @@
 #include "tools/ui/bank_form.h"
 #include "tools/ui/bullion_form.h"
 #include "tools/ui/converter_keypad_form.h"
+#include "tools/ui/hebrew_form.h"
+#include "tools/ui/roman_form.h"
 
 TBullionForm *TMainForm::bullionForm() const
 {
@@ -95,4 +97,25 @@ void TMainForm::MA_NBNExecute()
         };
         return new TNBNForm(converterHost(NBNInUse), notice, this);
     });
+}
+
+THebrewForm *TMainForm::hebrewForm() const
+{
+    return m_hebrewForm.data();
+}
+
+TRomanForm *TMainForm::romanForm() const
+{
+    return m_romanForm.data();
+}
+
+void TMainForm::MA_HebrewExecute()
+{
+    openToolWindow(HebrewInUse, m_hebrewForm, *this,
+                   [this] { return new THebrewForm(converterHost(HebrewInUse), this); });
+}
+
+void TMainForm::MA_RomanExecute()
+{
+    openToolWindow(RomanInUse, m_romanForm, *this, [this] { return new TRomanForm(converterHost(RomanInUse), this); });
 }

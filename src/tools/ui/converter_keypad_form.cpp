@@ -2,24 +2,23 @@
 
 #include "collection/main_data.h"
 #include "tools/ui/converter_dates_grid.h"
+#include "tools/ui/converter_edits.h"
 #include "tools/ui/converter_glyph_pictures.h"
+#include "tools/ui/converter_year_grid.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
-#include <QValidator>
 
 namespace {
 
@@ -31,24 +30,6 @@ constexpr int kKeyHeight = 94;
 constexpr int kKeysPerRow = 5;
 constexpr int kDatesRowHeight = 38;
 constexpr int kYearLength = 4;
-
-// The year edits take digits only and at most four of them as the user types or pastes; what
-// the program writes (an offset such as -543, a five-digit result) is shown whole.
-class YearEditValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        if (input.size() > kYearLength)
-            return Invalid;
-        for (QChar c : input) {
-            if (!c.isDigit() || c.unicode() > 0x7F)
-                return Invalid;
-        }
-        return Acceptable;
-    }
-};
 
 } // namespace
 
@@ -136,7 +117,7 @@ void TKeypadConverterForm::createWidgets()
         Label4->setGeometry(scaled(6), scaled(editTop + 30), scaled(300), scaled(18));
     }
     for (QLineEdit *edit : edits) {
-        edit->setValidator(new YearEditValidator(edit));
+        edit->setValidator(new DigitsValidator(kYearLength, edit));
         edit->installEventFilter(this);
         // Runs on the program's writes as well; a write that must not convert blocks the signals.
         connect(edit, &QLineEdit::textChanged, this, [this, edit] { LabeledEdit1Change(edit); });
@@ -153,19 +134,7 @@ void TKeypadConverterForm::createWidgets()
     DrawGrid1->setModel(m_datesModel);
     DrawGrid1->setItemDelegate(new KeypadDatesDelegate(
         m_converter, [this] { return alternateStyles(); }, DrawGrid1));
-    DrawGrid1->verticalHeader()->hide();
-    DrawGrid1->verticalHeader()->setMinimumSectionSize(1);
-    DrawGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    DrawGrid1->verticalHeader()->setDefaultSectionSize(scaled(kDatesRowHeight));
-    DrawGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    DrawGrid1->horizontalHeader()->setSectionsClickable(false);
-    DrawGrid1->horizontalHeader()->setHighlightSections(false);
-    DrawGrid1->horizontalHeader()->setFixedHeight(scaled(kDatesRowHeight));
-    DrawGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DrawGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    DrawGrid1->setSelectionMode(QAbstractItemView::NoSelection);
-    DrawGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DrawGrid1->setFocusPolicy(Qt::NoFocus);
+    setUpDatesGrid(*DrawGrid1, scaled(kDatesRowHeight));
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setAutoDefault(false);
@@ -185,11 +154,8 @@ void TKeypadConverterForm::FormCreate()
     openFrame();
     PageControl1->setCurrentIndex(0);
 
-    const int gridClientWidth = DrawGrid1->width() - 2 * DrawGrid1->frameWidth()
-                                - DrawGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DrawGrid1);
-    for (int column = 0; column < m_converter.columnCount; ++column)
-        DrawGrid1->setColumnWidth(column,
-                                  datesColumnWidth(gridClientWidth, m_converter.columnPercents[std::size_t(column)]));
+    setDatesColumnWidths(*DrawGrid1, QList<int>(m_converter.columnPercents.begin(),
+                                                m_converter.columnPercents.begin() + m_converter.columnCount));
 
     CollectSeriesYears();
     if (CheckBox1) {
