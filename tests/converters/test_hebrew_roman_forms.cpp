@@ -126,6 +126,15 @@ private slots:
         // Each button carries its letter's glyph at (client width - 12) x 1.36 of that.
         const QToolButton *aleph = form->SpeedButtons[0];
         QCOMPARE(aleph->iconSize(), QSize(aleph->width() - 12, int((aleph->width() - 12) * 1.36)));
+        // Only the glyph's ink covers the button, so a button down shows as down.
+        const QImage icon = aleph->icon().pixmap(aleph->iconSize()).toImage();
+        QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+        int ink = 0;
+        for (int y = 0; y < icon.height(); ++y) {
+            for (int x = 0; x < icon.width(); ++x)
+                ink += qAlpha(icon.pixel(x, y)) > 128 && qGray(icon.pixel(x, y)) < 64;
+        }
+        QVERIFY(ink > 20);
     }
 
     // The picture read from the right: the thousands, the letters, the mark in its gap before the
@@ -278,7 +287,15 @@ private slots:
         QCOMPARE(model->index(1, 1).data().toString(), QStringLiteral("6000"));
         QCOMPARE(model->index(1, 2).data().toString(), QStringLiteral("2240"));
         QCOMPARE(form->DrawGrid1->rowHeight(0), 36);
-        QVERIFY(!blank(drawnCell(*form->DrawGrid1, 0)));
+        // 5784 stretched over the whole cell.
+        const QImage cell = drawnCell(*form->DrawGrid1, 0);
+        QImage stretched(cell.size(), QImage::Format_RGB32);
+        stretched.fill(Qt::white);
+        QPainter painter(&stretched);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(stretched.rect(), hebrewYearPicture(5784));
+        painter.end();
+        QCOMPARE(cell, stretched);
         QVERIFY(blank(drawnCell(*form->DrawGrid1, 1)));
 
         // The series changes behind the window; activating it collects again.

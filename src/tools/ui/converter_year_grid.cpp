@@ -61,27 +61,24 @@ void ConverterDatesModel::reload()
     endResetModel();
 }
 
-YearPictureDelegate::YearPictureDelegate(std::function<QImage(int year)> picture, QObject *parent)
+YearPictureDelegate::YearPictureDelegate(Draw draw, QObject *parent)
     : QStyledItemDelegate(parent)
-    , m_picture(std::move(picture))
+    , m_draw(std::move(draw))
 {
 }
 
 void YearPictureDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    if (index.column() != 0 || !m_picture) {
+    if (index.column() != 0 || !m_draw) {
         QStyleOptionViewItem plain = option;
         plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         QStyledItemDelegate::paint(painter, plain, index);
         return;
     }
     painter->fillRect(option.rect, option.palette.base());
-    const QImage picture = m_picture(index.data(ConverterDatesModel::YearRole).toInt());
-    if (picture.isNull())
-        return;
     painter->save();
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(option.rect, picture);
+    painter->setClipRect(option.rect);
+    m_draw(*painter, option.rect, index.data(ConverterDatesModel::YearRole).toInt());
     painter->restore();
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QImage>
 #include <QStringList>
 #include <QStyledItemDelegate>
 
@@ -38,18 +37,19 @@ private:
     const QList<int> &m_years;
 };
 
-// Draws column 0 as the year's picture stretched over the whole cell (nothing for a null
-// picture), the other columns as plain centred text.
+// Draws column 0 on the window colour by `draw` (given the cell and the row's A.D. year), the
+// other columns as plain centred text; with no `draw`, column 0 is text as well.
 class YearPictureDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    YearPictureDelegate(std::function<QImage(int year)> picture, QObject *parent);
+    using Draw = std::function<void(QPainter &painter, const QRect &cell, int year)>;
+    YearPictureDelegate(Draw draw, QObject *parent);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
-    std::function<QImage(int year)> m_picture;
+    Draw m_draw;
 };
 
 // The grid's look shared by the dates pages: rows of `rowHeight`, fixed columns, no selection,

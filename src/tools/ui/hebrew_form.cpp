@@ -36,6 +36,17 @@ constexpr int kJewishLength = 3;
 constexpr int kFirstTen = 9;
 constexpr int kFirstHundred = 18;
 
+// The glyph's ink without its white ground, so that a button shows whether it is down.
+QImage inkOnly(const QImage &glyph)
+{
+    QImage ink(glyph.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < glyph.height(); ++y) {
+        for (int x = 0; x < glyph.width(); ++x)
+            ink.setPixel(x, y, qRgba(0, 0, 0, 255 - qGray(glyph.pixel(x, y))));
+    }
+    return ink;
+}
+
 } // namespace
 
 QImage hebrewYearPicture(int year)
@@ -50,6 +61,17 @@ QImage hebrewYearPicture(int year)
     for (const HebrewGlyphPlace &place : layout.glyphs)
         painter.drawImage(place.x, 0, letterGlyph(kHebrewGlyphList, place.glyph));
     return picture;
+}
+
+void DrawHebrewYear(QPainter &painter, const QRect &cell, int year)
+{
+    const QImage picture = hebrewYearPicture(year);
+    if (picture.isNull())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(cell, picture);
+    painter.restore();
 }
 
 THebrewForm::THebrewForm(const ConverterHost &host, QWidget *owner)
@@ -145,7 +167,9 @@ void THebrewForm::createWidgets()
         DateList, this);
     DrawGrid1->setModel(m_datesModel);
     DrawGrid1->setItemDelegate(
-        new YearPictureDelegate([](int year) { return hebrewYearPicture(year + kHebrewYearOffset); }, DrawGrid1));
+        new YearPictureDelegate([](QPainter &painter, const QRect &cell,
+                                   int year) { DrawHebrewYear(painter, cell, year + kHebrewYearOffset); },
+                                DrawGrid1));
     setUpDatesGrid(*DrawGrid1, scaled(kDatesRowHeight));
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
@@ -173,7 +197,7 @@ void THebrewForm::FormCreate()
         const QImage glyph =
             letterGlyph(kHebrewGlyphList, tag).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         button->setIconSize(size);
-        button->setIcon(QIcon(QPixmap::fromImage(glyph)));
+        button->setIcon(QIcon(QPixmap::fromImage(inkOnly(glyph))));
     }
     LabeledEdit2->setText(QString::number(m_host.data.CurrYear));
     setWindowTitle(translate("Hebrew", "Converter", "Hebrew Date Converter"));

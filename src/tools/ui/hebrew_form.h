@@ -15,6 +15,7 @@ class ConverterDatesModel;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -23,6 +24,8 @@ class QToolButton;
 // A Jewish year in letters, drawn from the glyphs as laid out by hebrewPictureLayout; a null
 // image when the year has no letters.
 QImage hebrewYearPicture(int year);
+// The picture of a Jewish year stretched over a dates grid cell; nothing without letters.
+void DrawHebrewYear(QPainter &painter, const QRect &cell, int year);
 
 class THebrewForm : public TConverterWindow
 {
