@@ -728,6 +728,14 @@ public slots:
 private:
     QPointer<class THebrewForm> m_hebrewForm;
     QPointer<class TRomanForm> m_romanForm;
+public:
+    // The Japanese era converter.
+    bool JapaneseInUse = false;
+    class TJapaneseForm *japaneseForm() const;
+public slots:
+    void MA_JapanExecute();
+private:
+    QPointer<class TJapaneseForm> m_japaneseForm;
     // --- end of the tool windows block
 
     // --- Tip of the day and the menu shortcuts (main_form_tips.cpp)

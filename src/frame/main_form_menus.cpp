@@ -358,6 +358,7 @@ void TMainForm::createToolsMenu()
     connect(MA_Hebrew, &QAction::triggered, this, &TMainForm::MA_HebrewExecute);
     connect(MA_Roman, &QAction::triggered, this, &TMainForm::MA_RomanExecute);
     MA_Japan = makeAction(menu, "MA_Japan", Picture::DateConverter);
+    connect(MA_Japan, &QAction::triggered, this, &TMainForm::MA_JapanExecute);
     MA_Taiwan = makeAction(menu, "MA_Taiwan", Picture::DateConverter);
     MA_NBN = makeAction(menu, "MA_NBN", Picture::NationalBank);
     connect(MA_NBN, &QAction::triggered, this, &TMainForm::MA_NBNExecute);

@@ -8,6 +8,7 @@
 #include "tools/ui/converter_keypad_form.h"
 #include "tools/ui/hebrew_form.h"
 #include "tools/ui/roman_form.h"
+#include "tools/ui/japanese_form.h"
 
 TBullionForm *TMainForm::bullionForm() const
 {
@@ -118,4 +119,15 @@ void TMainForm::MA_HebrewExecute()
 void TMainForm::MA_RomanExecute()
 {
     openToolWindow(RomanInUse, m_romanForm, *this, [this] { return new TRomanForm(converterHost(RomanInUse), this); });
+}
+
+TJapaneseForm *TMainForm::japaneseForm() const
+{
+    return m_japaneseForm.data();
+}
+
+void TMainForm::MA_JapanExecute()
+{
+    openToolWindow(JapaneseInUse, m_japaneseForm, *this,
+                   [this] { return new TJapaneseForm(converterHost(JapaneseInUse), this); });
 }

@@ -90,4 +90,21 @@ inline constexpr LetterGlyph kHebrewGlyphs[] = {
 inline constexpr LetterGlyphList kHebrewGlyphList{"hebrew.png", "Noto Serif Hebrew", "fonts-noto-core", 125, 170,
                                                   kHebrewGlyphs};
 
-inline constexpr const LetterGlyphList *kLetterGlyphLists[] = {&kHebrewGlyphList};
+// Japanese: the numeral ten, one to nine, the year sign, the first-year sign, then the two
+// characters of each era's name, newest era first.
+inline constexpr LetterGlyph kJapaneseGlyphs[] = {
+    {U"十", 0}, {U"一", 0}, {U"二", 0}, {U"三", 0}, {U"四", 0}, {U"五", 0}, {U"六", 0},
+    {U"七", 0}, {U"八", 0}, {U"九", 0}, {U"年", 0}, {U"元", 0}, {U"令", 0}, {U"和", 0},
+    {U"平", 0}, {U"成", 0}, {U"昭", 0}, {U"和", 0}, {U"大", 0}, {U"正", 0}, {U"明", 0},
+    {U"治", 0}, {U"孝", 0}, {U"明", 0}, {U"仁", 0}, {U"孝", 0}, {U"光", 0}, {U"格", 0},
+};
+inline constexpr LetterGlyphList kJapaneseGlyphList{"japanese.png", "Noto Serif CJK JP", "fonts-noto-cjk", 200, 200,
+                                                    kJapaneseGlyphs};
+
+// The Japanese converter's era pictures, one per era side by side in a strip: the era's two
+// name characters (from kJapaneseGlyphs) large, one above the other.
+inline constexpr const char *kEraPicturesResource = "japanese_periods.png";
+inline constexpr int kEraPictureWidth = 191;
+inline constexpr int kEraPictureHeight = 284;
+
+inline constexpr const LetterGlyphList *kLetterGlyphLists[] = {&kHebrewGlyphList, &kJapaneseGlyphList};

@@ -79,7 +79,6 @@ const QStringList kGreyed{
     QStringLiteral("MASortByDate"), QStringLiteral("MA_About"), QStringLiteral("MA_Arab"),
     QStringLiteral("MA_EmailHollowfen"), QStringLiteral("MA_FilterSearch"), QStringLiteral("MA_FindCoin"),
     QStringLiteral("MA_FindText"), QStringLiteral("MA_FindTracked"),
-    QStringLiteral("MA_Japan"),
     QStringLiteral("MA_Taiwan"),
     QStringLiteral("MA_TrackAll"), QStringLiteral("MA_TrackToBin"), QStringLiteral("MA_TrackToClip"),
     QStringLiteral("MA_UDF"), QStringLiteral("MA_UntrackAll"), QStringLiteral("MA_UserGrades"),

@@ -1,6 +1,7 @@
 #include "converter_glyphs.h"
 
 #include "tools/converters_glyphs.h"
+#include "tools/japanese_eras.h"
 
 #include <QDir>
 #include <QFont>
@@ -178,6 +179,45 @@ bool drawLetterStrip(const LetterGlyphList &list, QImage &strip, QString *error)
     return true;
 }
 
+bool drawEraPictures(QImage &strip, QString *error)
+{
+    const LetterGlyphList &list = kJapaneseGlyphList;
+    QFont font;
+    if (!sourceFont(list.family, list.package, font, error))
+        return false;
+    const QRawFont raw = QRawFont::fromFont(font);
+    strip = QImage(kEraPictureWidth * kEraCount, kEraPictureHeight, QImage::Format_RGB32);
+    strip.fill(QColor(247, 242, 230));
+    QPainter painter(&strip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Each character in a square, the two squares centred one above the other within the frame.
+    const double side = std::min(double(kEraPictureWidth), kEraPictureHeight / 2.0) * (1 - kMargin);
+    const double top = (kEraPictureHeight - 2 * side) / 2;
+    for (int p = 0; p < kEraCount; ++p) {
+        painter.setPen(QPen(QColor(120, 100, 80), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(p * kEraPictureWidth + 4, 4, kEraPictureWidth - 8, kEraPictureHeight - 8));
+        for (int half = 0; half < 2; ++half) {
+            const QString text = QString::fromUcs4(list.glyphs[std::size_t(12 + 2 * p + half)].text);
+            for (char32_t point : text.toUcs4()) {
+                if (!raw.supportsCharacter(point)) {
+                    *error = missingGlyph(list.family, point, list.package);
+                    return false;
+                }
+            }
+            const QPainterPath path = textPath(text, font);
+            const QRectF bounds = path.boundingRect();
+            const double scale = side * (1 - 2 * kMargin) / std::max(bounds.width(), bounds.height());
+            QTransform place;
+            place.translate(p * kEraPictureWidth + kEraPictureWidth / 2.0, top + side * (half + 0.5));
+            place.scale(scale, scale);
+            place.translate(-bounds.center().x(), -bounds.center().y());
+            painter.fillPath(place.map(path), QColor(20, 20, 20));
+        }
+    }
+    return true;
+}
+
 bool writeConverterGlyphs(const QString &folder, QString *error)
 {
     if (!QDir().mkpath(folder)) {
@@ -194,5 +234,8 @@ bool writeConverterGlyphs(const QString &folder, QString *error)
         if (!drawLetterStrip(*list, strip, error) || !saveStrip(strip, folder, list->resource, error))
             return false;
     }
+    QImage eraPictures;
+    if (!drawEraPictures(eraPictures, error) || !saveStrip(eraPictures, folder, kEraPicturesResource, error))
+        return false;
     return true;
 }

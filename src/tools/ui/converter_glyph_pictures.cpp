@@ -1,6 +1,7 @@
 #include "tools/ui/converter_glyph_pictures.h"
 
 #include "tools/converters_glyphs.h"
+#include "tools/japanese_eras.h"
 
 #include <QHash>
 #include <QPainter>
@@ -64,4 +65,12 @@ void blendGlyph(QImage &picture, QPoint at, const QImage &glyph, GlyphBlend blen
     painter.setCompositionMode(blend == GlyphBlend::And ? QPainter::RasterOp_SourceAndDestination
                                                         : QPainter::RasterOp_NotSourceOrDestination);
     painter.drawImage(at, glyph.convertToFormat(QImage::Format_RGB32));
+}
+
+QImage eraPicture(int p)
+{
+    if (p < 0 || p >= kEraCount)
+        return {};
+    static const QImage strip(QStringLiteral(":/converters/") + QString::fromLatin1(kEraPicturesResource));
+    return strip.copy(p * kEraPictureWidth, 0, kEraPictureWidth, kEraPictureHeight);
 }

@@ -26,3 +26,6 @@ enum class GlyphBlend { And, NotSourceOr };
 // Draws `glyph` with its top-left corner at `at`, combined with the picture's pixels by `blend`.
 // `picture` must be a 32-bit RGB image.
 void blendGlyph(QImage &picture, QPoint at, const QImage &glyph, GlyphBlend blend);
+
+// The Japanese era converter's picture of period p (0 the newest); null outside the periods.
+QImage eraPicture(int p);

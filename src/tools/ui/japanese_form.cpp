@@ -1,0 +1,318 @@
+#include "tools/ui/japanese_form.h"
+
+#include "collection/main_data.h"
+#include "tools/converters.h"
+#include "tools/converters_glyphs.h"
+#include "tools/ui/converter_glyph_pictures.h"
+#include "tools/ui/japanese_dates_grid.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+
+// The window as designed; everything is scaled by the screen factor.
+constexpr int kPageWidth = 400;
+constexpr int kPageHeight = 424;
+constexpr int kYearItemHeight = 36;
+constexpr int kDatesRowHeight = 40;
+constexpr int kTextInset = 4;
+
+QImage glyphAt(int index, int width, int height)
+{
+    return letterGlyph(kJapaneseGlyphList, index).scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void showPicture(QLabel *label, const QImage &picture)
+{
+    label->setPixmap(QPixmap::fromImage(picture));
+}
+
+// YearBoxDrawItem: each item drawn whole by the window, the list's own selection look unused.
+class YearBoxDelegate : public QStyledItemDelegate
+{
+public:
+    YearBoxDelegate(const int &EmperorIndex, int itemHeight, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_period(EmperorIndex)
+        , m_itemHeight(itemHeight)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->drawImage(option.rect.topLeft(),
+                           eraListItemPicture(m_period, index.row() + 1, option.rect.size(), selected, option.font));
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), m_itemHeight};
+    }
+
+private:
+    const int &m_period;
+    int m_itemHeight;
+};
+
+} // namespace
+
+QImage eraSequencePicture(const EraSequence &sequence, QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const int slotWidth = size.width() / int(sequence.size());
+    const std::array<int, 6> positions = packedSlots(sequence);
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        if (positions[i] < 0)
+            continue;
+        blendGlyph(picture, QPoint(positions[i] * slotWidth, 0), glyphAt(sequence[i], slotWidth, size.height()),
+                   GlyphBlend::And);
+    }
+    return picture;
+}
+
+QImage eraListItemPicture(int p, int k, QSize size, bool selected, const QFont &font)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    const int row = k - 1;
+    picture.fill(selected ? QColor(Qt::blue) : row % 2 == 0 ? QColor(Qt::white) : QColor(240, 240, 240));
+    const int side = size.height();
+    int left = 0;
+    for (int glyph : listItemGlyphs(p, k)) {
+        blendGlyph(picture, QPoint(left, 0), glyphAt(glyph, side, side),
+                   selected ? GlyphBlend::NotSourceOr : GlyphBlend::And);
+        left += side;
+    }
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(selected ? Qt::white : Qt::black);
+    painter.drawText(QRect(0, 0, size.width() - kTextInset, size.height()), Qt::AlignRight | Qt::AlignVCenter,
+                     listItemText(p, k));
+    return picture;
+}
+
+TJapaneseForm::TJapaneseForm(const ConverterHost &host, QWidget *owner)
+    : TConverterWindow(host, owner)
+{
+    setObjectName(QStringLiteral("JapaneseForm"));
+    createWidgets();
+    FormCreate();
+}
+
+TJapaneseForm::~TJapaneseForm()
+{
+    // The parts go after this class: none of them may call it back on the way out.
+    for (QObject *part : findChildren<QObject *>())
+        disconnect(part, nullptr, this, nullptr);
+}
+
+void TJapaneseForm::createWidgets()
+{
+    setWindowTitle(QStringLiteral("Japanese Date Converter"));
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setTabPosition(QTabWidget::South);
+    TabSheet1 = new QWidget;
+    TabSheet2 = new QWidget;
+    PageControl1->addTab(TabSheet1, QStringLiteral("Converter"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("Dates in this series"));
+
+    // The period: its name, span and the buttons that step through the periods.
+    Image2 = new QLabel(TabSheet1);
+    Image2->setGeometry(scaled(8), scaled(8), scaled(128), scaled(64));
+    Label3 = new QLabel(TabSheet1);
+    Label3->setGeometry(scaled(8), scaled(78), scaled(224), scaled(18));
+    BitBtn3 = new QPushButton(QStringLiteral("Back"), TabSheet1);
+    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn3->setGeometry(scaled(8), scaled(100), scaled(104), scaled(28));
+    BitBtn3->setAutoDefault(false);
+    BitBtn2 = new QPushButton(QStringLiteral("Next"), TabSheet1);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(scaled(120), scaled(100), scaled(104), scaled(28));
+    BitBtn2->setAutoDefault(false);
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn2Click(PeriodMove::Back); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(PeriodMove::Next); });
+
+    // The years of the period.
+    YearBox = new QListWidget(TabSheet1);
+    YearBox->setObjectName(QStringLiteral("YearBox"));
+    YearBox->setGeometry(scaled(8), scaled(136), scaled(216), scaled(5 * kYearItemHeight) + 4);
+    YearBox->setUniformItemSizes(true);
+    YearBox->setItemDelegate(new YearBoxDelegate(EmperorIndex, scaled(kYearItemHeight), YearBox));
+    YearBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(YearBox, &QListWidget::currentRowChanged, this, [this] { YearBoxClick(); });
+
+    // The ruler.
+    EmperorImage = new QLabel(TabSheet1);
+    EmperorImage->setGeometry(scaled(248), scaled(8), scaled(144), scaled(214));
+    Label2 = new QLabel(TabSheet1);
+    Label2->setGeometry(scaled(248), scaled(226), scaled(144), scaled(18));
+    Label2->setAlignment(Qt::AlignCenter);
+
+    // The year's inscription and how it reads.
+    Image1 = new QLabel(TabSheet1);
+    Image1->setGeometry(scaled(8), scaled(328), scaled(384), scaled(64));
+    Label4 = new QLabel(TabSheet1);
+    Label4->setGeometry(scaled(8), scaled(398), scaled(384), scaled(18));
+
+    // The dates page.
+    DrawGrid1 = new QTableView(TabSheet2);
+    m_datesModel = new JapaneseDatesModel(DateList, this);
+    DrawGrid1->setModel(m_datesModel);
+    DrawGrid1->setItemDelegate(new JapaneseDatesDelegate(DrawGrid1));
+    DrawGrid1->verticalHeader()->hide();
+    DrawGrid1->verticalHeader()->setMinimumSectionSize(1);
+    DrawGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DrawGrid1->verticalHeader()->setDefaultSectionSize(scaled(kDatesRowHeight));
+    DrawGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DrawGrid1->horizontalHeader()->setSectionsClickable(false);
+    DrawGrid1->horizontalHeader()->setHighlightSections(false);
+    DrawGrid1->horizontalHeader()->setFixedHeight(scaled(kDatesRowHeight));
+    DrawGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DrawGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DrawGrid1->setSelectionMode(QAbstractItemView::NoSelection);
+    DrawGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DrawGrid1->setFocusPolicy(Qt::NoFocus);
+
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setAutoDefault(false);
+    connect(BitBtn1, &QPushButton::clicked, this, &TJapaneseForm::BitBtn1Click);
+
+    // Sizes: the pages as designed plus their tabs, the OK button below.
+    const int tabHeight = PageControl1->tabBar()->sizeHint().height();
+    const int pagesHeight = scaled(kPageHeight) + tabHeight;
+    PageControl1->setGeometry(0, 0, scaled(kPageWidth), pagesHeight);
+    DrawGrid1->setGeometry(scaled(4), scaled(4), scaled(kPageWidth - 14), scaled(kPageHeight - 12));
+    BitBtn1->setGeometry(scaled(kPageWidth - 90), pagesHeight + scaled(6), scaled(82), scaled(26));
+    setFixedSize(scaled(kPageWidth), pagesHeight + scaled(38));
+}
+
+void TJapaneseForm::FormCreate()
+{
+    openFrame();
+    EmperorIndex = 0;
+    setWindowTitle(translate("Dates", "JapanHeader", "Japanese Date Converter"));
+    BitBtn1->setText(translate("Form", "OK", "OK"));
+    BitBtn3->setText(translate("Quote", "Previous", "Previous"));
+    BitBtn2->setText(translate("Quote", "Next", "Next"));
+    PageControl1->setCurrentIndex(0);
+
+    const int gridClientWidth = DrawGrid1->width() - 2 * DrawGrid1->frameWidth()
+                                - DrawGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DrawGrid1);
+    for (int column = 0; column < kJapaneseDatesColumns; ++column)
+        DrawGrid1->setColumnWidth(column, datesColumnWidth(gridClientWidth, kJapaneseColumnPercents[column]));
+    CollectSeriesYears();
+
+    BitBtn2Click(PeriodMove::Stay);
+    {
+        const QSignalBlocker detached(YearBox);
+        YearBox->setCurrentRow(0);
+    }
+    showSelectedYear();
+}
+
+int TJapaneseForm::selectedYear() const
+{
+    return std::max(0, YearBox->currentRow()) + 1;
+}
+
+void TJapaneseForm::BitBtn2Click(PeriodMove move)
+{
+    EmperorIndex = movedPeriod(EmperorIndex, move);
+    const int length = eraLength(EmperorIndex, m_host.data.CurrYear);
+    {
+        const QSignalBlocker detached(YearBox);
+        const int position = keptPosition(YearBox->currentRow(), length);
+        YearBox->clear();
+        for (int k = 1; k <= length; ++k)
+            YearBox->addItem(QString::number(k));
+        YearBox->setCurrentRow(position);
+    }
+
+    const int p = EmperorIndex;
+    m_period = QImage(EmperorImage->size(), QImage::Format_RGB32);
+    m_period.fill(Qt::white);
+    {
+        QPainter painter(&m_period);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(m_period.rect(), eraPicture(p));
+    }
+    showPicture(EmperorImage, m_period);
+
+    m_name = QImage(Image2->size(), QImage::Format_RGB32);
+    m_name.fill(Qt::white);
+    const int half = m_name.width() / 2;
+    blendGlyph(m_name, QPoint(0, 0), glyphAt(12 + 2 * p, half, m_name.height()), GlyphBlend::And);
+    blendGlyph(m_name, QPoint(half, 0), glyphAt(13 + 2 * p, m_name.width() - half, m_name.height()),
+               GlyphBlend::And);
+    showPicture(Image2, m_name);
+
+    Label2->setText(QString::fromLatin1(EmperorNames[std::size_t(p)]));
+    Label3->setText(eraCaption(p));
+    showSelectedYear();
+}
+
+void TJapaneseForm::YearBoxClick()
+{
+    showSelectedYear();
+}
+
+void TJapaneseForm::showSelectedYear()
+{
+    const int k = selectedYear();
+    ShowReadingDirection(EmperorIndex, k);
+    DrawGlyphSequence(EraYearGlyphs(EmperorIndex, k));
+}
+
+void TJapaneseForm::ShowReadingDirection(int p, int k)
+{
+    Label4->setText(readsRightToLeft(westernYear(p, k)) ? translate("Dates", "RightLeft", "Read right to left")
+                                                        : translate("Dates", "LeftRight", "Read left to right"));
+}
+
+void TJapaneseForm::DrawGlyphSequence(const EraSequence &sequence)
+{
+    m_sequence = eraSequencePicture(sequence, Image1->size());
+    showPicture(Image1, m_sequence);
+}
+
+void TJapaneseForm::CollectSeriesYears()
+{
+    DateList = ::CollectSeriesYears(m_host.data.CurrPriceList);
+    m_datesModel->reload();
+    if (DateList.isEmpty()) {
+        PageControl1->setCurrentIndex(0);
+        PageControl1->setTabVisible(1, false);
+    } else {
+        PageControl1->setTabVisible(1, true);
+        DrawGrid1->viewport()->update();
+    }
+}
+
+void TJapaneseForm::BitBtn1Click()
+{
+    close();
+}
+
+void TJapaneseForm::FormActivate()
+{
+    CollectSeriesYears();
+}
+
+void TJapaneseForm::changeEvent(QEvent *event)
+{
+    TConverterWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
