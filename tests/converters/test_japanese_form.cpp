@@ -6,7 +6,6 @@
 #include "test_window.h"
 #include "tools/converters_glyphs.h"
 #include "tools/ui/converter_glyph_pictures.h"
-#include "tools/ui/japanese_dates_grid.h"
 #include "tools/ui/japanese_form.h"
 
 #include <QAction>

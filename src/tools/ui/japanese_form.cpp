@@ -1,13 +1,11 @@
 #include "tools/ui/japanese_form.h"
 
 #include "collection/main_data.h"
-#include "tools/converters.h"
 #include "tools/converters_glyphs.h"
 #include "tools/ui/converter_glyph_pictures.h"
-#include "tools/ui/japanese_dates_grid.h"
+#include "tools/ui/converter_year_grid.h"
 
 #include <QEvent>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -78,6 +76,22 @@ QImage eraSequencePicture(const EraSequence &sequence, QSize size)
             continue;
         blendGlyph(picture, QPoint(positions[i] * slotWidth, 0), glyphAt(sequence[i], slotWidth, size.height()),
                    GlyphBlend::And);
+    }
+    return picture;
+}
+
+QImage eraDatesCellPicture(int western, QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const EraYear era = eraOfYear(western);
+    const EraSequence sequence = EraYearGlyphs(era.period, era.year);
+    const int side = size.height();
+    const int left = (size.width() - int(sequence.size()) * side) / 2;
+    for (std::size_t square = 0; square < sequence.size(); ++square) {
+        if (sequence[square] != kNoGlyph)
+            blendGlyph(picture, QPoint(left + int(square) * side, 0), glyphAt(sequence[square], side, side),
+                       GlyphBlend::And);
     }
     return picture;
 }
@@ -168,22 +182,16 @@ void TJapaneseForm::createWidgets()
 
     // The dates page.
     DrawGrid1 = new QTableView(TabSheet2);
-    m_datesModel = new JapaneseDatesModel(DateList, this);
+    m_datesModel = new ConverterDatesModel(
+        {QStringLiteral("Japanese"), QStringLiteral("Western")},
+        [](int column, int year) { return column == 1 ? QString::number(year) : QString(); }, DateList, this);
     DrawGrid1->setModel(m_datesModel);
-    DrawGrid1->setItemDelegate(new JapaneseDatesDelegate(DrawGrid1));
-    DrawGrid1->verticalHeader()->hide();
-    DrawGrid1->verticalHeader()->setMinimumSectionSize(1);
-    DrawGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    DrawGrid1->verticalHeader()->setDefaultSectionSize(scaled(kDatesRowHeight));
-    DrawGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    DrawGrid1->horizontalHeader()->setSectionsClickable(false);
-    DrawGrid1->horizontalHeader()->setHighlightSections(false);
-    DrawGrid1->horizontalHeader()->setFixedHeight(scaled(kDatesRowHeight));
-    DrawGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DrawGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    DrawGrid1->setSelectionMode(QAbstractItemView::NoSelection);
-    DrawGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DrawGrid1->setFocusPolicy(Qt::NoFocus);
+    DrawGrid1->setItemDelegate(new YearPictureDelegate(
+        [](QPainter &painter, const QRect &cell, int year) {
+            painter.drawImage(cell.topLeft(), eraDatesCellPicture(year, cell.size()));
+        },
+        DrawGrid1));
+    setUpDatesGrid(*DrawGrid1, scaled(kDatesRowHeight));
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setAutoDefault(false);
@@ -208,10 +216,7 @@ void TJapaneseForm::FormCreate()
     BitBtn2->setText(translate("Quote", "Next", "Next"));
     PageControl1->setCurrentIndex(0);
 
-    const int gridClientWidth = DrawGrid1->width() - 2 * DrawGrid1->frameWidth()
-                                - DrawGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DrawGrid1);
-    for (int column = 0; column < kJapaneseDatesColumns; ++column)
-        DrawGrid1->setColumnWidth(column, datesColumnWidth(gridClientWidth, kJapaneseColumnPercents[column]));
+    setDatesColumnWidths(*DrawGrid1, {70, 30});
     CollectSeriesYears();
 
     BitBtn2Click(PeriodMove::Stay);
@@ -289,15 +294,7 @@ void TJapaneseForm::DrawGlyphSequence(const EraSequence &sequence)
 
 void TJapaneseForm::CollectSeriesYears()
 {
-    DateList = ::CollectSeriesYears(m_host.data.CurrPriceList);
-    m_datesModel->reload();
-    if (DateList.isEmpty()) {
-        PageControl1->setCurrentIndex(0);
-        PageControl1->setTabVisible(1, false);
-    } else {
-        PageControl1->setTabVisible(1, true);
-        DrawGrid1->viewport()->update();
-    }
+    collectDatesPage(DateList, m_host.data.CurrPriceList, *m_datesModel, *PageControl1, *DrawGrid1);
 }
 
 void TJapaneseForm::BitBtn1Click()

@@ -10,7 +10,7 @@
 #include <QImage>
 #include <QList>
 
-class JapaneseDatesModel;
+class ConverterDatesModel;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -20,6 +20,11 @@ class QTableView;
 // DrawGlyphSequence's picture: white, the sequence's glyphs packed from the left into slots of
 // width div 6 and the full height, each combined by And.
 QImage eraSequencePicture(const EraSequence &sequence, QSize size);
+
+// A dates cell of column 0 for `western`, `size` large: white, the six entries of the year's
+// inscription in six squares of the cell's height, centred; an empty entry leaves its square
+// empty, so years read from right to left stand to the right.
+QImage eraDatesCellPicture(int western, QSize size);
 
 // A YearBox item of period p, era year k (its row is k - 1), drawn at `size`.
 QImage eraListItemPicture(int p, int k, QSize size, bool selected, const QFont &font);
@@ -64,7 +69,6 @@ public:
     const QImage &sequencePicture() const { return m_sequence; }
     const QImage &namePicture() const { return m_name; }
     const QImage &periodPicture() const { return m_period; }
-    JapaneseDatesModel *datesModel() const { return m_datesModel; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -74,7 +78,7 @@ private:
     void FormCreate();
     void showSelectedYear();
 
-    JapaneseDatesModel *m_datesModel = nullptr;
+    ConverterDatesModel *m_datesModel = nullptr;
     QImage m_sequence;
     QImage m_name;
     QImage m_period;
