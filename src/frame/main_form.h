@@ -736,6 +736,24 @@ public slots:
     void MA_JapanExecute();
 private:
     QPointer<class TJapaneseForm> m_japaneseForm;
+public:
+    // The Arabic and Persian converter; its era and script are kept for the run only.
+    bool ArabicInUse = false;
+    int ArabEra = 0;    // 0 A.H., 1 S.H., 2 M.S.
+    int ArabScript = 0; // 0 Arab, 1 Persian
+    class TArabicForm *arabicForm() const;
+public slots:
+    void MA_ArabExecute();
+private:
+    QPointer<class TArabicForm> m_arabicForm;
+public:
+    // The Minguo converter.
+    bool TaiwanInUse = false;
+    class TTaiwanForm *taiwanForm() const;
+public slots:
+    void MA_TaiwanExecute();
+private:
+    QPointer<class TTaiwanForm> m_taiwanForm;
     // --- end of the tool windows block
 
     // --- Tip of the day and the menu shortcuts (main_form_tips.cpp)

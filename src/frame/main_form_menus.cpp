@@ -347,6 +347,7 @@ void TMainForm::createToolsMenu()
     MA_Hebrew = makeAction(menu, "MA_Hebrew", Picture::DateConverter);
     MA_Roman = makeAction(menu, "MA_Roman", Picture::RomanNumerals);
     MA_Arab = makeAction(menu, "MA_Arab", Picture::DateConverter);
+    connect(MA_Arab, &QAction::triggered, this, &TMainForm::MA_ArabExecute);
     MA_Burma = makeAction(menu, "MA_Burma", Picture::DateConverter);
     MA_Thai = makeAction(menu, "MA_Thai", Picture::DateConverter);
     MA_Bengali = makeAction(menu, "MA_Bengali", Picture::DateConverter);
@@ -360,6 +361,7 @@ void TMainForm::createToolsMenu()
     MA_Japan = makeAction(menu, "MA_Japan", Picture::DateConverter);
     connect(MA_Japan, &QAction::triggered, this, &TMainForm::MA_JapanExecute);
     MA_Taiwan = makeAction(menu, "MA_Taiwan", Picture::DateConverter);
+    connect(MA_Taiwan, &QAction::triggered, this, &TMainForm::MA_TaiwanExecute);
     MA_NBN = makeAction(menu, "MA_NBN", Picture::NationalBank);
     connect(MA_NBN, &QAction::triggered, this, &TMainForm::MA_NBNExecute);
     menu->addActions({MA_Hebrew, MA_Roman, MA_Arab, MA_Burma, MA_Thai, MA_Bengali, MA_Nepal, MA_Japan, MA_Taiwan,

@@ -41,6 +41,8 @@ void TMainForm::FormCreate()
 
     AutoSaveTicks = 0;
     NepalScript = false;
+    ArabEra = 0;
+    ArabScript = 0;
     m_data.LastDir.clear();
     m_data.CurrYear = Clock::today().year();
     m_data.resetGradeTitles();

@@ -5,10 +5,12 @@
 #include "platform/widgets/tool_window.h"
 #include "tools/ui/bank_form.h"
 #include "tools/ui/bullion_form.h"
+#include "tools/ui/converter_arabic_form.h"
 #include "tools/ui/converter_keypad_form.h"
 #include "tools/ui/hebrew_form.h"
 #include "tools/ui/roman_form.h"
 #include "tools/ui/japanese_form.h"
+#include "tools/ui/converter_minguo_form.h"
 
 TBullionForm *TMainForm::bullionForm() const
 {
@@ -130,4 +132,27 @@ void TMainForm::MA_JapanExecute()
 {
     openToolWindow(JapaneseInUse, m_japaneseForm, *this,
                    [this] { return new TJapaneseForm(converterHost(JapaneseInUse), this); });
+}
+
+TArabicForm *TMainForm::arabicForm() const
+{
+    return m_arabicForm.data();
+}
+
+void TMainForm::MA_ArabExecute()
+{
+    openToolWindow(ArabicInUse, m_arabicForm, *this, [this] {
+        return new TArabicForm(converterHost(ArabicInUse), ArabicState{ArabEra, ArabScript}, this);
+    });
+}
+
+TTaiwanForm *TMainForm::taiwanForm() const
+{
+    return m_taiwanForm.data();
+}
+
+void TMainForm::MA_TaiwanExecute()
+{
+    openToolWindow(TaiwanInUse, m_taiwanForm, *this,
+                   [this] { return new TTaiwanForm(converterHost(TaiwanInUse), this); });
 }

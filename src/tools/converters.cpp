@@ -1,6 +1,7 @@
 #include "tools/converters.h"
 
 #include "collection/records.h"
+#include "tools/arabic_converter.h"
 
 #include <bitset>
 #include <cmath>
@@ -16,6 +17,8 @@ constexpr KeypadConverter kConverters[] = {
      "A.D.", "", false, 2, {"Bengali", "Western", ""}, {75, 25, 0}},
     {KeypadScript::Nepali, "TNepalForm", "NepalHeader", "Nepal Date Converter", true, 57, 13, 125, 170, "V.S.",
      "V.S. = Bikram Samvat Era", false, 3, {"Nepal", "V.S.", "A.D."}, {50, 25, 25}},
+    {KeypadScript::Arabic, "TArabicForm", "Caption", "Arabic Date Converter", true, 0, 13, 125, 170, "Arabic", "",
+     true, 4, {"A.H.", "S.H.", "M.S.", "A.D."}, {25, 25, 25, 25}},
 };
 
 constexpr int kNepaliAlternates[3][2] = {{1, 10}, {5, 11}, {9, 12}};
@@ -56,11 +59,15 @@ const KeypadConverter &keypadConverter(KeypadScript script)
 
 int ToWesternYear(const KeypadConverter &converter, int native)
 {
+    if (converter.script == KeypadScript::Arabic)
+        return ToWesternYear(ArabEra::AH, native);
     return native - converter.eraOffset;
 }
 
 int FromWesternYear(const KeypadConverter &converter, int western)
 {
+    if (converter.script == KeypadScript::Arabic)
+        return FromWesternYear(ArabEra::AH, western);
     return western + converter.eraOffset;
 }
 
@@ -75,12 +82,16 @@ bool countsAsNative(const KeypadConverter &converter, int number)
         return false;
     case KeypadScript::Nepali:
         return true;
+    case KeypadScript::Arabic:
+        return countsAsEraYear(ArabEra::AH, number);
     }
     return false;
 }
 
 int glyphIndex(const KeypadConverter &converter, int digit, bool alternateStyles)
 {
+    if (converter.script == KeypadScript::Arabic)
+        return arabicGlyphIndex(alternateStyles, digit);
     if (converter.script == KeypadScript::Nepali && alternateStyles) {
         for (const auto &alternate : kNepaliAlternates) {
             if (alternate[0] == digit)
@@ -156,6 +167,8 @@ int datesScriptYear(const KeypadConverter &converter, int year)
 
 QString datesCellText(const KeypadConverter &converter, int column, int year)
 {
+    if (converter.script == KeypadScript::Arabic) // the era columns are pictures
+        return column == kArabicWesternColumn ? QString::number(year) : QString();
     if (column == 1)
         return QString::number(datesScriptYear(converter, year));
     if (column == 2 && converter.hasEra)

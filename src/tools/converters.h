@@ -1,6 +1,6 @@
 // The date and numeral converters' shared logic: the years of the selected series for the dates
-// page, and the keypad converters (Burmese, Thai, Bengali, Nepali): their eras, the four digit
-// slots of the keypad and the sizes of their glyph pictures. No widgets.
+// page, and the keypad converters (Burmese, Thai, Bengali, Nepali, Arabic and Persian): their
+// eras, the four digit slots of the keypad and the sizes of their glyph pictures. No widgets.
 #pragma once
 
 #include <QList>
@@ -25,7 +25,9 @@ int datesColumnWidth(int clientWidth, int percent);
 // A number read from a year edit: 0 when empty or not a number.
 int readYearText(const QString &text);
 
-enum class KeypadScript { Burmese, Thai, Bengali, Nepali };
+// Arabic has three eras (arabic_converter.h); its row here holds the window's frame, its glyphs
+// and its grid, and converts by the era the window starts with, A.H.
+enum class KeypadScript { Burmese, Thai, Bengali, Nepali, Arabic };
 
 struct KeypadConverter {
     KeypadScript script;
@@ -41,8 +43,8 @@ struct KeypadConverter {
     const char *legend;        // Label4
     bool collectOnActivate;    // the dates page follows the series selected meanwhile
     int columnCount;
-    std::array<const char *, 3> columnTitles;
-    std::array<int, 3> columnPercents;
+    std::array<const char *, 4> columnTitles;
+    std::array<int, 4> columnPercents;
 };
 
 const KeypadConverter &keypadConverter(KeypadScript script);
@@ -53,7 +55,7 @@ int FromWesternYear(const KeypadConverter &converter, int western);
 bool countsAsNative(const KeypadConverter &converter, int number);
 
 // The image list's glyph for `digit`; the Nepali alternate styles draw 1, 5 and 9 with glyphs
-// 10 to 12.
+// 10 to 12; for Arabic the alternate styles are the Persian script.
 int glyphIndex(const KeypadConverter &converter, int digit, bool alternateStyles);
 
 // A keypad glyph's size on a button of client width `buttonClientWidth`.

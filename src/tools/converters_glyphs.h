@@ -107,4 +107,31 @@ inline constexpr const char *kEraPicturesResource = "japanese_periods.png";
 inline constexpr int kEraPictureWidth = 191;
 inline constexpr int kEraPictureHeight = 284;
 
-inline constexpr const LetterGlyphList *kLetterGlyphLists[] = {&kHebrewGlyphList, &kJapaneseGlyphList};
+
+// Arabic and Persian: the Arabic-Indic digits, but glyph 5 the Persian five; then the Persian
+// four and six (10, 11) and the Arabic five (12), so that each script shows its own 4, 5 and 6.
+// The Naskh family draws the Persian six (and seven and nine) unlike the Arabic and Persian
+// digits' shared shapes elsewhere; this family draws only 4, 5 and 6 apart.
+inline constexpr LetterGlyph kArabicGlyphs[] = {
+    {U"\u0660", 0}, {U"\u0661", 0}, {U"\u0662", 0}, {U"\u0663", 0}, {U"\u0664", 0}, {U"\u06F5", 0}, {U"\u0666", 0},
+    {U"\u0667", 0}, {U"\u0668", 0}, {U"\u0669", 0}, {U"\u06F4", 0}, {U"\u06F6", 0}, {U"\u0665", 0},
+};
+inline constexpr LetterGlyphList kArabicGlyphList{"arabic.png", "Noto Sans Arabic", "fonts-noto-core", 125, 170,
+                                                  kArabicGlyphs};
+
+// Minguo: 0 ten, 1 to 9 one to nine, 10 the year sign, 11 to 14 the state's name 國民華中 from
+// the left, so that the row reads 中華民國 ... 年 from the right as on the coins.
+inline constexpr LetterGlyph kMinguoGlyphs[] = {
+    {U"\u5341", 0}, {U"\u4E00", 0}, {U"\u4E8C", 0}, {U"\u4E09", 0}, {U"\u56DB", 0},
+    {U"\u4E94", 0}, {U"\u516D", 0}, {U"\u4E03", 0}, {U"\u516B", 0}, {U"\u4E5D", 0},
+    {U"\u5E74", 0}, {U"\u570B", 0}, {U"\u6C11", 0}, {U"\u83EF", 0}, {U"\u4E2D", 0},
+};
+inline constexpr LetterGlyphList kMinguoGlyphList{"minguo.png", "Noto Serif CJK TC", "fonts-noto-cjk", 160, 200,
+                                                  kMinguoGlyphs};
+
+inline constexpr const LetterGlyphList *kLetterGlyphLists[] = {
+    &kHebrewGlyphList,
+    &kJapaneseGlyphList,
+    &kArabicGlyphList,
+    &kMinguoGlyphList,
+};

@@ -6,6 +6,7 @@
 #include "platform/widgets/tool_window.h"
 #include "platform/widgets/window_placement.h"
 #include "test_window.h"
+#include "tools/ui/converter_arabic_form.h"
 #include "tools/ui/converter_dates_grid.h"
 #include "tools/ui/converter_glyph_pictures.h"
 #include "tools/ui/converter_keypad_form.h"
@@ -392,6 +393,9 @@ private:
         case KeypadScript::Bengali:
             (void)open(&TMainForm::MA_BengaliExecute);
             return m_main->bengaliForm();
+        case KeypadScript::Arabic:
+            (void)open(&TMainForm::MA_ArabExecute);
+            return m_main->arabicForm();
         case KeypadScript::Nepali:
             break;
         }
@@ -408,6 +412,8 @@ private:
             return m_main->ThailandInUse;
         case KeypadScript::Bengali:
             return m_main->BengaliInUse;
+        case KeypadScript::Arabic:
+            return m_main->ArabicInUse;
         case KeypadScript::Nepali:
             break;
         }

@@ -37,6 +37,8 @@ QImage letterGlyph(const LetterGlyphList &list, int index)
 
 QImage converterGlyph(KeypadScript script, int index)
 {
+    if (script == KeypadScript::Arabic) // its digits stand on a baseline, as the lettered scripts'
+        return letterGlyph(kArabicGlyphList, index);
     const KeypadConverter &converter = keypadConverter(script);
     if (index < 0 || index >= converter.glyphCount)
         return {};

@@ -42,6 +42,14 @@ TKeypadConverterForm::TKeypadConverterForm(KeypadScript script, const ConverterH
     FormCreate();
 }
 
+TKeypadConverterForm::TKeypadConverterForm(KeypadScript script, const ConverterHost &host, QWidget *owner, OpenLater)
+    : TConverterWindow(host, owner)
+    , m_converter(keypadConverter(script))
+{
+    setObjectName(QString::fromLatin1(m_converter.className).mid(1));
+    createWidgets();
+}
+
 TKeypadConverterForm::~TKeypadConverterForm()
 {
     // The parts go after this class: none of them may call it back on the way out.
@@ -100,6 +108,7 @@ void TKeypadConverterForm::createWidgets()
 
     // The year edits with their labels above them.
     const int editTop = pictureTop + 76 + 20;
+    static_assert(editTop == kEditTop);
     LabeledEdit1Label = new QLabel(QString::fromLatin1(m_converter.eraLabel), TabSheet1);
     LabeledEdit1Label->setGeometry(scaled(6), scaled(editTop - 18), scaled(80), scaled(16));
     LabeledEdit1 = new QLineEdit(TabSheet1);
@@ -113,6 +122,8 @@ void TKeypadConverterForm::createWidgets()
         LabeledEdit2->setObjectName(QStringLiteral("LabeledEdit2"));
         LabeledEdit2->setGeometry(scaled(100), scaled(editTop), scaled(80), scaled(24));
         edits.append(LabeledEdit2);
+    }
+    if (m_converter.legend[0] != '\0') {
         Label4 = new QLabel(QString::fromLatin1(m_converter.legend), TabSheet1);
         Label4->setGeometry(scaled(6), scaled(editTop + 30), scaled(300), scaled(18));
     }
@@ -140,23 +151,25 @@ void TKeypadConverterForm::createWidgets()
     BitBtn1->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, &TKeypadConverterForm::BitBtn1Click);
 
+    layoutPages(kPageWidth);
+}
+
+void TKeypadConverterForm::layoutPages(int pageWidth)
+{
     // Sizes: the pages as designed plus their tabs, the OK button below.
     const int tabHeight = PageControl1->tabBar()->sizeHint().height();
     const int pagesHeight = scaled(kPageHeight) + tabHeight;
-    PageControl1->setGeometry(0, 0, scaled(kPageWidth), pagesHeight);
-    DrawGrid1->setGeometry(scaled(4), scaled(4), scaled(kPageWidth - 14), scaled(kPageHeight - 12));
-    BitBtn1->setGeometry(scaled(kPageWidth - 90), pagesHeight + scaled(6), scaled(82), scaled(26));
-    setFixedSize(scaled(kPageWidth), pagesHeight + scaled(38));
+    PageControl1->setGeometry(0, 0, scaled(pageWidth), pagesHeight);
+    DrawGrid1->setGeometry(scaled(4), scaled(4), scaled(pageWidth - 14), scaled(kPageHeight - 12));
+    BitBtn1->setGeometry(scaled(pageWidth - 90), pagesHeight + scaled(6), scaled(82), scaled(26));
+    setFixedSize(scaled(pageWidth), pagesHeight + scaled(38));
 }
 
 void TKeypadConverterForm::FormCreate()
 {
     openFrame();
     PageControl1->setCurrentIndex(0);
-
-    setDatesColumnWidths(*DrawGrid1, QList<int>(m_converter.columnPercents.begin(),
-                                                m_converter.columnPercents.begin() + m_converter.columnCount));
-
+    setDatesColumnWidths();
     CollectSeriesYears();
     if (CheckBox1) {
         CheckBox1->setChecked(m_host.NepalScript);
@@ -166,6 +179,27 @@ void TKeypadConverterForm::FormCreate()
     westernEdit()->setText(QString::number(m_host.data.CurrYear));
     BitBtn1->setText(translate("Form", "OK", "OK"));
     DrawKeypadGlyphs();
+}
+
+void TKeypadConverterForm::setDatesColumnWidths()
+{
+    ::setDatesColumnWidths(*DrawGrid1, QList<int>(m_converter.columnPercents.begin(),
+                                                  m_converter.columnPercents.begin() + m_converter.columnCount));
+}
+
+int TKeypadConverterForm::eraToWestern(int native) const
+{
+    return ToWesternYear(m_converter, native);
+}
+
+int TKeypadConverterForm::westernToEra(int western) const
+{
+    return FromWesternYear(m_converter, western);
+}
+
+bool TKeypadConverterForm::countsAsEra(int number) const
+{
+    return countsAsNative(m_converter, number);
 }
 
 bool TKeypadConverterForm::alternateStyles() const
@@ -225,12 +259,12 @@ void TKeypadConverterForm::BitBtn2Click(int digit)
         const QSignalBlocker westernDetached(LabeledEdit2);
         if (!m_converter.hasEra) {
             LabeledEdit1->setText(QString::number(number));
-        } else if (countsAsNative(m_converter, number)) {
+        } else if (countsAsEra(number)) {
             LabeledEdit1->setText(QString::number(number));
-            LabeledEdit2->setText(QString::number(ToWesternYear(m_converter, number)));
+            LabeledEdit2->setText(QString::number(eraToWestern(number)));
         } else {
             LabeledEdit2->setText(QString::number(number));
-            LabeledEdit1->setText(QString::number(FromWesternYear(m_converter, number)));
+            LabeledEdit1->setText(QString::number(westernToEra(number)));
         }
     }
     DrawKeypadDigits();
@@ -252,10 +286,10 @@ void TKeypadConverterForm::LabeledEdit1Change(QLineEdit *edit)
     }
     if (edit == LabeledEdit1) {
         const QSignalBlocker detached(LabeledEdit2);
-        LabeledEdit2->setText(QString::number(ToWesternYear(m_converter, number)));
+        LabeledEdit2->setText(QString::number(eraToWestern(number)));
     } else {
         const QSignalBlocker detached(LabeledEdit1);
-        LabeledEdit1->setText(QString::number(FromWesternYear(m_converter, number)));
+        LabeledEdit1->setText(QString::number(westernToEra(number)));
     }
 }
 

@@ -64,18 +64,34 @@ public:
     // What the picture and the keys show, at their drawn size.
     const QImage &keypadPicture() const { return m_picture; }
     QImage keyGlyph(int digit) const;
-    bool alternateStyles() const;
+    // The Nepali alternate styles; a window with a script option of its own answers for it.
+    virtual bool alternateStyles() const;
     KeypadDatesModel *datesModel() const { return m_datesModel; }
 
 protected:
+    // For a window that opens in its own order: the widgets only.
+    struct OpenLater {};
+    TKeypadConverterForm(KeypadScript script, const ConverterHost &host, QWidget *owner, OpenLater);
+
+    // The era conversions; a window with an era chooser converts by the chosen era.
+    virtual int eraToWestern(int native) const;
+    virtual int westernToEra(int western) const;
+    virtual bool countsAsEra(int number) const;
+
+    // The pages' designed width (the keypad window's own is 340); the dates columns follow.
+    void layoutPages(int pageWidth);
+    void setDatesColumnWidths();
+    QLineEdit *nativeEdit() const { return LabeledEdit1; }
+    QLineEdit *westernEdit() const { return m_converter.hasEra ? LabeledEdit2 : LabeledEdit1; }
+    // Where the designed layout's year edits stand, for the widgets a window adds below them.
+    static constexpr int kEditTop = 300;
+
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createWidgets();
     void FormCreate();
-    QLineEdit *nativeEdit() const { return LabeledEdit1; }
-    QLineEdit *westernEdit() const { return m_converter.hasEra ? LabeledEdit2 : LabeledEdit1; }
 
     const KeypadConverter &m_converter;
     KeypadDatesModel *m_datesModel = nullptr;
