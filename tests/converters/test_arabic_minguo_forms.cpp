@@ -140,8 +140,10 @@ private slots:
                  0);
 
         const QImage &heading = form->headingPicture();
+        // The heading is as wide as four of the year's glyph slots, at the year's height.
+        QCOMPARE(heading.size(), QSize(4 * minguoSlotWidth(year.height()), year.height()));
         if (form->scaled(100) == 100)
-            QCOMPARE(heading.width(), 400);
+            QCOMPARE(year.height(), 100);
         const int quarter = heading.width() / 4;
         for (int k = 0; k < 4; ++k)
             QCOMPARE(rgb(heading.copy(quarter * k, 0, quarter, heading.height())),

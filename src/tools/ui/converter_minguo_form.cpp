@@ -16,8 +16,7 @@ namespace {
 
 // The window as designed; everything is scaled by the screen factor. The pictures keep the
 // glyphs' shape, 4 wide to 5 high.
-constexpr int kImageHeight = 125;
-constexpr int kSlot = kImageHeight * 4 / 5;
+constexpr int kImageHeight = 100;
 constexpr int kBorder = 2; // a panel's frame around its picture
 constexpr int kMargin = 8;
 constexpr int kItemHeight = 36;
