@@ -4,6 +4,7 @@
 #include "tools/converters_glyphs.h"
 #include "tools/ui/converter_glyph_pictures.h"
 #include "tools/ui/converter_year_grid.h"
+#include "tools/ui/converter_year_list.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -11,8 +12,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -34,34 +33,6 @@ void showPicture(QLabel *label, const QImage &picture)
 {
     label->setPixmap(QPixmap::fromImage(picture));
 }
-
-// YearBoxDrawItem: each item drawn whole by the window, the list's own selection look unused.
-class YearBoxDelegate : public QStyledItemDelegate
-{
-public:
-    YearBoxDelegate(const int &EmperorIndex, int itemHeight, QObject *parent)
-        : QStyledItemDelegate(parent)
-        , m_period(EmperorIndex)
-        , m_itemHeight(itemHeight)
-    {
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const bool selected = option.state & QStyle::State_Selected;
-        painter->drawImage(option.rect.topLeft(),
-                           eraListItemPicture(m_period, index.row() + 1, option.rect.size(), selected, option.font));
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), m_itemHeight};
-    }
-
-private:
-    const int &m_period;
-    int m_itemHeight;
-};
 
 } // namespace
 
@@ -96,23 +67,23 @@ QImage eraDatesCellPicture(int western, QSize size)
     return picture;
 }
 
+ConverterYearItem eraYearItem(int p, int k, int itemHeight)
+{
+    ConverterYearItem item;
+    for (int glyph : listItemGlyphs(p, k))
+        item.glyphs.append(letterGlyph(kJapaneseGlyphList, glyph));
+    item.slotWidth = itemHeight;
+    item.text = listItemText(p, k);
+    item.textRightInset = kTextInset;
+    return item;
+}
+
 QImage eraListItemPicture(int p, int k, QSize size, bool selected, const QFont &font)
 {
     QImage picture(size, QImage::Format_RGB32);
-    const int row = k - 1;
-    picture.fill(selected ? QColor(Qt::blue) : row % 2 == 0 ? QColor(Qt::white) : QColor(240, 240, 240));
-    const int side = size.height();
-    int left = 0;
-    for (int glyph : listItemGlyphs(p, k)) {
-        blendGlyph(picture, QPoint(left, 0), glyphAt(glyph, side, side),
-                   selected ? GlyphBlend::NotSourceOr : GlyphBlend::And);
-        left += side;
-    }
     QPainter painter(&picture);
     painter.setFont(font);
-    painter.setPen(selected ? Qt::white : Qt::black);
-    painter.drawText(QRect(0, 0, size.width() - kTextInset, size.height()), Qt::AlignRight | Qt::AlignVCenter,
-                     listItemText(p, k));
+    drawConverterYearItem(painter, picture.rect(), k - 1, selected, eraYearItem(p, k, size.height()));
     return picture;
 }
 
@@ -163,7 +134,11 @@ void TJapaneseForm::createWidgets()
     YearBox->setObjectName(QStringLiteral("YearBox"));
     YearBox->setGeometry(scaled(8), scaled(136), scaled(216), scaled(5 * kYearItemHeight) + 4);
     YearBox->setUniformItemSizes(true);
-    YearBox->setItemDelegate(new YearBoxDelegate(EmperorIndex, scaled(kYearItemHeight), YearBox));
+    YearBox->setItemDelegate(new ConverterYearDelegate(
+        [this](int row, const QStyleOptionViewItem &option) {
+            return eraYearItem(EmperorIndex, row + 1, option.rect.height());
+        },
+        scaled(kYearItemHeight), YearBox));
     YearBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(YearBox, &QListWidget::currentRowChanged, this, [this] { YearBoxClick(); });
 

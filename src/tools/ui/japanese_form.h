@@ -6,6 +6,7 @@
 
 #include "tools/japanese_eras.h"
 #include "tools/ui/converter_window.h"
+#include "tools/ui/converter_year_list.h"
 
 #include <QImage>
 #include <QList>
@@ -26,7 +27,10 @@ QImage eraSequencePicture(const EraSequence &sequence, QSize size);
 // empty, so years read from right to left stand to the right.
 QImage eraDatesCellPicture(int western, QSize size);
 
-// A YearBox item of period p, era year k (its row is k - 1), drawn at `size`.
+// A YearBox item of period p, era year k: its numerals in squares of the item's height, first and
+// third exchanged for years read from right to left, and "k (western year)" 4 pixels from the right.
+ConverterYearItem eraYearItem(int p, int k, int itemHeight);
+// The item drawn at `size` as the list draws it (its row is k - 1).
 QImage eraListItemPicture(int p, int k, QSize size, bool selected, const QFont &font);
 
 class TJapaneseForm : public TConverterWindow
