@@ -207,8 +207,6 @@ private slots:
                                                    form->Image1->height())),
                       stretched(letterGlyph(kMinguoGlyphList, 5),
                                 QSize(minguoSlotWidth(form->Image1->height()), form->Image1->height()))));
-        if (qEnvironmentVariableIsSet("ORRINDEL_SAVE_DRAWN"))
-            list.save(QStringLiteral("/tmp/minguo-list.png"));
     }
 
     void arabicOpensOnceThroughItsAction()

@@ -91,7 +91,9 @@ TArabicForm::TArabicForm(const ConverterHost &host, ArabicState state, QWidget *
     for (QRadioButton *button : {RadioButton1, RadioButton2})
         connect(button, &QRadioButton::clicked, this, [this, button] { RadioButton1Click(button); });
 
+    QAbstractItemDelegate *keypadDelegate = DrawGrid1->itemDelegate();
     DrawGrid1->setItemDelegate(new ArabicDatesDelegate(*this, DrawGrid1));
+    delete keypadDelegate;
     DrawGrid1->verticalHeader()->setDefaultSectionSize(scaled(kDatesRowHeight));
     DrawGrid1->horizontalHeader()->setFixedHeight(scaled(kDatesRowHeight));
 
