@@ -132,6 +132,7 @@ void MainData::clearCollectionReferences()
     // Undo records point at live coins and series of the collection that is gone.
     UndoCoinList.clear();
     UndoPriceList.clear();
+    UndoPriceEntry = nullptr;
 }
 
 void MainData::resetGradeTitles()
@@ -191,6 +192,8 @@ void MainData::dropPriceEntries(const std::function<bool(const tPriceInfo &)> &d
     std::erase_if(UndoPriceList, [&isFreed](const std::unique_ptr<tUndoPriceInfo> &undo) {
         return isFreed(undo->SourcePriceInfo);
     });
+    if (isFreed(UndoPriceEntry))
+        UndoPriceEntry = nullptr;
     std::erase_if(PriceList, [&freed](const std::unique_ptr<tPriceInfo> &entry) { return freed.contains(entry.get()); });
     pricesChanged();
 }

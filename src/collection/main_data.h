@@ -69,7 +69,8 @@ public:
     std::vector<std::unique_ptr<tEbook>> eLibrary;
     std::vector<std::unique_ptr<tUndoCoinInfo>> UndoCoinList;
     std::vector<std::unique_ptr<tUndoPriceInfo>> UndoPriceList;
-    tPriceInfo UndoPriceObject;
+    tPriceInfo UndoPriceObject;          // the copy of the entry under the price editor
+    tPriceInfo *UndoPriceEntry = nullptr; // the entry UndoPriceObject copies; nullptr when none
     std::vector<std::unique_ptr<tReportUDFfield>> ReportUDFList;
     QStringList DeletePictureList;
     QList<GradeItem> CurrGradeList;

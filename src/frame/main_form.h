@@ -391,6 +391,8 @@ public:
 
     SeriesNode *DragNode = nullptr; // the node being dragged, or the node last right-clicked
     bool AskingPrice = true;        // deleting a price entry asks first
+    // The question before a price column is deleted, while AskingPrice is set; true to go on.
+    bool confirmPriceDelete();
     int LastColumn = 0;             // the price grid's remembered column
 
     // Makes Node the current series for every page. `fullSteps` false (the price disclaimer's

@@ -2,6 +2,7 @@
 // collection of a new start.
 #include "frame/main_form.h"
 
+#include "catalogue/ui/pricing_page.h"
 #include "collection/collection_file.h"
 #include "collection/default_collection.h"
 #include "collection/price_lists.h"
@@ -201,6 +202,7 @@ bool TMainForm::savePriceLists()
             : m_form(form)
         {
         }
+        void ResortPrices() override { m_form.pricingPage->ResortPrices(); }
         void savingList(const QString &countryName) override
         {
             m_form.setStatusText(quote(m_form, "Saving1", "Saving") + QLatin1Char(' ') + countryName +

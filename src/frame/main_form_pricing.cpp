@@ -6,6 +6,7 @@
 #include "catalogue/ui/price_cell_editors_set.h"
 #include "catalogue/ui/price_grid_view.h"
 #include "catalogue/ui/pricing_page.h"
+#include "frame/epic_message_seam.h"
 #include "frame/screen_factor.h"
 
 #include <QComboBox>
@@ -20,6 +21,9 @@ void TMainForm::createPriceGrids()
     host.selectedSeries = [this] { return m_selectedSeries; };
     host.reselectSeries = [this] { TreeView1Change(m_selectedSeries, false); };
     host.pageActive = [this] { return PageControl1 && PageControl1->currentWidget() == PricingSheet; };
+    host.selectSeries = [this](SeriesNode *node) { selectTreeNode(node); };
+    host.confirmPriceDelete = [this] { return confirmPriceDelete(); };
+    host.updateSaveMenuPictures = [this] { updateSaveMenuPictures(); };
     pricingPage = new PricingPage(m_data, std::move(host), PricePanel, Panel4);
     PriceGrid = pricingPage->PriceGrid;
     PriceGrid2 = pricingPage->PriceGrid2;
@@ -28,12 +32,32 @@ void TMainForm::createPriceGrids()
     editorHost.usePlainEditMenu = [this](QWidget *field) { usePlainEditMenu(field); };
     editorHost.updateSaveMenuPictures = [this] { updateSaveMenuPictures(); };
     editorHost.pageActive = [this] { return PageControl1 && PageControl1->currentWidget() == PricingSheet; };
+    editorHost.undoEnter = [this](const PriceUndoCell &cell) { pricingPage->undoEnter(cell); };
+    editorHost.undoExit = [this](bool textChanged, bool focusStays) { pricingPage->undoExit(textChanged, focusStays); };
+    editorHost.editorPlaced = [this](const PriceUndoCell &cell, bool keepsFocus) {
+        pricingPage->editorPlaced(cell, keepsFocus);
+    };
     auto *editors = new PriceCellEditors(m_data, *pricingPage, std::move(editorHost), PricePanel);
     pricingPage->setEditors(editors);
     // The wheel over the value box scrolls the value grid.
     ValueEdit = editors->ValueEdit;
     language().addClient(pricingPage, [this] { pricingPage->applyTexts(); });
     pricingPage->applyTexts();
+}
+
+bool TMainForm::confirmPriceDelete()
+{
+    if (!AskingPrice)
+        return true;
+    const auto quote = [this](const char *key, const char *english) {
+        return Translate(QStringLiteral("Quote"), QString::fromLatin1(key), QString::fromLatin1(english));
+    };
+    const int answer = ShowEpicMessage(quote("Confirm price delete",
+                                             "This will remove the entire column, thereby deleting this variety "
+                                             "from the price list and population table.  Do you wish to proceed?"),
+                                       quote("Yes", "Yes"), quote("No", "No"), QString(), false, true, 0);
+    AskingPrice = !epicAskChecked();
+    return answer == EpicButton1;
 }
 
 int TMainForm::MetalToIndex(int Inval) const

@@ -62,8 +62,8 @@ struct Fixture {
         page = new PricingPage(data, std::move(host), panel, bar);
         PriceCellEditorsHost editorHost;
         editorHost.pageActive = [] { return true; };
-        editorHost.undoEnter = [this] { ++enters; };
-        editorHost.undoExit = [this] { ++exits; };
+        editorHost.undoEnter = [this](const PriceUndoCell &) { ++enters; };
+        editorHost.undoExit = [this](bool, bool) { ++exits; };
         editorHost.updateSaveMenuPictures = [this] { ++savePictures; };
         editors = new PriceCellEditors(data, *page, std::move(editorHost), panel);
         page->setEditors(editors);

@@ -205,13 +205,14 @@ void PriceCellEditors::setValueList(bool pricingView, const QStringList &codeWor
 
 void PriceCellEditors::finishEdit()
 {
+    // The editor keeps the focus it has: its entry step does not run again.
     if (!ValueEdit->isHidden()) {
-        valueExit(m_current);
+        valueExit(m_current, ValueEdit->hasFocus());
         return;
     }
     for (int k = 0; k < int(PriceEditorKind::None); ++k)
-        if (!editorOf(PriceEditorKind(k))->isHidden()) {
-            MintageEditExit();
+        if (QWidget *editor = editorOf(PriceEditorKind(k)); !editor->isHidden()) {
+            undoExitStep(m_current, editor->hasFocus());
             return;
         }
 }
@@ -235,11 +236,12 @@ void PriceCellEditors::placeEditor(QTableView *grid, int col, int row)
         hideAll();
         return;
     }
+    p.cell.entry = p.entry;
+    p.cell.Column = col - 1;
+    p.cell.Row = PriceUndoRow(!header, row, m_page.headerModel()->rowCount());
+    const bool keepsFocus = editor->hasFocus(); // the value editor moved by Enter or a scroll
     if (m_host.editorPlaced)
-        m_host.editorPlaced();
-    m_current = p;
-    if (editor->hasFocus())
-        m_focused = p; // the value editor moved by Enter keeps the focus
+        m_host.editorPlaced(p.cell, keepsFocus);
 
     const tPriceInfo &entry = *p.entry;
     {
@@ -265,6 +267,10 @@ void PriceCellEditors::placeEditor(QTableView *grid, int col, int row)
         }
         }
         HoldEdit = editorText(p.kind);
+        p.hold = HoldEdit;
+        m_current = p;
+        if (keepsFocus)
+            m_focused = p;
         if (auto *edit = qobject_cast<QLineEdit *>(editor))
             edit->selectAll();
         else if (auto *box = qobject_cast<QComboBox *>(editor); box && box->lineEdit())
@@ -343,8 +349,8 @@ void PriceCellEditors::ValueEditChange()
 
 void PriceCellEditors::DataEditEnter()
 {
-    if (m_host.undoEnter)
-        m_host.undoEnter();
+    if (m_host.undoEnter && m_focused.entry)
+        m_host.undoEnter(m_focused.cell);
 }
 
 void PriceCellEditors::GMEditEnter()
@@ -367,8 +373,15 @@ void PriceCellEditors::ValueEditEnter()
 
 void PriceCellEditors::MintageEditExit()
 {
+    undoExitStep(m_focused, false);
+}
+
+void PriceCellEditors::undoExitStep(const Placement &at, bool focusStays)
+{
+    // Compared with the text this editor was placed with: a placement of another editor has
+    // renewed HoldEdit before this one loses the focus.
     if (m_host.undoExit)
-        m_host.undoExit();
+        m_host.undoExit(editorText(at.kind) != at.hold, focusStays);
 }
 
 void PriceCellEditors::MintEditExit()
@@ -386,12 +399,12 @@ void PriceCellEditors::MintEditExit()
 
 void PriceCellEditors::ValueEditExit()
 {
-    valueExit(m_focused);
+    valueExit(m_focused, false);
 }
 
-void PriceCellEditors::valueExit(const Placement &at)
+void PriceCellEditors::valueExit(const Placement &at, bool focusStays)
 {
-    MintageEditExit();
+    undoExitStep(at, focusStays);
     if (!m_pricingView || !livingEntry(at.entry) || at.kind != PriceEditorKind::Value)
         return;
     const int word = int(m_codeWords.indexOf(ValueEdit->currentText()));
@@ -479,7 +492,8 @@ bool PriceCellEditors::keyPress(PriceEditorKind kind, QKeyEvent *event)
     EditorText state;
     if (line) {
         state.text = line->text();
-        state.caret = line->cursorPosition();
+        // With a selection the caret counts from its start, where the typed text goes.
+        state.caret = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
         state.selectionStart = line->selectionStart();
         state.selectionLength = int(line->selectedText().size());
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "catalogue/price_cell_editors.h"
+#include "catalogue/price_edits.h"
 #include "catalogue/ui/price_grid_editors.h"
 
 #include <QObject>
@@ -22,11 +23,14 @@ struct PriceCellEditorsHost {
     std::function<void(QWidget *)> usePlainEditMenu;
     std::function<void()> updateSaveMenuPictures;
     std::function<bool()> pageActive;
-    // The undo steps of the price entries: on entering an editor, on leaving it, and whenever an
-    // editor is placed. Unset, they do nothing.
-    std::function<void()> undoEnter;
-    std::function<void()> undoExit;
-    std::function<void()> editorPlaced;
+    // The undo steps of the price entries. Entering: the cell of the editor that got the focus.
+    // Leaving: whether the leaving editor's text differs from the text it was placed with, and
+    // whether it keeps the focus (a scroll finishing its edit). Placing: the cell an editor is
+    // about to be placed over, and whether it already holds the focus (the value editor moved by
+    // Enter or a scroll). Unset, they do nothing.
+    std::function<void(const PriceUndoCell &cell)> undoEnter;
+    std::function<void(bool textChanged, bool focusStays)> undoExit;
+    std::function<void(const PriceUndoCell &cell, bool keepsFocus)> editorPlaced;
 };
 
 class PriceCellEditors : public QObject, public PriceEditorSet
@@ -78,9 +82,13 @@ private:
         PriceHeaderField field = PriceHeaderField::None;
         tPriceInfo *entry = nullptr;
         int grade = -1;
+        PriceUndoCell cell; // where an undo record puts the editor back
+        QString hold;       // HoldEdit of this placement
     };
     bool livingEntry(const tPriceInfo *entry) const;
-    void valueExit(const Placement &at);
+    void valueExit(const Placement &at, bool focusStays);
+    // The undo exit step of the editor placed at `at`.
+    void undoExitStep(const Placement &at, bool focusStays);
     QWidget *editorOf(PriceEditorKind kind) const;
     PriceEditorKind kindOf(const QObject *editor) const;
     tPriceInfo *editedEntry() const;

@@ -42,7 +42,7 @@ private:
 } // namespace
 
 PricingPage::PricingPage(MainData &data, PricingPageHost host, QWidget *pricePanel, QWidget *panel4)
-    : QObject(pricePanel), m_data(data), m_host(std::move(host)), m_panel(pricePanel)
+    : QObject(pricePanel), m_data(data), m_host(std::move(host)), m_edits(data), m_panel(pricePanel)
 {
     m_state.translate = m_host.translate;
     m_state.metals = makeMetalBox();
@@ -122,7 +122,7 @@ void PricingPage::buildButtons(QWidget *panel4)
     const auto button = [&](const char *name) {
         auto *made = new QPushButton(row);
         made->setObjectName(QString::fromLatin1(name));
-        made->setFocusPolicy(Qt::TabFocus);
+        made->setFocusPolicy(Qt::StrongFocus);
         return made;
     };
     RadioButton4 = new QRadioButton(row);
@@ -137,8 +137,6 @@ void PricingPage::buildButtons(QWidget *panel4)
     for (QWidget *w : std::initializer_list<QWidget *>{RadioButton4, RadioButton3, AddPriceBtn, DeletePriceBtn,
                                                          UndoPriceBtn, BitBtn10, BitBtn13})
         layout->addWidget(w);
-    // Adding, deleting and undoing entries and populating come with their own features.
-    AddPriceBtn->setEnabled(addAvailable());
     DeletePriceBtn->setEnabled(false);
     UndoPriceBtn->setEnabled(false);
     BitBtn13->setEnabled(false);
@@ -155,6 +153,9 @@ void PricingPage::buildButtons(QWidget *panel4)
             ViewBoxChange();
     });
     connect(BitBtn10, &QPushButton::clicked, this, &PricingPage::BitBtn10Click);
+    connect(AddPriceBtn, &QPushButton::clicked, this, &PricingPage::AddPriceBtnClick);
+    connect(DeletePriceBtn, &QPushButton::clicked, this, &PricingPage::DeletePriceBtnClick);
+    connect(UndoPriceBtn, &QPushButton::clicked, this, &PricingPage::UndoPriceBtnClick);
     m_buttonRow = row;
     panel4->installEventFilter(new ResizeFilter(this, [this] { fitButtonRow(); }));
     fitButtonRow();
@@ -353,14 +354,14 @@ void PricingPage::showSeriesPrices()
     m_state.bankNotes = node && node->info.CoinShape == kBankNoteShape;
     m_headerModel->reset();
     m_valueModel->reset();
+    // A replaced collection or freed entries took their records along.
+    UndoPriceBtn->setEnabled(m_edits.canUndo());
+    updatePopulate();
     if (m_data.CurrPriceList.isEmpty()) {
-        m_editors->hideAll();
-        setGridsShown(false);
-        DeletePriceBtn->setEnabled(false);
-        ShowNoPricesMessage();
+        showNoEntries();
         return;
     }
-    // (the Delete button is enabled here once entries can be deleted)
+    DeletePriceBtn->setEnabled(true);
     setGridsShown(true);
     LayoutPriceGrids();
     {
@@ -398,7 +399,7 @@ void PricingPage::pageShown(const tCoinInfo *coin, bool hasCoins)
     const bool entries = !m_data.CurrPriceList.isEmpty();
     if (entries && ActiveGrid->OnClick)
         ActiveGrid->OnClick();
-    BitBtn13->setEnabled(entries && populateAvailable());
+    updatePopulate();
     if (hasCoins && entries && coin) {
         const int col = matchingPriceColumn(m_data.CurrPriceList, *coin);
         if (col >= 1) {
@@ -444,7 +445,7 @@ void PricingPage::DisclaimOK_BtnClick()
     if (m_host.reselectSeries)
         m_host.reselectSeries();
     // The disclaimer took Add away; leaving it, by whichever way, gives it back.
-    AddPriceBtn->setEnabled(addAvailable());
+    AddPriceBtn->setEnabled(true);
     if (m_data.CurrPriceList.isEmpty())
         ShowNoPricesMessage();
 }

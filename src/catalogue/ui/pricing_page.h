@@ -4,6 +4,7 @@
 #pragma once
 
 #include "catalogue/coin_list.h"
+#include "catalogue/price_edits.h"
 #include "catalogue/ui/price_grid_editors.h"
 #include "catalogue/ui/price_grid_model.h"
 
@@ -26,6 +27,12 @@ struct PricingPageHost {
     // The series selected again without the full selection steps (the disclaimer's OK).
     std::function<void()> reselectSeries;
     std::function<bool()> pageActive;
+    // Selects a series through the tree, with every step of a series change.
+    std::function<void(SeriesNode *)> selectSeries;
+    // Asked before a column is deleted; true to go on.
+    std::function<bool()> confirmPriceDelete;
+    // The save commands show whether anything is unsaved.
+    std::function<void()> updateSaveMenuPictures;
 };
 
 class PricingPage : public QObject
@@ -69,6 +76,9 @@ public:
     void DisclaimOK_BtnClick();
     void ShowNoPricesMessage();
     void LayoutPriceGrids();
+    void AddPriceBtnClick();
+    void DeletePriceBtnClick();
+    void UndoPriceBtnClick();
     void applyTexts();
 
     // Steps of a series change: the value grid's rows; the page for an empty or a filled list;
@@ -84,8 +94,14 @@ public:
     int valueClientWidth() const;
     void setColumnWidth(int width);
     void keepCurrentCellInView();
-    // The prices re-sorted after changes (price entries).
-    void ResortPrices() {}
+    // Every loaded entry sorted, the columns following, the editor placed again over its cell.
+    void ResortPrices();
+
+    // The editors' undo steps (PriceCellEditorsHost).
+    void undoEnter(const PriceUndoCell &cell);
+    void undoExit(bool textChanged, bool focusStays);
+    void editorPlaced(const PriceUndoCell &cell, bool keepsFocus);
+    PriceEdits &edits() { return m_edits; }
 
 private:
     void buildGrids(QWidget *pricePanel);
@@ -95,12 +111,26 @@ private:
     void repaintGrids();
     void updateCursor();
     void setGridsShown(bool shown);
-    // Whether the entry commands may be used at all; they come with the price entries.
-    bool addAvailable() const { return false; }
+    // Populating a series from its price list is not there yet.
     bool populateAvailable() const { return false; }
+    void updatePopulate();
+    SeriesNode *selectedSeries() const;
+    PriceUndoPlace undoPlace() const;
+    // The record's Row of the active grid's current cell.
+    qint32 activeUndoRow() const;
+    // A click on a button leaves the open editor first, as the button takes the focus.
+    void takeFocus(QWidget *button);
+    // Both grids get a column per entry and a title column; the current cells and the scroll
+    // position stay where they can.
+    void resetColumns();
+    // The grids, the view buttons and Delete hidden, the no-prices message shown.
+    void showNoEntries();
+    // Column `col` made current in both grids without running their click events, and scrolled into view.
+    void setCurrentColumn(int col);
 
     MainData &m_data;
     PricingPageHost m_host;
+    PriceEdits m_edits;
     QWidget *m_panel;
     PriceGridState m_state;
     PriceGridModel *m_headerModel = nullptr;

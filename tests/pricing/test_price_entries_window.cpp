@@ -1,0 +1,264 @@
+// Price entries in the main window, offscreen: Add, typing, Delete and Undo through the buttons,
+// the question before a delete, undoing a change of another series, and the sort on leaving the
+// pricing page.
+#include "catalogue/ui/price_cell_editors_set.h"
+#include "catalogue/ui/price_grid_model.h"
+#include "catalogue/ui/price_grid_view.h"
+#include "catalogue/ui/pricing_page.h"
+#include "frame/epic_message_seam.h"
+#include "collection/number_format.h"
+#include "frame/main_form.h"
+#include "test_window.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Entire Collection (1) / Lincoln cents (1001): prices 1909, 1958, 1940
+//                      / Washington (1101): prices 1932
+//                      / Commemoratives (161234): no prices
+struct Tree {
+    SeriesNode *lincoln = nullptr;
+    SeriesNode *washington = nullptr;
+    SeriesNode *commemoratives = nullptr;
+};
+
+Tree fillCollection(MainData &data)
+{
+    Tree tree;
+    SeriesNode *root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
+    root->info.CoinType = 1;
+    const auto series = [&](const char *name, qint32 number) {
+        SeriesNode *node = data.Tree.addNode(root, QString::fromLatin1(name));
+        node->info.CoinType = number;
+        return node;
+    };
+    tree.lincoln = series("Lincoln cents", 1001);
+    tree.washington = series("Washington", 1101);
+    tree.commemoratives = series("Commemoratives", 161234);
+    for (const auto &[coinType, year] : {std::pair{1001, 1909}, {1001, 1958}, {1001, 1940}, {1101, 1932}}) {
+        auto entry = std::make_unique<tPriceInfo>();
+        entry->CoinType = coinType;
+        entry->Year = year;
+        entry->Mint = QStringLiteral("D");
+        entry->Catalog = QStringLiteral("KM-%1").arg(year);
+        entry->Value[5] = Currency::fromUnits(year - 1900);
+        entry->UniqueType = true;
+        data.PriceList.push_back(std::move(entry));
+    }
+    return tree;
+}
+
+} // namespace
+
+class TestPriceEntriesWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<TMainForm> m_form;
+    Tree m_tree;
+
+    TMainForm &form() { return *m_form; }
+    PricingPage &page() { return *form().pricingPage; }
+    PriceCellEditors &editors() { return static_cast<PriceCellEditors &>(page().editors()); }
+    MainData &data() { return form().data(); }
+    void showPrices(SeriesNode *series)
+    {
+        form().selectTreeNode(series);
+        form().PageControl1->setCurrentWidget(form().PricingSheet);
+    }
+    void click(QPushButton *button)
+    {
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    int columns() { return page().valueModel()->columnCount() - 1; }
+    QList<int> years()
+    {
+        QList<int> list;
+        for (const tPriceInfo *entry : data().CurrPriceList)
+            list << entry->Year;
+        return list;
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init()
+    {
+        m_program = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_program->isValid());
+        m_form = openTestWindow(*m_program, [this](MainData &data) { m_tree = fillCollection(data); });
+        setNumberLocale({QStringLiteral("."), QStringLiteral(",")});
+        form().resize(1000, 700);
+        form().show();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        resetNumberLocale();
+    }
+
+    void addTypeDeleteAndUndo()
+    {
+        showPrices(m_tree.lincoln);
+        QVERIFY(!page().UndoPriceBtn->isEnabled());
+        QVERIFY(page().DeletePriceBtn->isEnabled());
+        click(page().AddPriceBtn);
+        QCOMPARE(columns(), 4);
+        tPriceInfo *added = data().CurrPriceList.at(3);
+        QCOMPARE(added->CoinType, 1001);
+        QVERIFY(data().PricesModifiedArray[1]);
+        QVERIFY(page().UndoPriceBtn->isEnabled());
+        // The year editor opens on the new column.
+        QVERIFY(editors().DataEdit->isVisible());
+        QVERIFY(editors().DataEdit->hasFocus());
+        QCOMPARE(page().PriceGrid2->Col(), 4);
+        QCOMPARE(page().PriceGrid2->Row(), 0);
+        QTest::keyClicks(editors().DataEdit, QStringLiteral("1999"));
+        QCOMPARE(added->Year, 1999);
+
+        // The last column: the question, then the column moves left and the entry goes.
+        EpicMessageScript script;
+        script.answer(EpicButton1);
+        click(page().DeletePriceBtn);
+        QCOMPARE(script.asked().size(), 1);
+        const EpicMessageRequest &asked = script.asked().first();
+        QCOMPARE(asked.Messagetext,
+                 QStringLiteral("This will remove the entire column, thereby deleting this variety from the price "
+                                "list and population table.  Do you wish to proceed?"));
+        QCOMPARE(asked.shownButtons(), QStringList({"Yes", "No"}));
+        QVERIFY(asked.ShowAsk);
+        QVERIFY(form().AskingPrice);
+        QCOMPARE(years(), QList<int>({1909, 1958, 1940}));
+        QCOMPARE(columns(), 3);
+        QCOMPARE(page().PriceGrid->Col(), 3);
+
+        // Undo: the same entry back in its column, the year editor over the recorded cell.
+        click(page().UndoPriceBtn);
+        QCOMPARE(columns(), 4);
+        QCOMPARE(data().CurrPriceList.at(3), added);
+        QCOMPARE(added->Year, 1999);
+        QVERIFY(editors().DataEdit->isVisible());
+        QCOMPARE(page().PriceGrid2->Col(), 4);
+        QCOMPARE(page().PriceGrid2->Row(), 0);
+        // The typing, then the addition.
+        click(page().UndoPriceBtn);
+        QCOMPARE(added->Year, 0);
+        QCOMPARE(page().PriceGrid2->Col(), 4);
+        QCOMPARE(page().PriceGrid2->Row(), 0);
+        click(page().UndoPriceBtn);
+        QCOMPARE(years(), QList<int>({1909, 1958, 1940}));
+        QCOMPARE(columns(), 3);
+        QVERIFY(!page().UndoPriceBtn->isEnabled());
+        QCOMPARE(script.faults(), 0);
+    }
+
+    void questionUntilAnotherSeries()
+    {
+        showPrices(m_tree.lincoln);
+        EpicMessageScript script;
+        script.answer(EpicButton2, true); // No, with the box checked: nothing goes
+        click(page().DeletePriceBtn);
+        QCOMPARE(columns(), 3);
+        QVERIFY(!form().AskingPrice);
+        click(page().DeletePriceBtn); // no question now
+        QCOMPARE(script.asked().size(), 1);
+        QCOMPARE(years(), QList<int>({1958, 1940}));
+        showPrices(m_tree.washington);
+        showPrices(m_tree.lincoln);
+        script.answer(EpicButton1);
+        click(page().DeletePriceBtn);
+        QCOMPARE(script.asked().size(), 2);
+        QCOMPARE(years(), QList<int>({1940}));
+        QCOMPARE(script.faults(), 0);
+    }
+
+    void undoOfAnotherSeriesSelectsIt()
+    {
+        showPrices(m_tree.lincoln);
+        page().PriceGrid2->setCurrentCell(2, 1); // mint of 1958
+        QTest::keyClicks(editors().MintEdit, QStringLiteral("S"));
+        QCOMPARE(data().CurrPriceList.at(1)->Mint, QStringLiteral("S"));
+        showPrices(m_tree.washington);
+        QVERIFY(page().UndoPriceBtn->isEnabled());
+        click(page().UndoPriceBtn);
+        QCOMPARE(form().selectedSeries(), m_tree.lincoln);
+        QCOMPARE(data().CurrPriceList.at(1)->Mint, QStringLiteral("D"));
+        QVERIFY(editors().MintEdit->isVisible());
+        QCOMPARE(page().PriceGrid2->Col(), 2);
+        QCOMPARE(page().PriceGrid2->Row(), 1);
+    }
+
+    void addOnSeriesWithoutPrices()
+    {
+        showPrices(m_tree.commemoratives);
+        QVERIFY(page().WarningPanelPrices->isVisible());
+        QVERIFY(!page().PriceGrid->isVisible());
+        QVERIFY(!page().DeletePriceBtn->isEnabled());
+        click(page().AddPriceBtn);
+        QVERIFY(page().PriceGrid->isVisible());
+        QVERIFY(!page().WarningPanelPrices->isVisible());
+        QCOMPARE(columns(), 1);
+        for (int row = 0; row < page().valueModel()->rowCount(); ++row)
+            QCOMPARE(page().valueModel()->index(row, 1).data().toString(), QStringLiteral("-------"));
+        QVERIFY(editors().DataEdit->isVisible());
+        QVERIFY(data().PricesModifiedArray[160]);
+        QVERIFY(page().DeletePriceBtn->isEnabled());
+
+        click(page().UndoPriceBtn);
+        QVERIFY(data().CurrPriceList.isEmpty());
+        QVERIFY(!page().PriceGrid->isVisible());
+        QVERIFY(!editors().DataEdit->isVisible());
+        QVERIFY(page().WarningPanelPrices->text().contains(QStringLiteral("\"Commemoratives\"")));
+        QVERIFY(!page().DeletePriceBtn->isEnabled());
+    }
+
+    void deletingTheOnlyColumn()
+    {
+        showPrices(m_tree.washington);
+        form().AskingPrice = false;
+        page().PriceGrid->setCurrentCell(1, 5);
+        QTest::keyClicks(editors().ValueEdit, QStringLiteral("12.5"));
+        QCOMPARE(editors().ValueEdit->currentText(), QStringLiteral("12.5")); // typed over the selected "32.00"
+        click(page().DeletePriceBtn);
+        QVERIFY(data().CurrPriceList.isEmpty());
+        QVERIFY(!page().PriceGrid->isVisible());
+        QVERIFY(page().WarningPanelPrices->isVisible());
+        click(page().UndoPriceBtn);
+        QCOMPARE(years(), QList<int>({1932}));
+        QVERIFY(page().PriceGrid->isVisible());
+        QVERIFY(editors().ValueEdit->isVisible());
+        QCOMPARE(page().PriceGrid->Row(), 5);
+        QCOMPARE(data().CurrPriceList.at(0)->Value[std::size_t(data().CurrGradeList.at(5).grade)],
+                 Currency::fromRaw(125000));
+        // The typed price undoes next, into the entry that came back.
+        click(page().UndoPriceBtn);
+        QCOMPARE(data().CurrPriceList.at(0)->Value[std::size_t(data().CurrGradeList.at(5).grade)],
+                 Currency::fromUnits(32));
+    }
+
+    void leavingThePageSorts()
+    {
+        showPrices(m_tree.lincoln);
+        page().PriceGrid2->setCurrentCell(1, 0);
+        QTest::keyClicks(editors().DataEdit, QStringLiteral("1970"));
+        form().PageControl1->setCurrentWidget(form().CoinsSheet);
+        QCOMPARE(years(), QList<int>({1940, 1958, 1970}));
+        QCOMPARE(columns(), 3);
+    }
+};
+
+QTEST_MAIN(TestPriceEntriesWindow)
+#include "test_price_entries_window.moc"
