@@ -225,6 +225,23 @@ private slots:
         QVERIFY(!page().DeletePriceBtn->isEnabled());
     }
 
+    void addedColumnsComeIntoView()
+    {
+        form().resize(795, 657);
+        showPrices(m_tree.commemoratives);
+        for (int i = 1; i <= 9; ++i) {
+            click(page().AddPriceBtn);
+            QTest::keyClicks(editors().DataEdit, QString::number(1900 + i));
+            QCoreApplication::processEvents(); // the views' delayed layout
+            QCOMPARE(page().PriceGrid2->Col(), i);
+            QVERIFY2(page().PriceGrid->lastVisibleCol() >= i, qPrintable(QString::number(page().PriceGrid->LeftCol())));
+            QCOMPARE(page().PriceGrid2->LeftCol(), page().PriceGrid->LeftCol());
+            QVERIFY(page().PriceGrid2->viewport()->rect().contains(editors().DataEdit->geometry().center()
+                                                                   - page().PriceGrid2->viewport()->mapTo(
+                                                                       page().PriceGrid2->parentWidget(), QPoint())));
+        }
+    }
+
     void deletingTheOnlyColumn()
     {
         showPrices(m_tree.washington);

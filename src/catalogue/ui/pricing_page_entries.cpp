@@ -8,6 +8,7 @@
 
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 
 SeriesNode *PricingPage::selectedSeries() const
 {
@@ -54,6 +55,9 @@ void PricingPage::resetColumns()
     const PriceGridView::ClickDetached quietHeader(PriceGrid2);
     m_headerModel->reset();
     m_valueModel->reset();
+    // Laid out now, so the scroll ranges know the new columns before anything scrolls.
+    PriceGrid->doItemsLayout();
+    PriceGrid2->doItemsLayout();
     PriceGrid2->setCurrentCell(col, headerRow);
     PriceGrid->setCurrentCell(col, valueRow);
     PriceGrid->setLeftCol(left);
@@ -64,14 +68,18 @@ void PricingPage::resetColumns()
 void PricingPage::setCurrentColumn(int col)
 {
     {
+        // Moved here as one step: a scroll in between would pull the columns apart.
+        const QScopedValueRollback<bool> scrolling(m_scrolling, true);
         const PriceGridView::ClickDetached quietValues(PriceGrid);
         const PriceGridView::ClickDetached quietHeader(PriceGrid2);
         PriceGrid->setCurrentCell(col, PriceGrid->Row());
         PriceGrid2->setCurrentCell(col, PriceGrid2->Row());
+        PriceGrid->scrollTo(PriceGrid->currentIndex());
+        // The value grid scrolls the header grid along with it.
+        PriceGrid2->horizontalScrollBar()->setValue(PriceGrid->horizontalScrollBar()->value());
     }
-    // The value grid scrolls the header grid along with it.
-    PriceGrid->scrollTo(PriceGrid->currentIndex());
-    PriceGrid2->setLeftCol(PriceGrid->LeftCol());
+    LastLeftCol = PriceGrid->LeftCol();
+    LastTopRow = PriceGrid->TopRow();
 }
 
 void PricingPage::showNoEntries()
