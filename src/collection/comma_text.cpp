@@ -8,7 +8,7 @@ constexpr QChar kDelimiter = u',';
 // Control characters and the space; NUL counts too, so it can never end a text early.
 bool isBlank(QChar c) { return c.unicode() <= u' '; }
 
-bool needsQuotes(const QString &item)
+bool needsQuotes(QStringView item)
 {
     for (QChar c : item) {
         if (isBlank(c) || c == kQuote || c == kDelimiter)
@@ -42,6 +42,11 @@ QString toCommaText(const QStringList &items)
 
 QStringList fromCommaText(const QString &text)
 {
+    return fromCommaText(text, -1);
+}
+
+QStringList fromCommaText(const QString &text, qsizetype maxItems)
+{
     QStringList items;
     const qsizetype size = text.size();
     qsizetype pos = 0;
@@ -50,7 +55,7 @@ QStringList fromCommaText(const QString &text)
             ++pos;
     };
     skipBlanks();
-    while (pos < size) {
+    while (pos < size && items.size() != maxItems) {
         QString item;
         if (text.at(pos) == kQuote) {
             // Up to the closing quote, a doubled quote standing for one; an unclosed item
@@ -78,11 +83,28 @@ QStringList fromCommaText(const QString &text)
         skipBlanks();
         if (pos < size && text.at(pos) == kDelimiter) {
             // A comma that ends the text stands before one more, empty item.
-            if (pos + 1 == size)
+            if (pos + 1 == size && items.size() != maxItems)
                 items.append(QString());
             ++pos;
             skipBlanks();
         }
     }
     return items;
+}
+
+void appendCommaItem(QString &out, QStringView item, bool first)
+{
+    if (!first)
+        out += kDelimiter;
+    if (!needsQuotes(item)) {
+        out += item;
+        return;
+    }
+    out += kQuote;
+    for (QChar c : item) {
+        if (c == kQuote)
+            out += kQuote;
+        out += c;
+    }
+    out += kQuote;
 }

@@ -680,6 +680,35 @@ private:
     QString m_priceOnEntry;    // the price box's text once entered
     // --- end of the coin editor block
 
+    // --- User-defined fields (main_form_user_fields.cpp): the designer, the fields' controls
+    // in the coin editor, their history lists and buttons, and the enlarged notes
+public:
+    // The designer, then the controls made again; with the application as Sender only the
+    // controls are made again.
+    void MA_UDFExecute(QObject *Sender);
+    void CreateUDFobjects();
+    void FindUDFhistory();
+    // A phone field edited by the user: the text formatted, the caret kept.
+    void FormatPhoneField(class QLineEdit *edit);
+    // The button of an attachment field: opens the file or address, or picks a file.
+    void RzButtonEdit1ButtonClick(class QLineEdit *Sender);
+    // The button of a coin-facts field: the service's page of the number.
+    void OpenCoinFactsPage(class QLineEdit *Sender);
+    // With `toggle` the enlarged notes layout is switched, else the current state is applied.
+    void NoteMaxedBtnClick(bool toggle);
+    bool NoteMaxed = false;
+    QString coinFactsSite() const;
+
+private:
+    void freeUDFobjects();
+    void showUserFields(tCoinInfo &coin);
+    // The user-field branch of the store step; returns whether a coin was written.
+    bool storeUserFields(tCoinInfo &shown, const QList<tCoinInfo *> &targets);
+    void resetUserFieldControls(bool Enable);
+    void wireUserFieldControls();
+    bool isMoneyUserField(QObject *control) const;
+    // --- end of the user-field block
+
     // --- Tool windows (main_form_tools.cpp): each open at most once
 public:
     bool BullionInUse = false; // the bullion calculator is open

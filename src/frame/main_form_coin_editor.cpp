@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTextEdit>
 
@@ -98,6 +99,7 @@ void TMainForm::createCoinEditor()
     connect(editor->GMBox, &QComboBox::activated, this, [this] { DateMintBoxChange(m_coinEditor->GMBox); });
     connect(editor->BuyBox, &QCheckBox::clicked, this, [this] { BuyBoxClick(m_coinEditor->BuyBox); });
     connect(editor->SellBox, &QCheckBox::clicked, this, [this] { BuyBoxClick(m_coinEditor->SellBox); });
+    connect(editor->NoteMaxedBtn, &QPushButton::clicked, this, [this] { NoteMaxedBtnClick(true); });
 
     // Delete or Backspace takes the grade away; leaving the box then stores nothing.
     installEventHook(
@@ -191,6 +193,7 @@ void TMainForm::ResetUDFControls(bool Enable)
                            editor->StoredLabel, editor->DateLabel, editor->CommentLabel, editor->ItemNoLabel,
                            editor->NotesLabel})
         label->setEnabled(Enable);
+    resetUserFieldControls(Enable);
 }
 
 void TMainForm::clearCoinEditor()
@@ -262,6 +265,8 @@ void TMainForm::showCoinFields(tCoinInfo &coin)
     editor->ErrorBox->setChecked(coin.MintError);
     editor->User1Box->setChecked(coin.User1);
 
+    // The user fields show the coin before anything is stored into it.
+    showUserFields(coin);
     showGradeModifiers(coin);
     editor->NotesMemo->setPlainText(coin.Notes);
 }
@@ -347,7 +352,7 @@ tCoinInfo *TMainForm::storableCoin() const
 void TMainForm::coinEditorControlLeft(QWidget *control)
 {
     CoinEditorPanel *editor = m_coinEditor;
-    if (control == editor->PriceEdit || control == editor->SellPriceEdit)
+    if (control == editor->PriceEdit || control == editor->SellPriceEdit || isMoneyUserField(control))
         PriceEditExit(control);
     else if (control == editor->ItemNoEdit)
         ItemNoEditExit();
@@ -420,7 +425,9 @@ bool TMainForm::storeCoin(tCoinInfo &shown, QObject *Sender, const QList<tCoinIn
         }
     }
     coinsStored(store.changed());
-    const bool stored = !store.changed().isEmpty();
+    // The user fields are stored whatever control was left.
+    const bool userStored = storeUserFields(shown, targets);
+    const bool stored = !store.changed().isEmpty() || userStored;
 
     if (stored && followCoin && CoinGrid) {
         // The edited coin stays in sight: each count it now has ticks its view box, and it moves
@@ -518,6 +525,12 @@ void TMainForm::PriceEditExit(QObject *Sender)
     auto *box = qobject_cast<QLineEdit *>(Sender);
     if (!box)
         return;
+    if (box != editor->PriceEdit && box != editor->SellPriceEdit) {
+        // A money user field: its amount as digits, shown with two decimals, then stored.
+        box->setText(priceText(GetCurrencyValue(box->text())));
+        GradeBoxExit(box);
+        return;
+    }
     // A box left as it was entered keeps the coin's amount as shown, whatever its cents.
     const QString &shown = m_shownPrice[box == editor->PriceEdit ? 0 : 1];
     if (m_shownCoin && box->text() == m_priceOnEntry && amountCharacters(shown) == m_priceOnEntry) {

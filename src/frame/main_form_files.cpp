@@ -49,7 +49,12 @@ public:
     void captionChanged() override { m_form.SetMainCaption(); }
     void recordLastFile() override { m_form.RecordLastFile(); }
     void placeStatusBar() override { m_form.SetHelpPos(); }
-    void collectionLoaded() override { m_form.BuildReportBox(); }
+    void userFieldsChanged() override { m_form.CreateUDFobjects(); }
+    void collectionLoaded() override
+    {
+        m_form.FindUDFhistory();
+        m_form.BuildReportBox();
+    }
     // The old series are gone: the tree lets go of them and selects the first new one, and
     // the editor's lists start again from their defaults.
     void collectionReplaced() override
@@ -186,6 +191,8 @@ void TMainForm::CreateDefaultDatabase()
     setStatusText(QString()); // the step is over; its last "Adding" line goes with it
     resetEditorBoxes();
     resetSeriesTree();
+    CreateUDFobjects();
+    FindUDFhistory();
     SetHelpPos();
     SetMainCaption();
     BuildReportBox(); // the theme names may have changed

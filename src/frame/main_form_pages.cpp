@@ -294,4 +294,4 @@ void TMainForm::showCoinsPage(QWidget *page)
 // Steps of pages still to come: each is filled when its page is built.
 void TMainForm::closeEnlargedPicture(QWidget *) { stopPrintingReport(); }
 void TMainForm::applyReportChoice(QWidget *) {}
-void TMainForm::restoreNotesEditor(QWidget *) {}
+// restoreNotesEditor: main_form_user_fields.cpp

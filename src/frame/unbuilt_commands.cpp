@@ -13,7 +13,7 @@ const QStringList &unbuiltCommands()
         QStringLiteral("DeleteNode"), QStringLiteral("EmptyNode"), QStringLiteral("CopyNode"),
         QStringLiteral("PasteNode"), QStringLiteral("SelectObverseImage"), QStringLiteral("SelectReverseImage"),
         // File menu.
-        QStringLiteral("AddCountries1"), QStringLiteral("MA_UDF"), QStringLiteral("MA_UserGrades"),
+        QStringLiteral("AddCountries1"), QStringLiteral("MA_UserGrades"),
         // Display menu: the special series' pictures.
         QStringLiteral("StateQuarterImage1"), QStringLiteral("ATBquarterImage1"),
         QStringLiteral("PresidentialDollarImage1"),

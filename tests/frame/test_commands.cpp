@@ -80,7 +80,7 @@ const QStringList kGreyed{
     QStringLiteral("MA_EmailHollowfen"), QStringLiteral("MA_FilterSearch"), QStringLiteral("MA_FindCoin"),
     QStringLiteral("MA_FindText"), QStringLiteral("MA_FindTracked"),
     QStringLiteral("MA_TrackAll"), QStringLiteral("MA_TrackToBin"), QStringLiteral("MA_TrackToClip"),
-    QStringLiteral("MA_UDF"), QStringLiteral("MA_UntrackAll"), QStringLiteral("MA_UserGrades"),
+    QStringLiteral("MA_UntrackAll"), QStringLiteral("MA_UserGrades"),
     QStringLiteral("MA_webpage"), QStringLiteral("MenuFavoritesLabel"), QStringLiteral("PasteNode"),
     QStringLiteral("PresidentialDollarImage1"), QStringLiteral("SearchText"), QStringLiteral("SelectObverseImage"),
     QStringLiteral("SelectReverseImage"), QStringLiteral("SortSubseries1"), QStringLiteral("StateQuarterImage1"),

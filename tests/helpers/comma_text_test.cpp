@@ -58,6 +58,9 @@ private slots:
         QTest::newRow("unclosed quote takes the rest") << "\"open, end" << QStringList{"open, end"};
         QTest::newRow("text after closing quote") << "\"a\"b" << QStringList{"a", "b"};
         QTest::newRow("quote inside plain item") << "a\"b" << QStringList{"a\"b"};
+        QTest::newRow("blank after last comma adds nothing") << "a, " << QStringList{"a"};
+        QTest::newRow("leading blanks, quoted, last comma") << "  \"x\"," << QStringList{"x", ""};
+        QTest::newRow("doubled quote, blank before comma") << "\"a\"\"b\" , c" << QStringList{"a\"b", "c"};
     }
     void fromCommaText()
     {

@@ -1,5 +1,7 @@
 #include "catalogue/ui/coin_editor_panel.h"
 
+#include "catalogue/user_fields.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -9,8 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
+#include <QAction>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -163,11 +168,19 @@ void CoinEditorPanel::createFields()
 {
     ScrollBox2 = new QScrollArea(this);
     ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
-    ScrollBox2->setWidgetResizable(true);
+    // The panel's size follows the view here, so the user fields' cells can reach below it.
+    ScrollBox2->setWidgetResizable(false);
     ScrollBox2->setFrameShape(QFrame::NoFrame);
-    auto *fields = new QWidget(ScrollBox2);
-    fields->setObjectName(QStringLiteral("CoinFields"));
-    ScrollBox2->setWidget(fields);
+    ScrollBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_fields = new QWidget(ScrollBox2);
+    m_fields->setObjectName(QStringLiteral("CoinFields"));
+    ScrollBox2->setWidget(m_fields);
+    ScrollBox2->viewport()->installEventFilter(this);
+    m_standardFields = new QWidget(m_fields);
+    m_standardFields->setObjectName(QStringLiteral("StandardFields"));
+    auto *gridHolder = new QWidget(m_standardFields);
+    gridHolder->setObjectName(QStringLiteral("StandardGrid"));
+    QWidget *fields = gridHolder;
 
     DateMintBox = makeList(fields, "DateMintBox", false);
     QFont bold = DateMintBox->font();
@@ -276,17 +289,32 @@ void CoinEditorPanel::createFields()
     auto *notesColumn = new QVBoxLayout;
     notesColumn->setContentsMargins(0, 2, 4, 2);
     notesColumn->setSpacing(1);
-    NotesLabel = makeLabel(this, "NotesLabel", NotesMemo);
-    NotesMemo->setParent(this);
+    NotesLabel = makeLabel(m_standardFields, "NotesLabel", NotesMemo);
+    NoteMaxedBtn = new QPushButton(m_standardFields);
+    NoteMaxedBtn->setObjectName(QStringLiteral("NoteMaxedBtn"));
+    NoteMaxedBtn->setFocusPolicy(Qt::NoFocus);
+    NoteMaxedBtn->setIcon(QIcon::fromTheme(QStringLiteral("view-fullscreen")));
+    NoteMaxedBtn->setFixedSize(18, 18);
+    NoteMaxedBtn->setFlat(true);
+    NotesMemo->setParent(m_standardFields);
     NotesMemo->setAcceptRichText(false);
-    notesColumn->addWidget(NotesLabel);
+    auto *notesTitle = new QHBoxLayout;
+    notesTitle->setSpacing(2);
+    notesTitle->addWidget(NoteMaxedBtn);
+    notesTitle->addWidget(NotesLabel, 1);
+    notesColumn->addLayout(notesTitle);
     notesColumn->addWidget(NotesMemo, 1);
+    notesColumn->addStretch(0);
+
+    auto *standardRow = new QHBoxLayout(m_standardFields);
+    standardRow->setContentsMargins(0, 0, 0, 0);
+    standardRow->setSpacing(4);
+    standardRow->addWidget(gridHolder, 2);
+    standardRow->addLayout(notesColumn, 1);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    row->addWidget(ScrollBox2, 2);
-    row->addLayout(notesColumn, 1);
+    row->addWidget(ScrollBox2);
 
     setTabOrder(DateMintBox, GradeBox);
     QWidget *previous = DateMintBox;
@@ -376,6 +404,8 @@ bool CoinEditorPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == DateMintBox && event->type() == QEvent::Resize)
         scheduleDateMintFit();
+    if (ScrollBox2 && watched == ScrollBox2->viewport() && event->type() == QEvent::Resize)
+        layoutFields();
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
@@ -387,4 +417,240 @@ bool CoinEditorPanel::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// --- User-defined fields and the enlarged notes
+
+namespace {
+
+QLineEdit *makeUserEdit(QWidget *parent, int maxLength)
+{
+    auto *edit = new QLineEdit(parent);
+    // A length of 0 sets no limit.
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QValidator *digitsOnly(QObject *parent)
+{
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), parent);
+}
+
+} // namespace
+
+QWidget *CoinEditorPanel::makeUserControl(const tUDFfield &field, QWidget *parent)
+{
+    const int length = field.Length;
+    switch (field.FieldType) {
+    case UserFieldType::HistoryDropDown:
+    case UserFieldType::PickList:
+    case UserFieldType::TextAndPickList: {
+        auto *box = new QComboBox(parent);
+        box->setMaxVisibleItems(10);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(4);
+        if (field.FieldType != UserFieldType::PickList) {
+            box->setEditable(true);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            if (length > 0)
+                box->lineEdit()->setMaxLength(length);
+        }
+        if (field.FieldType != UserFieldType::HistoryDropDown)
+            box->addItems(UserFieldDesigner::optionLines(field.Options));
+        box->setCurrentIndex(-1);
+        return box;
+    }
+    case UserFieldType::CheckBox: {
+        auto *check = new QCheckBox(field.FieldLabel, parent);
+        QFont font = StoredLabel->font();
+        check->setFont(font);
+        return check;
+    }
+    case UserFieldType::DollarAmount: {
+        QLineEdit *edit = makeUserEdit(parent, kMoneyFieldLength);
+        edit->setAlignment(Qt::AlignRight);
+        return edit;
+    }
+    case UserFieldType::Date: {
+        auto *date = new QDateEdit(parent);
+        date->setFont(DatePicker->font());
+        date->setCalendarPopup(true);
+        date->setDisplayFormat(DatePicker->displayFormat());
+        date->setDateRange(DatePicker->minimumDate(), DatePicker->maximumDate());
+        date->setSpecialValueText(DatePicker->specialValueText());
+        return date;
+    }
+    case UserFieldType::Number: {
+        if (length >= 1 && length <= kNumberUpDownLength) {
+            auto *spin = new QSpinBox(parent);
+            int top = 1;
+            for (int i = 0; i < length; ++i)
+                top *= 10;
+            spin->setRange(0, top - 1);
+            spin->setGroupSeparatorShown(false);
+            spin->setAlignment(Qt::AlignRight);
+            return spin;
+        }
+        QLineEdit *edit = makeUserEdit(parent, length);
+        edit->setValidator(digitsOnly(edit));
+        return edit;
+    }
+    case UserFieldType::Phone:
+        return makeUserEdit(parent, kPhoneFieldLength);
+    case UserFieldType::Attachment:
+    case UserFieldType::CoinFacts: {
+        QLineEdit *edit = makeUserEdit(parent, length);
+        const bool facts = field.FieldType == UserFieldType::CoinFacts;
+        if (facts)
+            edit->setValidator(digitsOnly(edit));
+        const QIcon icon = facts ? QIcon::fromTheme(QStringLiteral("internet-web-browser"),
+                                                    QIcon::fromTheme(QStringLiteral("go-jump")))
+                                 : QIcon::fromTheme(QStringLiteral("document-open"));
+        QAction *button = edit->addAction(icon.isNull() ? style()->standardIcon(facts ? QStyle::SP_ArrowRight
+                                                                                      : QStyle::SP_DirOpenIcon)
+                                                        : icon,
+                                          QLineEdit::TrailingPosition);
+        button->setObjectName(QStringLiteral("UserFieldButton"));
+        return edit;
+    }
+    case UserFieldType::EmptySpace:
+        return nullptr;
+    default:
+        return makeUserEdit(parent, length);
+    }
+}
+
+void CoinEditorPanel::clearUserFields()
+{
+    for (const UserFieldWidgets &made : std::as_const(m_userFields)) {
+        delete made.label;
+        delete made.control;
+    }
+    m_userFields.clear();
+    m_userCells.clear();
+    layoutFields();
+}
+
+void CoinEditorPanel::createUserFields(const std::vector<std::unique_ptr<tUDFfield>> &fields, int cellHeight)
+{
+    clearUserFields();
+    m_cellHeight = cellHeight;
+    ScrollBox2->verticalScrollBar()->setValue(0);
+    const bool enabled = DateMintBox->isEnabled();
+    for (const auto &field : fields) {
+        UserFieldWidgets made;
+        made.ID = field->ID;
+        made.FieldType = field->FieldType;
+        made.control = makeUserControl(*field, m_fields);
+        if (made.control && field->FieldType != UserFieldType::CheckBox) {
+            made.label = new QLabel(m_fields);
+            made.label->setTextFormat(Qt::PlainText);
+            made.label->setText(field->FieldLabel);
+            made.label->setFont(StoredLabel->font());
+        }
+        if (made.control) {
+            made.control->setProperty("Tag", field->ID);
+            made.control->setEnabled(enabled);
+            made.control->installEventFilter(this);
+            made.control->setVisible(!m_notesMaxed);
+        }
+        if (made.label) {
+            made.label->setEnabled(enabled);
+            made.label->setVisible(!m_notesMaxed);
+        }
+        m_userFields.append(made);
+    }
+    layoutFields();
+}
+
+QRect CoinEditorPanel::userFieldCell(int position) const
+{
+    return m_userCells.value(position);
+}
+
+void CoinEditorPanel::setNotesMaxed(bool maxed, double factor)
+{
+    m_notesMaxed = maxed;
+    m_notesFactor = factor;
+    setUpdatesEnabled(false);
+    ScrollBox2->verticalScrollBar()->setValue(0);
+    findChild<QWidget *>(QStringLiteral("StandardGrid"))->setVisible(!maxed);
+    for (const UserFieldWidgets &made : std::as_const(m_userFields)) {
+        if (made.label)
+            made.label->setVisible(!maxed);
+        if (made.control)
+            made.control->setVisible(!maxed);
+    }
+    QFont font = NotesMemo->font();
+    font.setPointSize(std::max(1, int((maxed ? 10 : 8) * factor)));
+    NotesMemo->setFont(font);
+    if (maxed) {
+        NotesMemo->setFixedSize(int(514 * factor), int(154 * factor));
+    } else {
+        NotesMemo->setMinimumSize(0, 0);
+        NotesMemo->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    layoutFields();
+    setUpdatesEnabled(true);
+}
+
+void CoinEditorPanel::layoutFields()
+{
+    if (m_layingOut || !m_fields || !m_standardFields)
+        return;
+    m_layingOut = true;
+    const QWidget *view = ScrollBox2->viewport();
+    const int width = view->width();
+    const int height = view->height();
+    const bool cells = !m_userFields.isEmpty() && !m_notesMaxed;
+
+    // With user fields the standard fields keep their natural height and the cells follow;
+    // without, they fill the view.
+    int standardHeight = height;
+    if (cells)
+        standardHeight = m_standardFields->sizeHint().height();
+    else if (m_notesMaxed)
+        standardHeight = std::max(height, NotesMemo->height() + NotesLabel->sizeHint().height() + 16);
+    m_standardFields->setGeometry(0, 0, width, standardHeight);
+    if (QLayout *outer = m_standardFields->layout())
+        outer->setGeometry(m_standardFields->rect());
+    if (QWidget *grid = findChild<QWidget *>(QStringLiteral("StandardGrid")); grid && grid->layout())
+        grid->layout()->setGeometry(grid->rect());
+
+    int contentHeight = standardHeight;
+    m_userCells.clear();
+    if (cells) {
+        UserFieldFrame frame;
+        frame.notes = QRect(NotesMemo->mapTo(m_fields, QPoint(0, 0)), NotesMemo->size());
+        frame.dateMintLeft = DateMintBox->mapTo(m_fields, QPoint(0, 0)).x();
+        frame.gradedByTop = GradedByLabel->mapTo(m_fields, QPoint(0, 0)).y();
+        frame.clientWidth = width;
+        frame.cellHeight = m_cellHeight;
+        const UserFieldCells layout = layoutUserFields(frame, m_userFields.size());
+        const int w = layout.cellWidth;
+        for (qsizetype i = 0; i < m_userFields.size(); ++i) {
+            const QPoint cell = layout.cells.at(i);
+            m_userCells.append(QRect(cell, QSize(w, m_cellHeight)));
+            const UserFieldWidgets &made = m_userFields.at(i);
+            int top = cell.y();
+            if (made.label) {
+                const int labelHeight = made.label->sizeHint().height();
+                made.label->setGeometry(cell.x(), top, std::max(1, w - 8), labelHeight);
+                top += labelHeight;
+            }
+            if (!made.control)
+                continue;
+            const int controlHeight = made.control->sizeHint().height();
+            int controlWidth = std::max(1, w - 8);
+            if (made.FieldType == UserFieldType::Date)
+                controlWidth = DatePicker->width();
+            if (made.FieldType == UserFieldType::CheckBox)
+                top = cell.y() + (m_cellHeight - controlHeight) / 2;
+            made.control->setGeometry(cell.x(), top, controlWidth, controlHeight);
+        }
+        contentHeight = std::max(standardHeight, layout.rangeBottom);
+    }
+    m_fields->resize(width, std::max(contentHeight, height));
+    m_layingOut = false;
 }

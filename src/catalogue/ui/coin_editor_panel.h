@@ -6,8 +6,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QCheckBox;
+class QPushButton;
+struct tUDFfield;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -94,6 +98,28 @@ public:
 
     QString noneText = QStringLiteral("none"); // the blank modifier's word, translated
 
+    // --- User-defined fields and the enlarged notes. The panel owns the fields' controls and
+    // labels: each field of the list gets a cell below the standard fields (none for an empty
+    // space), and the cells are placed again whenever the panel's width changes.
+    QPushButton *NoteMaxedBtn = nullptr;
+    struct UserFieldWidgets {
+        qint32 ID = 0;
+        qint32 FieldType = 0;
+        QLabel *label = nullptr;    // none for check boxes
+        QWidget *control = nullptr; // none for an empty space
+    };
+    // Frees the fields' controls and labels, and makes them for `fields` in their cells;
+    // `cellHeight` is the cell's designed height times the screen factor.
+    void createUserFields(const std::vector<std::unique_ptr<tUDFfield>> &fields, int cellHeight);
+    void clearUserFields();
+    const QList<UserFieldWidgets> &userFields() const { return m_userFields; }
+    // The fields' cells as last laid out, for whoever checks them.
+    QRect userFieldCell(int position) const;
+    // The enlarged notes hide every other field; `factor` scales the notes' sizes and type.
+    void setNotesMaxed(bool maxed, double factor);
+    bool notesMaxed() const { return m_notesMaxed; }
+    // --- end of the user-field block
+
 signals:
     // Focus moves given by the user; a pop-up or another window taking it is not a move.
     void controlEntered(QWidget *control);
@@ -105,7 +131,18 @@ protected:
 
 private:
     void createFields();
+    void layoutFields();
+    QWidget *makeUserControl(const tUDFfield &field, QWidget *parent);
     void scheduleDateMintFit();
 
     bool m_dateMintFitPending = false;
+
+    QWidget *m_fields = nullptr;         // the scrolled panel
+    QWidget *m_standardFields = nullptr; // the standard fields and the notes
+    QList<UserFieldWidgets> m_userFields;
+    QList<QRect> m_userCells;
+    int m_cellHeight = 58;
+    bool m_notesMaxed = false;
+    double m_notesFactor = 1.0;
+    bool m_layingOut = false;
 };

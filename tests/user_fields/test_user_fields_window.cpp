@@ -1,0 +1,262 @@
+// User fields in the main window, offscreen: fields made in the designer, values typed into
+// their controls reaching the coin, and a field moved with its values following.
+#include "catalogue/ui/coin_editor_panel.h"
+#include "catalogue/ui/udf_form.h"
+#include "catalogue/user_fields.h"
+#include "collection/series_pictures.h"
+#include "frame/main_form.h"
+#include "platform/widgets/launcher_seam.h"
+#include "test_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+constexpr qint32 kCents = 1001;
+
+struct Fixture {
+    SeriesNode *cents = nullptr;
+    tCoinInfo *first = nullptr;
+    tCoinInfo *second = nullptr;
+};
+
+Fixture fillCollection(MainData &data)
+{
+    Fixture fixture;
+    SeriesNode *root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
+    root->info.CoinType = 1;
+    fixture.cents = data.Tree.addNode(root, QStringLiteral("Lincoln cents"));
+    fixture.cents->info.CoinType = kCents;
+    auto entry = std::make_unique<tPriceInfo>();
+    entry->CoinType = kCents;
+    entry->Year = 1921;
+    data.PriceList.push_back(std::move(entry));
+    for (qint32 inventory : {1, 2}) {
+        auto coin = std::make_unique<tCoinInfo>();
+        coin->CoinType = kCents;
+        coin->Folder = fixture.cents;
+        coin->Year = 1921;
+        coin->Inventory = inventory;
+        coin->Have = 1;
+        addToEntryCount(fixture.cents, 1);
+        data.CoinList.push_back(std::move(coin));
+    }
+    fixture.first = data.CoinList[0].get();
+    fixture.second = data.CoinList[1].get();
+    data.MaxInventory = 2;
+    setAllSeriesPictures(data.Tree, data.Alternate);
+    return fixture;
+}
+
+} // namespace
+
+class TestUserFieldsWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<TMainForm> m_form;
+    Fixture m_fixture;
+
+    TMainForm &form() { return *m_form; }
+    CoinEditorPanel &editor() { return *m_form->coinEditor(); }
+
+    void leaveTo(QWidget *next)
+    {
+        next->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(next->hasFocus());
+    }
+    void typeInto(QWidget *control, const QString &text)
+    {
+        leaveTo(control);
+        QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(control, text);
+    }
+
+    // Runs the designer from the menu command and lets `drive` work it while it is open.
+    void design(const std::function<void(TUDFform &)> &drive)
+    {
+        bool driven = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<TUDFform *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            drive(*dialog);
+            driven = true;
+        });
+        form().MA_UDF->trigger();
+        QVERIFY(driven);
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init()
+    {
+        m_program = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_program->isValid());
+        m_form = openTestWindow(*m_program, [this](MainData &data) { m_fixture = fillCollection(data); });
+        form().show();
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        form().selectTreeNode(m_fixture.cents);
+        form().setActivePage(form().CoinsSheet);
+        form().showCoin(m_fixture.first);
+        form().data().DataModified = false;
+        form().SetMainCaption();
+    }
+
+    void cleanup() { m_form.reset(); }
+
+    void fieldsMadeTypedAndMoved()
+    {
+        QVERIFY(form().MA_UDF->isEnabled());
+        design([](TUDFform &dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("User defined fields"));
+            QCOMPARE(dialog.ListBox2->count(), UserFieldType::Count);
+            // A text box "Dealer", a check box "Insured", a pick list "Colour".
+            dialog.ListBox2->setCurrentRow(UserFieldType::TextBox);
+            dialog.AddCoinBtn->click();
+            dialog.Edit1->setText(QStringLiteral("Dealer"));
+            dialog.ListBox2->setCurrentRow(UserFieldType::CheckBox);
+            QCOMPARE(dialog.StatusBar1->currentMessage(),
+                     QStringLiteral("Check box: A yes/no box which can be checked or unchecked with a mouse click"));
+            dialog.AddCoinBtn->click();
+            QCOMPARE(dialog.ListBox1->item(0)->text(), QStringLiteral("Dealer"));
+            dialog.Edit1->setText(QStringLiteral("Insured"));
+            dialog.ListBox2->setCurrentRow(UserFieldType::PickList);
+            dialog.AddCoinBtn->click();
+            QVERIFY(!dialog.Memo1->isHidden());
+            QVERIFY(dialog.LengthEdit->isHidden());
+            dialog.Edit1->setText(QStringLiteral("Colour"));
+            dialog.Memo1->setPlainText(QStringLiteral(" Red \n\nDark blue"));
+            dialog.BitBtn1->click();
+        });
+        MainData &data = form().data();
+        QCOMPARE(data.UDFlist.size(), std::size_t(3));
+        QCOMPARE(data.UDFlist[1]->FieldLabel, QStringLiteral("Insured"));
+        QCOMPARE(data.UDFlist[2]->Options, QStringLiteral("Red,\"Dark blue\""));
+        QCOMPARE(data.UDFlist[2]->Length, kPickListLength);
+        QVERIFY(data.DataModified);
+        QVERIFY(form().windowTitle().endsWith(QStringLiteral(" (Modified)")));
+        // Shown, the coins' missing values take the controls' empty states.
+        QCOMPARE(m_fixture.first->UDFstring, QStringLiteral(",F,"));
+
+        auto *dealer = qobject_cast<QLineEdit *>(data.UDFlist[0]->Control);
+        auto *insured = qobject_cast<QCheckBox *>(data.UDFlist[1]->Control);
+        auto *colour = qobject_cast<QComboBox *>(data.UDFlist[2]->Control);
+        QVERIFY(dealer && insured && colour);
+        QVERIFY(dealer->isEnabled());
+        QCOMPARE(colour->count(), 2);
+        QCOMPARE(colour->maxVisibleItems(), 10);
+        QCOMPARE(dealer->property("Tag").toInt(), data.UDFlist[0]->ID);
+
+        typeInto(dealer, QStringLiteral(" Coin Shop "));
+        leaveTo(insured);
+        QCOMPARE(m_fixture.first->UDFstring, QStringLiteral("\"Coin Shop\",F,"));
+        insured->setChecked(true);
+        colour->setCurrentIndex(1);
+        leaveTo(dealer);
+        QCOMPARE(m_fixture.first->UDFstring, QStringLiteral("\"Coin Shop\",T,\"Dark blue\""));
+        QCOMPARE(m_fixture.second->UDFstring, QStringLiteral(",,")); // one item per field, none typed
+        // User-field edits push no undo records.
+        QVERIFY(data.UndoCoinList.empty());
+
+        // The pick list moved to the top: every coin's values follow.
+        design([](TUDFform &dialog) {
+            QCOMPARE(dialog.ListBox1->count(), 3);
+            dialog.ListBox1->setCurrentRow(2);
+            emit dialog.ListBox1->itemDropped(2, 0);
+            QCOMPARE(dialog.ListBox1->item(0)->text(), QStringLiteral("Colour"));
+            dialog.BitBtn1->click();
+        });
+        QCOMPARE(data.UDFlist[0]->FieldLabel, QStringLiteral("Colour"));
+        QCOMPARE(m_fixture.first->UDFstring, QStringLiteral("\"Dark blue\",\"Coin Shop\",T"));
+        QCOMPARE(qobject_cast<QComboBox *>(data.UDFlist[0]->Control)->currentText(), QStringLiteral("Dark blue"));
+        QCOMPARE(qobject_cast<QLineEdit *>(data.UDFlist[1]->Control)->text(), QStringLiteral("Coin Shop"));
+
+        // Cancel keeps everything.
+        design([](TUDFform &dialog) {
+            dialog.DeleteCoinBtn->click();
+            dialog.CancelBtn->click();
+        });
+        QCOMPARE(data.UDFlist.size(), std::size_t(3));
+        QCOMPARE(m_fixture.first->UDFstring, QStringLiteral("\"Dark blue\",\"Coin Shop\",T"));
+    }
+
+    void phoneAndButtons()
+    {
+        design([](TUDFform &dialog) {
+            dialog.ListBox2->setCurrentRow(UserFieldType::Phone);
+            dialog.AddCoinBtn->click();
+            dialog.ListBox2->setCurrentRow(UserFieldType::CoinFacts);
+            dialog.AddCoinBtn->click();
+            QVERIFY(dialog.Edit1->isHidden());
+            dialog.ListBox2->setCurrentRow(UserFieldType::Number);
+            dialog.AddCoinBtn->click();
+            dialog.LengthEdit->setValue(3);
+            dialog.BitBtn1->click();
+        });
+        MainData &data = form().data();
+        auto *phone = qobject_cast<QLineEdit *>(data.UDFlist[0]->Control);
+        QVERIFY(phone);
+        typeInto(phone, QStringLiteral("5551234567"));
+        QCOMPARE(phone->text(), QStringLiteral("(555)123-4567"));
+        QCOMPARE(phone->cursorPosition(), phone->text().size());
+
+        auto *number = qobject_cast<QSpinBox *>(data.UDFlist[2]->Control);
+        QVERIFY(number);
+        QCOMPARE(number->maximum(), 999);
+
+        auto *facts = qobject_cast<QLineEdit *>(data.UDFlist[1]->Control);
+        QVERIFY(facts);
+        LauncherScript launcher;
+        facts->setText(QString());
+        facts->actions().first()->trigger();
+        QVERIFY(launcher.opened().isEmpty());
+        facts->setText(QStringLiteral("6047"));
+        facts->actions().first()->trigger();
+        QCOMPARE(launcher.opened().size(), 1);
+        QVERIFY(launcher.opened().first().toString().endsWith(QStringLiteral("CoinDetail.aspx?s=6047&level=1&g=1")));
+    }
+
+    void enlargedNotesHideTheFields()
+    {
+        design([](TUDFform &dialog) {
+            dialog.ListBox2->setCurrentRow(UserFieldType::TextBox);
+            dialog.AddCoinBtn->click();
+            dialog.BitBtn1->click();
+        });
+        QWidget *field = qobject_cast<QWidget *>(form().data().UDFlist[0]->Control);
+        QVERIFY(field->isVisible());
+        editor().NoteMaxedBtn->click();
+        QVERIFY(form().NoteMaxed);
+        QVERIFY(!editor().DateMintBox->isVisible());
+        QVERIFY(!field->isVisible());
+        QVERIFY(editor().NotesMemo->isVisible());
+        editor().NoteMaxedBtn->click();
+        QVERIFY(!form().NoteMaxed);
+        QVERIFY(editor().DateMintBox->isVisible());
+        // Leaving the layout made the fields' controls again.
+        field = qobject_cast<QWidget *>(form().data().UDFlist[0]->Control);
+        QVERIFY(field && field->isVisible());
+    }
+};
+
+QTEST_MAIN(TestUserFieldsWindow)
+#include "test_user_fields_window.moc"
