@@ -3,13 +3,17 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-pl
             libjpeg-dev libtiff-dev libpng-dev zlib1g-dev libsane-dev fonts-dejavu-core xvfb \
             libhunspell-dev hunspell-en-us qt6-pdf-dev qt6-charts-dev \
             libxlsxwriter-dev fonts-liberation2 \
-            fonts-noto-core fonts-lohit-deva-nepali fonts-noto-cjk libicu-dev desktop-file-utils
+            fonts-noto-core fonts-lohit-deva-nepali fonts-noto-cjk libicu-dev desktop-file-utils \
+            shared-mime-info
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS  ?= $(shell nproc)
 
-.PHONY: all setup configure build program run test test-sanitize clean
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: all setup configure build program run test test-sanitize clean install uninstall
 
 all: build
 
@@ -48,6 +52,16 @@ test-sanitize: setup
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j$(JOBS)
+
+# Installs the program under $(PREFIX) (lib/orrindel, bin/orrindel, the desktop entry, the
+# collection file type and the icons); DESTDIR stages it for a package. `make uninstall` (with
+# the same DESTDIR) removes what the last install from this build wrote.
+install: program
+	cmake --build $(BUILD) -j$(JOBS) --target program_icons
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DORRINDEL_MANIFEST=$(BUILD)/install_manifest.txt -P desktop/uninstall.cmake
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -1,4 +1,5 @@
 #include "frame/main_form.h"
+#include "frame/program_icon.h"
 #include "frame/splash.h"
 
 #include <QApplication>
@@ -8,6 +9,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orrindel"));
     QApplication::setOrganizationName(QStringLiteral("Orrindel"));
+    // Every window shows the program's icon; the desktop matches the windows to orrindel.desktop.
+    QApplication::setWindowIcon(programIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("orrindel"));
 
     auto *splash = new TSplashForm;
     splash->show();

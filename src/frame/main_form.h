@@ -797,6 +797,13 @@ private:
     void showStartupTip();
     // --- end of the tips block
 
+    // --- About box, support mail and web page (main_form_help.cpp)
+public slots:
+    void MA_AboutExecute();
+    void MA_EmailHollowfenExecute();
+    void MA_webpageExecute();
+    // --- end of the help block
+
 public slots:
     void MA_LEnglishExecute();
     void MA_LspanishExecute();

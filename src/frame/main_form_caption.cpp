@@ -2,6 +2,12 @@
 #include "frame/main_form.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
+
+namespace {
+// Tells what the window shows where no screen is looked at (an offscreen start).
+Q_LOGGING_CATEGORY(lcCaption, "orrindel.frame.caption", QtWarningMsg)
+} // namespace
 
 void TMainForm::SetMainCaption()
 {
@@ -17,5 +23,6 @@ void TMainForm::SetMainCaption()
                    Translate(QStringLiteral("Quote"), QStringLiteral("Modified"), QStringLiteral("Modified")) +
                    QLatin1Char(')');
     setWindowTitle(caption);
+    qCDebug(lcCaption).noquote() << "caption" << caption;
     updateSaveMenuPictures();
 }

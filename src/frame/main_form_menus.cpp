@@ -376,6 +376,9 @@ void TMainForm::createToolsMenu()
     MA_About = makeAction(menu, "MA_About", Picture::About);
     menu->addActions({MA_Tips, MA_Contents, MA_webpage, MA_EmailHollowfen, MA_About});
     connect(MA_Tips, &QAction::triggered, this, &TMainForm::MA_TipsExecute);
+    connect(MA_webpage, &QAction::triggered, this, &TMainForm::MA_webpageExecute);
+    connect(MA_EmailHollowfen, &QAction::triggered, this, &TMainForm::MA_EmailHollowfenExecute);
+    connect(MA_About, &QAction::triggered, this, &TMainForm::MA_AboutExecute);
 }
 
 void TMainForm::applyMenuTexts()

@@ -103,9 +103,10 @@ void TMainForm::Timer1Timer()
     showNotices(m_startupNotices);
     m_startupNotices.clear();
 
-    // A first argument naming a collection file opens it without the dialog.
+    // A first argument naming a collection file opens it without the dialog. The extension in
+    // any letter case: file managers hand over "coins.qvd" as readily as "Coins.QVD".
     bool named = false;
-    if (!m_commandLine.isEmpty() && m_commandLine.constFirst().endsWith(QLatin1String(".QVD"))) {
+    if (!m_commandLine.isEmpty() && m_commandLine.constFirst().endsWith(QLatin1String(".QVD"), Qt::CaseInsensitive)) {
         m_data.LastFileName = m_commandLine.constFirst();
         named = true;
     }

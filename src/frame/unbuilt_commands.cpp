@@ -23,7 +23,6 @@ const QStringList &unbuiltCommands()
         QStringLiteral("MA_FindCoin"), QStringLiteral("MA_FindText"), QStringLiteral("SearchText"),
         QStringLiteral("MA_FilterSearch"), QStringLiteral("MA_FindTracked"), QStringLiteral("MA_TrackAll"),
         QStringLiteral("MA_UntrackAll"), QStringLiteral("MA_TrackToBin"), QStringLiteral("MA_TrackToClip"),
-        QStringLiteral("MA_webpage"), QStringLiteral("MA_EmailHollowfen"), QStringLiteral("MA_About"),
         // The rich text fields' pop-up menu: the font of the series text.
         QStringLiteral("Font1"),
     };

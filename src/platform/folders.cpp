@@ -1,9 +1,12 @@
 #include "platform/folders.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -35,35 +38,37 @@ QString withoutSlash(QString folder)
     return folder;
 }
 
-// Copies the data files of an installed program folder into a writable per-user folder once.
-void seedCopy(const QString &from, const QString &to)
+// Debug lines (the program folder in use) only when asked for, e.g. by QT_LOGGING_RULES.
+Q_LOGGING_CATEGORY(lcFolders, "orrindel.platform.folders", QtWarningMsg)
+
+bool copyWithTime(const QString &source, const QString &target)
 {
-    const QString executable = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString rel = QDir(from).relativeFilePath(source);
-        if (rel == executable)
-            continue;
-        const QString target = to + rel;
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(source, target);
-    }
+    QDir().mkpath(QFileInfo(target).path());
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        return false;
+    if (!QFile::copy(source, target))
+        return false;
+    // The installed file may be read-only; the user's copy is the user's to write.
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The copy keeps the installed file's time: "newer" then means a newer install.
+    QFile copied(target);
+    const QDateTime modified = QFileInfo(source).lastModified();
+    return copied.open(QIODevice::ReadWrite) && copied.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 
 QString defaultProgramFolder()
 {
     const QString appDir = withSlash(QCoreApplication::applicationDirPath());
-    if (QFileInfo(appDir).isWritable())
-        return appDir;
-    const QString copy =
-        withSlash(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)) +
-        QStringLiteral("program/");
-    if (!QFileInfo::exists(copy)) {
-        QDir().mkpath(copy);
-        seedCopy(appDir, copy);
+    QString folder = appDir;
+    if (!QFileInfo(appDir).isWritable()) {
+        folder = withSlash(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)) +
+                 QStringLiteral("program/");
+        QDir().mkpath(folder);
+        const QString executable = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        Folders::updateProgramCopy(appDir, folder, {executable});
     }
-    return copy;
+    qCDebug(lcFolders) << "program folder" << folder;
+    return folder;
 }
 
 } // namespace
@@ -152,6 +157,50 @@ QString findIgnoringCase(const QString &base, const QString &relative)
 QString programFile(const QString &relative)
 {
     return findIgnoringCase(programFolder(), relative);
+}
+
+ProgramCopyRule programCopyRule(const QString &relative)
+{
+    const QString path = QString(relative).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const auto is = [&path](const char *pattern) {
+        return QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)),
+                                  QRegularExpression::CaseInsensitiveOption)
+            .match(path)
+            .hasMatch();
+    };
+    // Files the program only reads: language files and Tips.ini, the bank list, the country
+    // structures and the report templates.
+    if (is(R"([^/]+\.ini)") || is("Socket\\.32") || is(R"(Countries/.+\.QVC)") || is(R"(Reports/.+\.RTM)"))
+        return ProgramCopyRule::ReplaceWhenNewer;
+    // Everything else may have been written by the program or the user: price lists,
+    // varieties, the bullion list, eBook indexes, pictures.
+    return ProgramCopyRule::CopyWhenMissing;
+}
+
+int updateProgramCopy(const QString &installed, const QString &copy, const QStringList &skipped)
+{
+    const QString from = withSlash(installed);
+    const QString to = withSlash(copy);
+    int written = 0;
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString relative = QDir(from).relativeFilePath(source);
+        if (skipped.contains(relative))
+            continue;
+        const QString target = to + relative;
+        const QFileInfo present(target);
+        bool wanted = !present.exists();
+        if (!wanted && programCopyRule(relative) == ProgramCopyRule::ReplaceWhenNewer)
+            wanted = QFileInfo(source).lastModified() > present.lastModified();
+        if (!wanted)
+            continue;
+        if (copyWithTime(source, target))
+            ++written;
+        else
+            qCWarning(lcFolders) << "could not copy" << source << "to" << target;
+    }
+    return written;
 }
 
 } // namespace Folders

@@ -148,7 +148,7 @@ private slots:
     void startUp_data()
     {
         QTest::addColumn<QString>("lastFile");    // "" none, "good", "broken"
-        QTest::addColumn<QString>("argument");    // "" none, "upper", "lower"
+        QTest::addColumn<QString>("argument");    // "" none, "upper", "lower", "other"
         QTest::addColumn<QString>("dialogAnswer"); // "" cancel, "good"
         QTest::addColumn<int>("dialogs");
         QTest::addColumn<bool>("loaded");
@@ -158,8 +158,9 @@ private slots:
         QTest::newRow("last file confirmed in the dialog") << "good" << "" << "good" << 1 << true << false;
         QTest::newRow("last file, dialog cancelled") << "good" << "" << "" << 1 << false << false;
         QTest::newRow("argument .QVD opens without dialog") << "" << "upper" << "" << 0 << true << false;
-        QTest::newRow("argument .qvd is ignored") << "" << "lower" << "" << 0 << false << false;
-        QTest::newRow("argument .qvd, last file asked instead") << "good" << "lower" << "good" << 1 << true << false;
+        QTest::newRow("argument .qvd opens without dialog") << "" << "lower" << "" << 0 << true << false;
+        QTest::newRow("argument .qvd, last file not asked") << "good" << "lower" << "" << 0 << true << false;
+        QTest::newRow("argument of another type, last file asked") << "good" << "other" << "good" << 1 << true << false;
         QTest::newRow("broken last file: default, then the message") << "broken" << "" << "broken" << 1 << false << true;
     }
     void startUp()
@@ -192,6 +193,8 @@ private slots:
             commandLine << upperArg;
         else if (argument == QLatin1String("lower"))
             commandLine << lowerArg;
+        else if (argument == QLatin1String("other"))
+            commandLine << m_files->filePath(QStringLiteral("Arg.QVI"));
 
         FileDialogScript dialogs_;
         if (dialogAnswer == QLatin1String("good"))

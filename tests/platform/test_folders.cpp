@@ -1,8 +1,11 @@
-// Finding the program's own files whatever the letter case of their names.
+// Finding the program's own files whatever the letter case of their names, and the per-user
+// copy of an installed program folder following the installed files.
 #include "platform/folders.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +51,70 @@ private slots:
     {
         QVERIFY(Folders::programFolder().endsWith(QLatin1Char('/')));
         QCOMPARE(QDir(Folders::programFolder()).absolutePath(), QDir(m_dir.path()).absolutePath());
+    }
+
+    // The installed file is always the newer content; "older" and "newer" give the copy's time
+    // against it.
+    void programCopyFollowsTheInstall_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("copy"); // "missing", "older", "newer"
+        QTest::addColumn<bool>("fromInstall");
+
+        QTest::newRow("missing language file") << "German.INI" << "missing" << true;
+        QTest::newRow("older language file") << "German.INI" << "older" << true;
+        QTest::newRow("newer language file") << "German.INI" << "newer" << false;
+        QTest::newRow("older tips") << "Tips.ini" << "older" << true;
+        QTest::newRow("older bank list") << "Socket.32" << "older" << true;
+        QTest::newRow("older country structure") << "Countries/Canada.QVC" << "older" << true;
+        QTest::newRow("older report template") << "Reports/Coin list.RTM" << "older" << true;
+        QTest::newRow("missing price list") << "Prices/Canada.QVP" << "missing" << true;
+        QTest::newRow("older price list is the user's") << "Prices/Canada.QVP" << "older" << false;
+        QTest::newRow("older varieties are the user's") << "Varieties/1001.QVV" << "older" << false;
+        QTest::newRow("older bullion list is the user's") << "Bullion.QVB" << "older" << false;
+        QTest::newRow("older eBook index is the user's") << "Sample Catalogue.eBook" << "older" << false;
+        QTest::newRow("older picture is the user's") << "Map.jpg" << "older" << false;
+        QTest::newRow("missing catalogue") << "Sample Catalogue.pdf" << "missing" << true;
+    }
+    void programCopyFollowsTheInstall()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, copy);
+        QFETCH(bool, fromInstall);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString installed = dir.filePath(QStringLiteral("lib/orrindel/"));
+        const QString user = dir.filePath(QStringLiteral("user/program/"));
+        const QDateTime installTime = QDateTime::currentDateTime().addDays(-1);
+        const auto write = [](const QString &path, const QByteArray &bytes, const QDateTime &time) {
+            QDir().mkpath(QFileInfo(path).path());
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write(bytes) == bytes.size());
+            QVERIFY(f.flush()); // before the time is set, or the write would set it again
+            QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+        };
+        write(installed + file, "installed", installTime);
+        write(installed + QStringLiteral("orrindel"), "program", installTime);
+        if (copy != QLatin1String("missing"))
+            write(user + file, "user's", installTime.addSecs(copy == QLatin1String("older") ? -3600 : 3600));
+        write(user + QStringLiteral("Varieties/2002.QVV"), "only here", installTime.addDays(-10));
+
+        QCOMPARE(Folders::updateProgramCopy(installed, user, {QStringLiteral("orrindel")}), fromInstall ? 1 : 0);
+
+        QFile result(user + file);
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        QCOMPARE(result.readAll(), fromInstall ? QByteArray("installed") : QByteArray("user's"));
+        if (fromInstall) {
+            QCOMPARE(QFileInfo(result).lastModified(), QFileInfo(installed + file).lastModified());
+            QVERIFY(QFileInfo(result).isWritable());
+        }
+        QVERIFY(!QFileInfo::exists(user + QStringLiteral("orrindel")));
+        QVERIFY(QFileInfo::exists(user + QStringLiteral("Varieties/2002.QVV")));
+
+        // A second start finds nothing to do.
+        QCOMPARE(Folders::updateProgramCopy(installed, user, {QStringLiteral("orrindel")}), 0);
     }
 
 private:
