@@ -6,6 +6,8 @@
 #include "platform/widgets/window_placement.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +26,7 @@ QRect keepInsideMainWindow(const QRect &box, const QRect &mainWindow)
 }
 
 TAboutForm::TAboutForm(const AboutHost &host, QWidget *mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_host(host)
     , m_mainWindow(mainWindow)
 {
@@ -100,6 +102,7 @@ TAboutForm::TAboutForm(const AboutHost &host, QWidget *mainWindow)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // Its size is known before it is shown, so it can be centred.
     adjustSize();
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TAboutForm::focusWindowChanged);
 }
 
 int TAboutForm::scaled(int designed) const
@@ -122,12 +125,14 @@ void TAboutForm::moveEvent(QMoveEvent *event)
 void TAboutForm::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange)
-        return;
-    if (isActiveWindow()) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
         m_wasActive = true;
-    } else if (m_wasActive) {
-        // After the activation has been handed on, not in the middle of it.
+}
+
+void TAboutForm::focusWindowChanged(QWindow *focused)
+{
+    // Only another window of the program takes the box away. While the window manager moves
+    // the box, or another program is in front, no window of ours has the focus: it stays.
+    if (m_wasActive && focused && focused != windowHandle())
         QTimer::singleShot(0, this, &QWidget::close);
-    }
 }

@@ -1,5 +1,6 @@
 // The About box: the counts of the open collection and the program's version. It is not modal,
-// stays inside the main window while moved, and goes away when the user turns to another window.
+// stays inside the main window while moved, and goes away when the user turns to another window
+// of the program.
 #pragma once
 
 #include <QDialog>
@@ -9,6 +10,7 @@
 
 class QLabel;
 class QPushButton;
+class QWindow;
 
 struct AboutHost {
     int coins = 0;  // coins of the collection
@@ -41,6 +43,7 @@ protected:
 
 private:
     int scaled(int designed) const;
+    void focusWindowChanged(QWindow *focused);
 
     AboutHost m_host;
     QPointer<QWidget> m_mainWindow;

@@ -25,5 +25,6 @@ private:
     LauncherScript *m_previous = nullptr;
 };
 
-// False when nothing could open it.
+// False when nothing could open it: the desktop's opener could not be started, or said within a
+// moment that no program takes the address or that the program failed.
 bool openWithDesktop(const QUrl &url);
