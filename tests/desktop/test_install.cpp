@@ -115,7 +115,7 @@ private slots:
         const QString folder = m_prefix + QStringLiteral("/lib/orrindel/");
         const QStringList installed = filesBelow(folder);
         for (const char *expected : {"orrindel", "German.INI", "Tips.ini", "Bullion.QVB", "Sample Catalogue.pdf",
-                                     "Sample Catalogue.eBook", "Map.jpg"})
+                                     "Sample Catalogue.eBook", "Map.jpg", "Socket.32"})
             QVERIFY2(installed.contains(QString::fromLatin1(expected)), expected);
         QVERIFY(std::any_of(installed.begin(), installed.end(),
                             [](const QString &f) { return f.startsWith(QLatin1String("Countries/")) && f.endsWith(QLatin1String(".QVC")); }));
