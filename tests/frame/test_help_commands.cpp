@@ -110,8 +110,18 @@ private slots:
         QVERIFY(qAbs(about->frameGeometry().center().x() - form->frameGeometry().center().x()) <= 1);
         QVERIFY(qAbs(about->frameGeometry().center().y() - form->frameGeometry().center().y()) <= 1);
 
+        // Moved past the main window's top left corner, it is held at that corner.
+        about->move(form->frameGeometry().topLeft() - QPoint(50, 40));
+        QTRY_COMPARE(about->frameGeometry().topLeft(), form->frameGeometry().topLeft());
+
         about->OKBtn->click();
         QTRY_VERIFY(about.isNull()); // closed and freed
+
+        form->MA_About->trigger();
+        about = form->findChild<TAboutForm *>();
+        QVERIFY(about);
+        QTest::keyClick(about, Qt::Key_Escape);
+        QTRY_VERIFY(about.isNull());
     }
 
     void aboutClosesWhenAnotherWindowIsActivated()
