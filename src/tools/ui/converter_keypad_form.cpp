@@ -52,23 +52,14 @@ TKeypadConverterForm::TKeypadConverterForm(KeypadScript script, const ConverterH
 
 TKeypadConverterForm::~TKeypadConverterForm()
 {
-    // The parts go after this class: none of them may call it back on the way out.
-    for (QObject *part : findChildren<QObject *>()) {
-        disconnect(part, nullptr, this, nullptr);
-        part->removeEventFilter(this);
-    }
+    disconnectParts();
 }
 
 void TKeypadConverterForm::createWidgets()
 {
     setWindowTitle(QString::fromLatin1(m_converter.designCaption));
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setTabPosition(QTabWidget::South);
-    TabSheet1 = new QWidget;
-    TabSheet2 = new QWidget;
-    PageControl1->addTab(TabSheet1, QStringLiteral("Converter"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Dates in this series"));
+    createConverterPages(PageControl1, TabSheet1, TabSheet2);
 
     // The keypad: two rows of five, each key its glyph above its digit.
     Panel1 = new QFrame(TabSheet1);

@@ -3,6 +3,7 @@
 #include "platform/widgets/tool_window.h"
 
 #include <QCloseEvent>
+#include <QTabWidget>
 
 TConverterWindow::TConverterWindow(const ConverterHost &host, QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
@@ -26,6 +27,24 @@ QString TConverterWindow::translate(const char *section, const char *key, const 
 void TConverterWindow::openFrame()
 {
     m_host.InUse = true;
+}
+
+void TConverterWindow::createConverterPages(QTabWidget *&pages, QWidget *&converterPage, QWidget *&datesPage)
+{
+    pages = new QTabWidget(this);
+    pages->setTabPosition(QTabWidget::South);
+    converterPage = new QWidget;
+    datesPage = new QWidget;
+    pages->addTab(converterPage, QStringLiteral("Converter"));
+    pages->addTab(datesPage, QStringLiteral("Dates in this series"));
+}
+
+void TConverterWindow::disconnectParts()
+{
+    for (QObject *part : findChildren<QObject *>()) {
+        disconnect(part, nullptr, this, nullptr);
+        part->removeEventFilter(this);
+    }
 }
 
 void TConverterWindow::moveEvent(QMoveEvent *event)

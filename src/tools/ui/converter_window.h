@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QTabWidget;
+
 #include <functional>
 
 class MainData;
@@ -32,6 +34,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // Raises the in-use flag; the windows call it first thing as they are made.
     void openFrame();
+    // The notebook of a converter with a dates page: "Converter" and "Dates in this series",
+    // tabs at the bottom.
+    void createConverterPages(QTabWidget *&pages, QWidget *&converterPage, QWidget *&datesPage);
+    // The window's parts go after the most derived class: its destructor calls this, so none
+    // of them calls it back (signals, event filters) on the way out.
+    void disconnectParts();
 
     ConverterHost m_host;
 };

@@ -84,21 +84,14 @@ THebrewForm::THebrewForm(const ConverterHost &host, QWidget *owner)
 
 THebrewForm::~THebrewForm()
 {
-    // The parts go after this class: none of them may call it back on the way out.
-    for (QObject *part : findChildren<QObject *>())
-        disconnect(part, nullptr, this, nullptr);
+    disconnectParts();
 }
 
 void THebrewForm::createWidgets()
 {
     setWindowTitle(QStringLiteral("Hebrew Date Converter"));
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setTabPosition(QTabWidget::South);
-    TabSheet1 = new QWidget;
-    TabSheet2 = new QWidget;
-    PageControl1->addTab(TabSheet1, QStringLiteral("Converter"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Dates in this series"));
+    createConverterPages(PageControl1, TabSheet1, TabSheet2);
 
     // The letter keyboard, laid out from right to left as the letters are read: aleph at the
     // top right, tav at the bottom left.

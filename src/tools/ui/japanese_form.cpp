@@ -97,21 +97,14 @@ TJapaneseForm::TJapaneseForm(const ConverterHost &host, QWidget *owner)
 
 TJapaneseForm::~TJapaneseForm()
 {
-    // The parts go after this class: none of them may call it back on the way out.
-    for (QObject *part : findChildren<QObject *>())
-        disconnect(part, nullptr, this, nullptr);
+    disconnectParts();
 }
 
 void TJapaneseForm::createWidgets()
 {
     setWindowTitle(QStringLiteral("Japanese Date Converter"));
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setTabPosition(QTabWidget::South);
-    TabSheet1 = new QWidget;
-    TabSheet2 = new QWidget;
-    PageControl1->addTab(TabSheet1, QStringLiteral("Converter"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Dates in this series"));
+    createConverterPages(PageControl1, TabSheet1, TabSheet2);
 
     // The period: its name, span and the buttons that step through the periods.
     Image2 = new QLabel(TabSheet1);

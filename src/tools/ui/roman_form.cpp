@@ -48,21 +48,14 @@ TRomanForm::TRomanForm(const ConverterHost &host, QWidget *owner)
 
 TRomanForm::~TRomanForm()
 {
-    // The parts go after this class: none of them may call it back on the way out.
-    for (QObject *part : findChildren<QObject *>())
-        disconnect(part, nullptr, this, nullptr);
+    disconnectParts();
 }
 
 void TRomanForm::createWidgets()
 {
     setWindowTitle(QStringLiteral("Roman Number Converter"));
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setTabPosition(QTabWidget::South);
-    TabSheet1 = new QWidget;
-    TabSheet2 = new QWidget;
-    PageControl1->addTab(TabSheet1, QStringLiteral("Converter"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Dates in this series"));
+    createConverterPages(PageControl1, TabSheet1, TabSheet2);
 
     // The two edits with their labels above and their ranges below.
     LabeledEdit1Label = new QLabel(QStringLiteral("Roman number"), TabSheet1);
