@@ -293,7 +293,8 @@ void CoinEditorPanel::createFields()
     NoteMaxedBtn = new QPushButton(m_standardFields);
     NoteMaxedBtn->setObjectName(QStringLiteral("NoteMaxedBtn"));
     NoteMaxedBtn->setFocusPolicy(Qt::NoFocus);
-    NoteMaxedBtn->setIcon(QIcon::fromTheme(QStringLiteral("view-fullscreen")));
+    NoteMaxedBtn->setIcon(QIcon::fromTheme(QStringLiteral("view-fullscreen"),
+                                           style()->standardIcon(QStyle::SP_TitleBarMaxButton)));
     NoteMaxedBtn->setFixedSize(18, 18);
     NoteMaxedBtn->setFlat(true);
     NotesMemo->setParent(m_standardFields);
@@ -608,14 +609,15 @@ void CoinEditorPanel::layoutFields()
     // With user fields the standard fields keep their natural height and the cells follow;
     // without, they fill the view.
     int standardHeight = height;
-    if (cells)
-        standardHeight = m_standardFields->sizeHint().height();
+    QWidget *grid = findChild<QWidget *>(QStringLiteral("StandardGrid"));
+    if (cells) // the notes take the height of the fields beside them
+        standardHeight = grid->sizeHint().height();
     else if (m_notesMaxed)
         standardHeight = std::max(height, NotesMemo->height() + NotesLabel->sizeHint().height() + 16);
     m_standardFields->setGeometry(0, 0, width, standardHeight);
     if (QLayout *outer = m_standardFields->layout())
         outer->setGeometry(m_standardFields->rect());
-    if (QWidget *grid = findChild<QWidget *>(QStringLiteral("StandardGrid")); grid && grid->layout())
+    if (grid->layout())
         grid->layout()->setGeometry(grid->rect());
 
     int contentHeight = standardHeight;
