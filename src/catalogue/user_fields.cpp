@@ -37,6 +37,65 @@ constexpr std::array<UserFieldTypeInfo, UserFieldType::Count> kTypes{{
      "PCGS CoinFacts\u2122: An box for entering a PCGS coin number, with a link to PCGS CoinFacts\u2122", ""},
 }};
 
+// Item texts exactly as met, to their group: an open-addressing table with a cheap hash,
+// as the history fill looks up every coin's items.
+class ExactTexts
+{
+public:
+    ExactTexts() { m_slots.resize(1024); }
+    // The group of `text`, or nullptr.
+    int *find(QStringView text, size_t hash)
+    {
+        for (size_t i = hash & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
+            Slot &slot = m_slots[i];
+            if (!slot.used)
+                return nullptr;
+            if (slot.hash == hash && slot.text == text)
+                return &slot.group;
+        }
+    }
+    void insert(QStringView text, size_t hash, int group)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        place({text, hash, group, true});
+        ++m_count;
+    }
+    static size_t hashOf(QStringView text)
+    {
+        size_t h = 1469598103934665603ULL;
+        for (QChar c : text)
+            h = (h ^ c.unicode()) * 1099511628211ULL;
+        return h ^ (h >> 29);
+    }
+
+private:
+    struct Slot {
+        QStringView text;
+        size_t hash = 0;
+        int group = 0;
+        bool used = false;
+    };
+    void place(const Slot &slot)
+    {
+        size_t i = slot.hash & (m_slots.size() - 1);
+        while (m_slots[i].used)
+            i = (i + 1) & (m_slots.size() - 1);
+        m_slots[i] = slot;
+    }
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(old.size() * 2, Slot());
+        for (const Slot &slot : old) {
+            if (slot.used)
+                place(slot);
+        }
+    }
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+};
+
 int positionOfID(const QList<qint32> &ids, qint32 id)
 {
     const qsizetype at = ids.indexOf(id);
@@ -371,7 +430,7 @@ QList<UserFieldHistory> FindUDFhistory(const MainData &data, const QLocale &loca
     struct Field {
         bool top10 = false;
         QList<Group> groups;              // first text of each, in first-seen order
-        QHash<QStringView, int> byText;   // an item exactly as met -> its group
+        ExactTexts byText;                // an item exactly as met -> its group
         QHash<QString, int> byKey;        // the trimmed text lower-cased -> its group
     };
     QList<Field> fields;
@@ -387,8 +446,8 @@ QList<UserFieldHistory> FindUDFhistory(const MainData &data, const QLocale &loca
     if (fields.isEmpty())
         return out;
 
-    // Quoted items are decoded into a buffer the next item reuses; the texts met that way are
-    // kept here, so the exact-text keys stay valid.
+    // Items with doubled quotes are decoded into a buffer the next item reuses; the texts met
+    // that way are kept here, so the exact-text keys stay valid.
     std::deque<QString> decodedTexts;
     for (const auto &coin : data.CoinList) {
         const QString &values = coin->UDFstring;
@@ -400,8 +459,8 @@ QList<UserFieldHistory> FindUDFhistory(const MainData &data, const QLocale &loca
             if (index < 0)
                 return;
             Field &field = fields[index];
-            auto exact = field.byText.constFind(raw);
-            if (exact != field.byText.constEnd()) {
+            const size_t hash = ExactTexts::hashOf(raw);
+            if (const int *exact = field.byText.find(raw, hash)) {
                 if (*exact >= 0)
                     ++field.groups[*exact].count;
                 return;
@@ -416,7 +475,7 @@ QList<UserFieldHistory> FindUDFhistory(const MainData &data, const QLocale &loca
             }
             const QString text = raw.trimmed().toString();
             if (text.isEmpty()) {
-                field.byText.insert(key, -1);
+                field.byText.insert(key, hash, -1);
                 return;
             }
             // Texts equal but for letter case, by the user's locale, are one item.
@@ -431,7 +490,7 @@ QList<UserFieldHistory> FindUDFhistory(const MainData &data, const QLocale &loca
                 at = *group;
             }
             ++field.groups[at].count;
-            field.byText.insert(key, at);
+            field.byText.insert(key, hash, at);
         });
     }
 

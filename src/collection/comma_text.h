@@ -11,8 +11,9 @@ QStringList fromCommaText(const QString &text);
 QStringList fromCommaText(const QString &text, qsizetype maxItems);
 
 // The items of a comma text one at a time, read as fromCommaText reads them but without making
-// a list: `visit(QStringView item)` runs for each item up to `maxItems` (-1: all). A quoted item
-// is passed decoded, in a buffer that the next item reuses. Returns the number of items.
+// a list: `visit(QStringView item)` runs for each item up to `maxItems` (-1: all). The view
+// points into `text`, or, for a quoted item with doubled quotes, into a buffer that the next
+// item reuses. Returns the number of items.
 template <typename Visit>
 qsizetype forEachCommaItem(QStringView text, qsizetype maxItems, Visit &&visit)
 {
@@ -27,19 +28,32 @@ qsizetype forEachCommaItem(QStringView text, qsizetype maxItems, Visit &&visit)
         if (text[pos] == u'"') {
             decoded.resize(0);
             ++pos;
+            // Runs between quotes are taken whole; an item without doubled quotes is passed
+            // as it stands in the text.
+            qsizetype start = pos;
+            bool doubled = false;
             while (pos < size) {
                 if (text[pos] == u'"') {
                     if (pos + 1 < size && text[pos + 1] == u'"') {
-                        decoded += u'"';
+                        decoded += text.mid(start, pos + 1 - start);
                         pos += 2;
+                        start = pos;
+                        doubled = true;
                         continue;
                     }
-                    ++pos;
                     break;
                 }
-                decoded += text[pos++];
+                ++pos;
             }
-            visit(QStringView(decoded));
+            const QStringView run = text.mid(start, pos - start);
+            if (pos < size)
+                ++pos; // the closing quote
+            if (doubled) {
+                decoded += run;
+                visit(QStringView(decoded));
+            } else {
+                visit(run);
+            }
         } else {
             const qsizetype start = pos;
             while (pos < size && !blank(text[pos]) && text[pos] != u',')
