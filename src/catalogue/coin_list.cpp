@@ -251,16 +251,11 @@ void SortFolderCoins(MainData &data, qint32 coinType, const CoinSortKeys &keys, 
 
     const bool byBin = std::find(keys.begin(), keys.end(), CoinColumn::Bin) != keys.end();
     const bool byCatalog = std::find(keys.begin(), keys.end(), CoinColumn::Catalog) != keys.end();
-    QSet<const tCoinInfo *> binned;
-    if (byBin) {
-        for (const tCoinInfo *coin : data.BinList)
-            binned.insert(coin);
-    }
     std::vector<SortItem> items;
     items.reserve(static_cast<std::size_t>(seriesEnd - coins.begin()));
     for (auto it = coins.begin(); it != seriesEnd; ++it) {
         SortItem item;
-        item.inBin = byBin && binned.contains(it->get());
+        item.inBin = byBin && data.BinList.contains(it->get());
         if (byCatalog) {
             if (const tPriceInfo *entry = plainCurrentEntry(data, **it))
                 item.catalog = entry->Catalog;

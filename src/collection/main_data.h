@@ -4,6 +4,7 @@
 
 #include "collection/price_index.h"
 #include "collection/records.h"
+#include "collection/report_bin_list.h"
 #include "collection/series_tree.h"
 
 #include <QStringList>
@@ -58,7 +59,8 @@ public:
     std::vector<std::unique_ptr<tPriceInfo>> PriceList;
     QList<tPriceInfo *> CurrPriceList;
 
-    QList<tCoinInfo *> BinList;
+    // The report bin: changed only through its operations (catalogue/report_bin.h).
+    ReportBinList BinList;
     QList<ReportRecord> ReportList;
     std::vector<std::unique_ptr<tCoinInfo>> FakeList;       // placeholder and merged coins
     std::vector<std::unique_ptr<tPriceInfo>> FakePriceList; // combined price entries

@@ -709,6 +709,41 @@ private:
     bool isMoneyUserField(QObject *control) const;
     // --- end of the user-field block
 
+    // --- Report bin (main_form_bin.cpp): the bin symbol on the coin editor and the bin tab of
+    // the reports page
+public:
+    // The one bin display update, run after every change of the bin: the symbol's picture and
+    // count, the bin tab's count, the coin grid's bin column, and the bin tab shown only while
+    // the bin holds coins ("Preview" in its place once it empties). The bin grid follows the
+    // bin by itself.
+    void updateBinDisplay();
+    class ReportBinTab *reportBinTab() const { return m_reportBinTab; }
+    class BinSymbolPanel *binSymbol() const;
+    // A coin-grid drag over the symbol or its labels: taken only from the coin grid while a
+    // coin row is current.
+    bool Image4DragOver(QObject *source) const;
+    // The coin-grid drag dropped on the symbol: the current coin in or out of the bin.
+    void CoinGridEndDrag();
+    // A click on the symbol or its labels: the selected coins and the current one in or out.
+    void Image4DblClick();
+    // Empty bin; also when a collection is made or opened.
+    void BitBtn7Click();
+    // Go to this coin: the coins page with the coin's series selected and its row current.
+    void BitBtn9Click(tCoinInfo *coin);
+    void BinScrollTimer();
+
+private:
+    void createReportBin();
+    // The reports page opens: with coins in the bin, its picture panel square and the first
+    // row current with its picture.
+    void showReportBin();
+    void createBinSymbol();
+    void applyBinSymbolTexts();
+    void aimTimer1AtBinScroll();
+    void stopBinScroll();
+    class ReportBinTab *m_reportBinTab = nullptr;
+    // --- end of the report bin block
+
     // --- Tool windows (main_form_tools.cpp): each open at most once
 public:
     bool BullionInUse = false; // the bullion calculator is open

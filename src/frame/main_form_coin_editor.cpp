@@ -134,6 +134,7 @@ void TMainForm::createCoinEditor()
     SetupGradedByList();
     language().addClient(editor, [this] { applyCoinEditorTexts(); });
     applyCoinEditorTexts();
+    createBinSymbol();
     showCoin(nullptr);
 }
 

@@ -309,7 +309,9 @@ void TMainForm::CoinGridMouseDown(QMouseEvent *event, int row)
         } else {
             clearCoinMarks(m_data.CurrCoinList);
             NextCoinSort = 0;
-            // (a drag to the report bin starts here)
+            // A drag of the coin to the report bin starts once the pointer moves on.
+            if (event->button() == Qt::LeftButton)
+                CoinGrid->armCoinDrag();
         }
         m_coinModel->marksChanged();
     }

@@ -235,7 +235,7 @@ void TMainForm::MA_NewExecute()
     if (!askToSaveCollection(QStringLiteral("Save check 4"),
                              QStringLiteral("Do you want to save your changes before continuing?")))
         return;
-    m_data.BinList.clear();
+    BitBtn7Click();
     setActivePage(TabSheet1);
     CreateDefaultDatabase();
 }
@@ -266,7 +266,7 @@ void TMainForm::MA_OpenExecute()
 
     m_data.LastFileName = chosen;
     m_data.LastDir = QFileInfo(chosen).absolutePath();
-    m_data.BinList.clear();
+    BitBtn7Click();
     if (LoadDataFromFile()) {
         RecordLastFile();
         m_data.DataModified = false;

@@ -6,6 +6,7 @@
 #include "output/ui/graph_chart.h"
 #include "output/ui/report_box.h"
 #include "output/ui/reports_page.h"
+#include "catalogue/ui/report_bin_tab.h"
 #include "platform/folders.h"
 
 #include <QVBoxLayout>
@@ -26,7 +27,7 @@ void TMainForm::createReportChoice()
         const tCoinInfo *coin = currentCoin();
         return coin ? int(m_data.CurrCoinList.indexOf(const_cast<tCoinInfo *>(coin))) + 1 : 0;
     };
-    host.binOnly = [] { return false; }; // the report bin's option comes with the bin
+    host.binOnly = [this] { return m_reportBinTab && m_reportBinTab->reportOnBin(); };
     host.showMessage = [this](const QString &text) {
         ShowEpicMessage(text, Translate(QStringLiteral("Form"), QStringLiteral("OK"), QStringLiteral("OK")),
                         QString(), QString(), false, false, 0);
@@ -42,6 +43,7 @@ void TMainForm::createReportChoice()
             return Translate(section, key, english);
         });
     });
+    createReportBin();
 }
 
 void TMainForm::stopPrintingReport()
@@ -81,6 +83,7 @@ void TMainForm::showReportsPage(QWidget *shown)
     const QString text = m_reportChoice->ReportBoxChange();
     if (!text.isEmpty())
         m_settings.LastReportViewed = text;
+    showReportBin();
     // A picture background follows the series selected meanwhile.
     if (auto *page = qobject_cast<ReportsPage *>(m_reportChoice)) {
         const tReportInfo *info = page->reportBox()->currentInfo();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "catalogue/coin_list.h" // Translator
+#include "catalogue/grade_names.h"
 #include "collection/currency.h"
 
 #include <QString>
@@ -11,10 +12,6 @@ class MainData;
 class SeriesNode;
 struct tnodeinfo;
 struct tPriceInfo;
-
-// The title of a grade in a kind (paper or coins) and scale; an empty user title falls back on
-// the built-in one. Grade -1 and grades or scales out of range give an empty text.
-QString ResolveGradeName(const MainData &data, bool isPaper, int grade, int scale);
 
 // The word of price value code 1 to 18 in the current language; empty for other codes.
 QString valueWord(const Translator &translate, int code);

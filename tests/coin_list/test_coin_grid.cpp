@@ -89,7 +89,7 @@ Window fillCollection(MainData &data)
         x.Comment = QStringLiteral("Roll");
     });
     coin(w.notes, "n1", [](tCoinInfo &x) { x.Have = 1; });
-    data.BinList = {w.coins.value(QStringLiteral("c4"))};
+    data.BinList.append(w.coins.value(QStringLiteral("c4")));
     addEntry(data, 1001, 1909, QStringLiteral("S"), {{5, 30}}, QStringLiteral("KM-1"), QStringLiteral("RD"));
     addEntry(data, 1001, 1958, QStringLiteral("D"), {{5, 2}}, QStringLiteral("KM-2"));
     return w;

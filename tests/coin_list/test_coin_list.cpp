@@ -130,7 +130,7 @@ void addSortCoins(Collection &c)
         x.Inventory = 5;
         x.Receipt = QStringLiteral("/pictures/e-receipt.jpg");
     });
-    c.data.BinList = {c.find(QStringLiteral("b"))};
+    c.data.BinList.append(c.find(QStringLiteral("b")));
     addEntry(c.data, kSeries, 1909, QStringLiteral("S"), {{5, 30}}, QStringLiteral("KM-10"), QStringLiteral("RD"));
     addEntry(c.data, kSeries, 1909, QStringLiteral("D"), {{5, 1}}, QStringLiteral("km-2"));
     addEntry(c.data, kSeries, 1910, QStringLiteral("D"), {{3, 4}}, QStringLiteral("KM-9"));
@@ -463,7 +463,7 @@ private slots:
                     series.append(coin.get());
                 }
             }
-            const QString expected = namesOf(bubbleSorted(series, keys, c.data.BinList));
+            const QString expected = namesOf(bubbleSorted(series, keys, c.data.BinList.coins()));
             SortFolderCoins(c.data, kSeries, keys, CoinViewBoxes{}, nullptr);
             QVERIFY2(namesOf(c.data.CurrCoinList) == expected,
                      qPrintable(QStringLiteral("keys %1 %2 %3: %4, the rule gives %5")

@@ -177,7 +177,7 @@ private slots:
         tCoinInfo *raw = coin.get();
         data.CoinList.push_back(std::move(coin));
         data.CurrCoinList << raw;
-        data.BinList << raw;
+        data.BinList.append(raw);
         data.ReportList << ReportRecord(root);
 
         data.ClearAllData();

@@ -596,7 +596,7 @@ void TestReportPreparation::sources()
     tPriceInfo stale;
     binCoin->PriceInfo = &stale; // an entry since deleted
     tPriceInfo *entry = c.entry(102, 1950);
-    c.data.BinList = {binCoin};
+    c.data.BinList.append(binCoin);
     c.data.CurrCoinList = {other, binCoin};
 
     tReportInfo info = coinsReport();

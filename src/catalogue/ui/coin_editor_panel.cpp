@@ -1,5 +1,6 @@
 #include "catalogue/ui/coin_editor_panel.h"
 
+#include "catalogue/ui/bin_symbol.h"
 #include "catalogue/user_fields.h"
 
 #include <QCheckBox>
@@ -311,6 +312,8 @@ void CoinEditorPanel::createFields()
     standardRow->setContentsMargins(0, 0, 0, 0);
     standardRow->setSpacing(4);
     standardRow->addWidget(gridHolder, 2);
+    binSymbol = new BinSymbolPanel(m_standardFields);
+    standardRow->addWidget(binSymbol, 0);
     standardRow->addLayout(notesColumn, 1);
 
     auto *row = new QHBoxLayout(this);
@@ -577,6 +580,7 @@ void CoinEditorPanel::setNotesMaxed(bool maxed, double factor)
     setUpdatesEnabled(false);
     ScrollBox2->verticalScrollBar()->setValue(0);
     findChild<QWidget *>(QStringLiteral("StandardGrid"))->setVisible(!maxed);
+    binSymbol->setVisible(!maxed);
     for (const UserFieldWidgets &made : std::as_const(m_userFields)) {
         if (made.label)
             made.label->setVisible(!maxed);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class BinSymbolPanel;
 class QCheckBox;
 class QPushButton;
 struct tUDFfield;
@@ -81,6 +82,7 @@ public:
     QCheckBox *User1Box = nullptr;
     QLineEdit *ItemNoEdit = nullptr;
     QTextEdit *NotesMemo = nullptr;
+    BinSymbolPanel *binSymbol = nullptr; // the report bin's symbol, between the fields and the notes
 
     QLabel *DateMintLabel = nullptr;
     QLabel *GradeLabel = nullptr;

@@ -3,7 +3,10 @@
 #include "catalogue/ui/coin_grid_delegate.h"
 #include "catalogue/ui/coin_list_model.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -165,6 +168,8 @@ void CoinGridView::setPressHandler(std::function<void(QMouseEvent *, int)> handl
 
 void CoinGridView::mousePressEvent(QMouseEvent *event)
 {
+    m_coinDragArmed = false;
+    m_pressPoint = event->position().toPoint();
     const int row = rowAt(event->position().toPoint().y());
     if (event->button() != Qt::RightButton) {
         // Shift and Control extend the coins' own marks, not the grid's single current row, so
@@ -175,6 +180,33 @@ void CoinGridView::mousePressEvent(QMouseEvent *event)
     }
     if (m_pressHandler)
         m_pressHandler(event, row);
+}
+
+void CoinGridView::armCoinDrag()
+{
+    m_coinDragArmed = true;
+}
+
+void CoinGridView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_coinDragArmed || !(event->buttons() & Qt::LeftButton)) {
+        QTableView::mouseMoveEvent(event);
+        return;
+    }
+    if ((event->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_coinDragArmed = false;
+    auto *drag = new QDrag(this);
+    auto *mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kCoinMimeType), QByteArray::number(currentIndex().row()));
+    drag->setMimeData(mime);
+    drag->exec(Qt::CopyAction);
+}
+
+void CoinGridView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_coinDragArmed = false;
+    QTableView::mouseReleaseEvent(event);
 }
 
 void CoinGridView::focusOutEvent(QFocusEvent *event)

@@ -31,6 +31,12 @@ public:
     // row pressed (-1 for none). A right press moves nothing and comes here too.
     void setPressHandler(std::function<void(QMouseEvent *event, int row)> handler);
 
+    // The press being handled may start a drag of the current coin: once the pointer moves past
+    // the drag threshold with the button held, the coin is dragged as a private type that the
+    // report bin's symbol takes. Until then moves do not change the current row.
+    void armCoinDrag();
+    static constexpr const char *kCoinMimeType = "application/x-orrindel-coin";
+
 signals:
     // A title was clicked: its data column.
     void titleClicked(int column);
@@ -42,6 +48,8 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -54,4 +62,6 @@ private:
     int m_scale1 = 1;
     int m_scale2 = 1;
     bool m_applyingOrder = false;
+    bool m_coinDragArmed = false;
+    QPoint m_pressPoint;
 };

@@ -268,7 +268,7 @@ void ReportsPage::applyTexts(const Translator &translate)
         return translate(QStringLiteral("Hints"), QString::fromLatin1(key), QString::fromLatin1(english));
     };
     PageControl3->setTabText(PageControl3->indexOf(TabSheet10), translate(QStringLiteral("Form"), QStringLiteral("Preview"), QStringLiteral("Preview")));
-    PageControl3->setTabText(PageControl3->indexOf(TabSheet12), translate(QStringLiteral("Form"), QStringLiteral("Report bin"), QStringLiteral("Report bin")));
+    PageControl3->setTabText(PageControl3->indexOf(TabSheet12), translate(QStringLiteral("Form"), QStringLiteral("Tab Report bin"), QStringLiteral("Report Bin")));
     Label8->setText(form("Bin report", "This report is based on the coins in the report bin"));
     SpeedButton1->setText(form("Save report", "Save"));
     spbPreviewPrint->setText(form("Print report", "Print"));

@@ -1,0 +1,116 @@
+#include "collection/report_bin_list.h"
+
+#include <algorithm>
+
+// Brackets one change for the listener.
+class ReportBinList::Change
+{
+public:
+    explicit Change(const ReportBinList &list) : m_list(list)
+    {
+        if (m_list.m_listener.aboutToChange)
+            m_list.m_listener.aboutToChange();
+    }
+    ~Change()
+    {
+        if (m_list.m_listener.changed)
+            m_list.m_listener.changed();
+    }
+    Change(const Change &) = delete;
+    Change &operator=(const Change &) = delete;
+
+private:
+    const ReportBinList &m_list;
+};
+
+qsizetype ReportBinList::lastIndexOf(const tCoinInfo *coin) const
+{
+    if (!contains(coin))
+        return -1;
+    return m_coins.lastIndexOf(const_cast<tCoinInfo *>(coin));
+}
+
+bool ReportBinList::append(tCoinInfo *coin)
+{
+    if (!coin || contains(coin))
+        return false;
+    const Change change(*this);
+    m_coins.append(coin);
+    m_members.insert(coin);
+    return true;
+}
+
+qsizetype ReportBinList::appendAll(const QList<tCoinInfo *> &coins)
+{
+    const bool anyNew = std::any_of(coins.cbegin(), coins.cend(), [this](const tCoinInfo *coin) {
+        return coin && !contains(coin);
+    });
+    if (!anyNew)
+        return 0;
+    const Change change(*this);
+    qsizetype added = 0;
+    for (tCoinInfo *coin : coins) {
+        if (!coin || m_members.contains(coin))
+            continue;
+        m_coins.append(coin);
+        m_members.insert(coin);
+        ++added;
+    }
+    return added;
+}
+
+qsizetype ReportBinList::removeIf(const std::function<bool(const tCoinInfo *)> &leaves)
+{
+    const auto firstLeaving = std::find_if(m_coins.cbegin(), m_coins.cend(), leaves);
+    if (firstLeaving == m_coins.cend())
+        return 0;
+    const Change change(*this);
+    qsizetype removed = 0;
+    m_coins.removeIf([&](tCoinInfo *coin) {
+        if (!leaves(coin))
+            return false;
+        m_members.remove(coin);
+        ++removed;
+        return true;
+    });
+    return removed;
+}
+
+bool ReportBinList::remove(const tCoinInfo *coin)
+{
+    const qsizetype row = lastIndexOf(coin);
+    if (row < 0)
+        return false;
+    removeRows(row, row);
+    return true;
+}
+
+void ReportBinList::removeRows(qsizetype first, qsizetype last)
+{
+    first = std::max<qsizetype>(first, 0);
+    last = std::min(last, m_coins.size() - 1);
+    if (first > last)
+        return;
+    const Change change(*this);
+    // From the bottom up, as the rows were chosen.
+    for (qsizetype row = last; row >= first; --row)
+        m_members.remove(m_coins.takeAt(row));
+}
+
+void ReportBinList::move(qsizetype from, qsizetype to)
+{
+    Q_ASSERT(from >= 0 && from < m_coins.size() && to >= 0 && to < m_coins.size());
+    if (from == to)
+        return;
+    const Change change(*this);
+    m_coins.move(from, to);
+}
+
+void ReportBinList::clear()
+{
+    if (m_coins.isEmpty())
+        return;
+    const Change change(*this);
+    m_coins.clear();
+    m_members.clear();
+}
