@@ -69,6 +69,8 @@ ReportBinTab::ReportBinTab(ReportBinTabHost host, QWidget *parent)
     NoImagePanel->setAlignment(Qt::AlignCenter);
     NoImagePanel->setFrameShape(QFrame::StyledPanel);
     NoImagePanel->setWordWrap(true);
+    NoImagePanel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    BinImage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     picture->addWidget(NoImagePanel);
     BinImage->hide();
     side->addWidget(BinImagePanel);
@@ -218,6 +220,8 @@ void ReportBinTab::Panel15Resize()
         height = std::max(height, button->sizeHint().height());
     }
     Panel15->setMinimumHeight(height + 8);
+    // The three buttons side by side are the least the panel is given.
+    Panel15->setMinimumWidth(3 * width + 2 * 8 + 4);
     const std::array<int, 3> lefts = binButtonLefts(Panel15->width(), width);
     const int top = (Panel15->height() - height) / 2;
     BitBtn7->setGeometry(lefts[0], top, width, height);
