@@ -82,7 +82,11 @@ void TMainForm::applyBinSymbolTexts()
 
 void TMainForm::showReportBin()
 {
-    if (m_reportBinTab && !m_data.BinList.isEmpty())
+    if (!m_reportBinTab)
+        return;
+    // The tab is made with the window, before the screen factor is known.
+    m_reportBinTab->setScreenFactor(Scale1, Scale2);
+    if (!m_data.BinList.isEmpty())
         m_reportBinTab->showBin();
 }
 

@@ -36,7 +36,7 @@ public:
         painter->setClipRect(option.rect);
 
         QFont seriesFont = option.font;
-        seriesFont.setPointSize(kSeriesPoints);
+        seriesFont.setPointSizeF(kSeriesPoints * m_view->textScale());
         seriesFont.setBold(true);
         painter->setFont(seriesFont);
         painter->setPen(selected ? QColor(Qt::white) : QColor(Qt::blue));
@@ -46,7 +46,7 @@ public:
         painter->drawText(QPoint(left, top + seriesMetrics.ascent()), index.data(BinGridModel::SeriesNameRole).toString());
 
         QFont detailsFont = option.font;
-        detailsFont.setPointSize(kDetailsPoints);
+        detailsFont.setPointSizeF(kDetailsPoints * m_view->textScale());
         detailsFont.setBold(false);
         painter->setFont(detailsFont);
         painter->setPen(selected ? QColor(Qt::white) : QColor(Qt::black));
@@ -90,7 +90,12 @@ BinGridView::BinGridView(QWidget *parent)
 
 void BinGridView::setScreenFactor(int Scale1, int Scale2)
 {
-    m_rowHeight = int(qint64(kDesignRowHeight) * Scale1 / std::max(Scale2, 1));
+    const int rowHeight = int(qint64(kDesignRowHeight) * Scale1 / std::max(Scale2, 1));
+    const qreal textScale = qreal(Scale1) / std::max(Scale2, 1);
+    if (rowHeight == m_rowHeight && textScale == m_textScale)
+        return;
+    m_rowHeight = rowHeight;
+    m_textScale = textScale;
     doItemsLayout();
 }
 

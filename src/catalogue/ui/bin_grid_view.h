@@ -19,6 +19,8 @@ public:
     // Rows 35 pixels high times the screen factor.
     void setScreenFactor(int Scale1, int Scale2);
     int rowHeight() const { return m_rowHeight; }
+    // The rows' type grows with them, so a row is filled alike at every screen factor.
+    qreal textScale() const { return m_textScale; }
 
     // The row under a point of the viewport; -1 below the rows or outside them.
     int rowAtPoint(const QPoint &point) const;
@@ -51,6 +53,7 @@ private:
 
     Handlers m_handlers;
     int m_rowHeight = kDesignRowHeight;
+    qreal m_textScale = 1;
     int m_pressRow = -1;
     QPoint m_pressPoint;
 };
