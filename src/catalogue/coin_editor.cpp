@@ -120,14 +120,15 @@ void CoinStore::locks(bool buyLock, bool sellLock)
 
 void PushCoinUndo(MainData &data, tCoinInfo &coin, QObject *ChangedField)
 {
+    if (data.UndoCoinInProgress)
+        return;
     auto record = std::make_unique<tUndoCoinInfo>();
     record->ownedCoin = std::make_unique<tCoinInfo>(coin);
     record->CoinInfo = record->ownedCoin.get();
     record->OrgCoin = &coin;
     record->ChangedField = ChangedField;
     data.UndoCoinList.push_back(std::move(record));
-    const std::size_t excess = data.UndoCoinList.size() > kCoinUndoLimit ? data.UndoCoinList.size() - kCoinUndoLimit : 0;
-    data.UndoCoinList.erase(data.UndoCoinList.begin(), data.UndoCoinList.begin() + static_cast<std::ptrdiff_t>(excess));
+    data.TrimCoinUndo();
 }
 
 namespace {

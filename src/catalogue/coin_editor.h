@@ -16,8 +16,6 @@
 class MainData;
 class SeriesNode;
 
-constexpr int kCoinUndoLimit = 100;
-
 // The digits and the user's decimal separator of a typed amount; everything else is dropped.
 QString amountCharacters(const QString &Text);
 // A typed amount: its digits and decimal separator read as a number, rounded half to even to
@@ -65,7 +63,7 @@ private:
 };
 
 // Appends an edit record for `coin` (a copy of it as it is now) to the coin undo list, dropping
-// the oldest records past the limit.
+// the oldest records past the limit. Pushes nothing while an undo runs.
 void PushCoinUndo(MainData &data, tCoinInfo &coin, QObject *ChangedField);
 
 // The notes as they go into the coin: line breaks as carriage return and line feed. Notes that

@@ -156,6 +156,83 @@ void MainData::SetDefaultThemes()
         ThemeNames[slot++] = QString::fromLatin1(name);
 }
 
+qint32 MainData::AssignInventory(bool ReuseItems)
+{
+    constexpr qint64 kBlock = 500;
+    if (CoinList.empty())
+        MaxInventory = 0;
+    if ((!ReuseItems && MaxInventory < kLastItemNumber) || CoinList.empty())
+        return ++MaxInventory;
+
+    // The first block with a number nobody holds gives its lowest free number, so the answer is
+    // the lowest free number of the blocks searched. Numbers are counted once however many
+    // holders they have (an edit record's copy and its live coin hold the same one). With h
+    // holders at most h numbers are held, so one of 1 to h + 1 is free: only those are marked.
+    const qint64 searched = (qint64(MaxInventory / kBlock) + 1) * kBlock;
+    qint64 holders = qint64(CoinList.size());
+    for (const auto &record : UndoCoinList) {
+        if (record->CoinInfo)
+            ++holders;
+    }
+    const qint64 range = std::min(searched, holders + 1);
+    if (range <= 0)
+        return 0;
+    std::vector<bool> held(static_cast<std::size_t>(range) + 1);
+    const auto mark = [&held, range](qint32 number) {
+        if (number >= 1 && number <= range)
+            held[static_cast<std::size_t>(number)] = true;
+    };
+    for (const auto &coin : CoinList)
+        mark(coin->Inventory);
+    for (const auto &record : UndoCoinList) {
+        if (record->CoinInfo)
+            mark(record->CoinInfo->Inventory);
+    }
+    for (qint64 number = 1; number <= range; ++number) {
+        if (!held[static_cast<std::size_t>(number)]) {
+            MaxInventory = std::max(MaxInventory, qint32(number));
+            return qint32(number);
+        }
+    }
+    return 0;
+}
+
+void MainData::TrimCoinUndo()
+{
+    if (UndoCoinList.size() <= static_cast<std::size_t>(kCoinUndoLimit))
+        return;
+    const auto excess = static_cast<std::ptrdiff_t>(UndoCoinList.size() - kCoinUndoLimit);
+    UndoCoinList.erase(UndoCoinList.begin(), UndoCoinList.begin() + excess);
+}
+
+void MainData::dropCoinUndoRecords(const QSet<const tCoinInfo *> &removedCoins,
+                                   const QList<const SeriesNode *> &removedBranches)
+{
+    const QSet<const SeriesNode *> branches(removedBranches.begin(), removedBranches.end());
+    const auto inRemovedBranch = [&branches](const SeriesNode *node) {
+        for (const SeriesNode *p = node; p && !branches.isEmpty(); p = p->parent()) {
+            if (branches.contains(p))
+                return true;
+        }
+        return false;
+    };
+    const auto removed = [&](const tCoinInfo *coin) {
+        return coin && (removedCoins.contains(coin) || inRemovedBranch(coin->Folder));
+    };
+    // Every record is judged before any is freed: a dropped delete record frees a coin that
+    // other records may name.
+    std::vector<bool> drop;
+    drop.reserve(UndoCoinList.size());
+    for (const auto &record : UndoCoinList)
+        drop.push_back(removed(record->CoinInfo) || removed(record->OrgCoin));
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < UndoCoinList.size(); ++i) {
+        if (!drop[i])
+            std::swap(UndoCoinList[kept++], UndoCoinList[i]);
+    }
+    UndoCoinList.erase(UndoCoinList.begin() + static_cast<std::ptrdiff_t>(kept), UndoCoinList.end());
+}
+
 std::vector<std::unique_ptr<tCoinInfo>>::iterator MainData::findOwnedCoin(const tCoinInfo *coin)
 {
     return std::find_if(CoinList.begin(), CoinList.end(),

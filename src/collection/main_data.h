@@ -7,6 +7,7 @@
 #include "collection/report_bin_list.h"
 #include "collection/series_tree.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <array>
@@ -19,6 +20,8 @@ constexpr int kThemeCount = 30;
 constexpr int kMetalCount = 43;       // metal codes 1 to 43
 constexpr int kGradeTitleLength = 10; // grade titles are cut to this many characters
 constexpr int kColumnCount = 22;      // coin grid positions
+constexpr int kCoinUndoLimit = 100;   // coin undo records kept, the newest
+constexpr qint32 kLastItemNumber = 99999999; // past it, item numbers are reused
 
 // Grade titles by kind (0 coins, 1 bank notes), scale (0 built in, 1 to 3 the user's) and
 // grade -1 to 33, stored at grade + 1.
@@ -69,7 +72,8 @@ public:
     std::vector<std::unique_ptr<tUDFfield>> UDFlist;
     std::vector<std::unique_ptr<tCountryInfo>> CountryList;
     std::vector<std::unique_ptr<tEbook>> eLibrary;
-    std::vector<std::unique_ptr<tUndoCoinInfo>> UndoCoinList;
+    std::vector<std::unique_ptr<tUndoCoinInfo>> UndoCoinList; // the newest last
+    bool UndoCoinInProgress = false; // an undo runs: no coin undo record is pushed
     std::vector<std::unique_ptr<tUndoPriceInfo>> UndoPriceList;
     tPriceInfo UndoPriceObject;          // the copy of the entry under the price editor
     tPriceInfo *UndoPriceEntry = nullptr; // the entry UndoPriceObject copies; nullptr when none
@@ -131,6 +135,19 @@ public:
     void resetGradeTitles();
     // The theme names of a new collection and of files older than themes.
     void SetDefaultThemes();
+
+    // The item number for a coin being added: the highest given so far plus one; with
+    // `ReuseItems`, or once that reaches kLastItemNumber, the lowest number that no coin and no
+    // coin undo record holds among the blocks of 500 up to MaxInventory's (0 when none is free).
+    qint32 AssignInventory(bool ReuseItems);
+    // Drops the oldest coin undo records past kCoinUndoLimit with what they own: an edit's copy
+    // or a deleted coin. A new-coin record owns nothing, so its coin stays in the collection.
+    void TrimCoinUndo();
+    // Run before coins or series are freed: drops every coin undo record whose coin or OrgCoin
+    // is among `removedCoins` or lies in a series at or below one of `removedBranches`. A dropped
+    // delete record frees its coin.
+    void dropCoinUndoRecords(const QSet<const tCoinInfo *> &removedCoins,
+                             const QList<const SeriesNode *> &removedBranches);
 
     // The owned coin behind a pointer, or nullptr.
     std::vector<std::unique_ptr<tCoinInfo>>::iterator findOwnedCoin(const tCoinInfo *coin);

@@ -744,6 +744,37 @@ private:
     class ReportBinTab *m_reportBinTab = nullptr;
     // --- end of the report bin block
 
+    // --- New, clone, delete and undo of coins (main_form_coin_edits.cpp): the buttons below
+    // the coin grid
+public:
+    class QPushButton *NewCoinBtn = nullptr;
+    class QPushButton *CloneCoinBtn = nullptr;
+    class QPushButton *DeleteCoinBtn = nullptr;
+    class QPushButton *UndoCoinBtn = nullptr;
+    bool AskingCoin = true; // deleting coins asks first; the "don't ask" box ends it for the run
+    // New (Sender NewCoinBtn) or Clone (Sender CloneCoinBtn) of a coin of the selected series.
+    void NewCoinBtnClick(QObject *Sender);
+    // Removes the current row's coin and the marked ones.
+    void DeleteCoinBtnClick();
+    // Takes back the newest coin change.
+    void UndoCoinBtnClick();
+    // Undo is enabled exactly while the coin undo list holds records.
+    void updateCoinUndoButton();
+
+private:
+    void createCoinButtons(class QBoxLayout *row);
+    void applyCoinButtonTexts();
+    // The grid and its companions for a filled or an empty visible list: the grid or the
+    // no-coins panel, the Images tab, Delete and Clone, the status bar.
+    void showCoinListState(bool filled);
+    // The second lines of the series and those above it follow their entry counts.
+    void seriesCountsChanged(const SeriesNode *series);
+    // The enlarged notes layout left, as every coin operation starts.
+    void leaveEnlargedNotes();
+    // The focus back on the control an undone change came from.
+    void focusChangedField(QObject *ChangedField);
+    // --- end of the new, clone, delete and undo block
+
     // --- Tool windows (main_form_tools.cpp): each open at most once
 public:
     bool BullionInUse = false; // the bullion calculator is open

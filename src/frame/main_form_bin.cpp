@@ -179,8 +179,7 @@ void TMainForm::BitBtn9Click(tCoinInfo *coin)
         m_data.CurrCoinList.append(coin);
         m_coinModel->endListChange();
         row = int(m_data.CurrCoinList.size()) - 1;
-        CoinGrid->setVisible(true);
-        WarningPanelCoins->setVisible(false);
+        showCoinListState(true);
     }
     moveCoinGridRow(row);
     LastCoinGridRow = row;

@@ -429,6 +429,7 @@ bool TMainForm::storeCoin(tCoinInfo &shown, QObject *Sender, const QList<tCoinIn
     // The user fields are stored whatever control was left.
     const bool userStored = storeUserFields(shown, targets);
     const bool stored = !store.changed().isEmpty() || userStored;
+    updateCoinUndoButton();
 
     if (stored && followCoin && CoinGrid) {
         // The edited coin stays in sight: each count it now has ticks its view box, and it moves

@@ -86,6 +86,7 @@ void TMainForm::createCoinGrid()
     boxes->addSpacing(scaled(8));
     boxes->addWidget(View2Label);
     boxes->addStretch(1);
+    createCoinButtons(boxes);
     column->addLayout(boxes);
 
     // The coin thumbnails share this place: they show while the totals are hidden.
@@ -141,6 +142,7 @@ void TMainForm::applyCoinGridTexts()
     CoinGrid->setToolTip(Translate(QStringLiteral("Hints"), QStringLiteral("Coin Grid"),
                                    QStringLiteral("Click on the column headers to sort your coins")));
     View2Label->setText(hiddenItemsText(m_hiddenCoins, translatorOf(this)));
+    applyCoinButtonTexts();
     ShowNoCoinsMessage();
     m_coinModel->textsChanged();
 }
@@ -173,12 +175,8 @@ void TMainForm::SortCoins()
     m_coinModel->setPaperMoney(node && node->info.CoinShape == SeriesCodes::PaperMoneyShape);
     View2Label->setText(hiddenItemsText(m_hiddenCoins, translatorOf(this)));
 
-    ShowNoCoinsMessage();
     const bool empty = m_data.CurrCoinList.isEmpty();
-    CoinGrid->setVisible(!empty);
-    WarningPanelCoins->setVisible(empty);
-    setPageVisible(TabSheet7, !empty);
-    SetHelpPos();
+    showCoinListState(!empty);
 
     const int row = empty ? -1 : std::max(0, m_coinModel->rowOf(was));
     moveCoinGridRow(row);

@@ -275,6 +275,8 @@ void TMainForm::collectionReplaced()
     if (TreeView1)
         TreeView1->setUpdatesEnabled(true);
     m_replacingCollection = false;
+    // The coin undo list went with the collection it referred to.
+    updateCoinUndoButton();
 }
 
 void TMainForm::resetSeriesTree()
