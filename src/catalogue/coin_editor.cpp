@@ -3,6 +3,7 @@
 #include "collection/main_data.h"
 #include "collection/number_format.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -181,34 +182,34 @@ int dateMintIndexOf(const QList<tPriceInfo *> &items, const tCoinInfo &coin)
     return -1;
 }
 
-namespace {
-
-struct YearMintVariety {
-    qint32 year;
-    QString mint;
-    QString variety;
-    bool operator==(const YearMintVariety &) const = default;
-};
-
-size_t qHash(const YearMintVariety &key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.year, key.mint, key.variety);
-}
-
-} // namespace
-
 QList<bool> ownedDateMintItems(const QList<tPriceInfo *> &items, const QList<tCoinInfo *> &CurrCoinList)
 {
-    // One pass over the coins, so a long list stays cheap to mark.
-    QSet<YearMintVariety> owned;
-    for (const tCoinInfo *coin : CurrCoinList) {
-        if (coin->Have > 0)
-            owned.insert({coin->Year, coin->Mint, coin->Variety});
+    // One pass over the coins, each compared only with the items of its year, ending once every
+    // item is marked: a long list stays cheap to mark, and it is marked at every coin shown.
+    QList<bool> marks(items.size(), false);
+    QHash<qint32, QList<qsizetype>> itemsByYear;
+    QStringList varieties;
+    varieties.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        itemsByYear[items.at(i)->Year].append(i);
+        varieties.append(UnpackVariety(items.at(i)->Variety));
     }
-    QList<bool> marks;
-    marks.reserve(items.size());
-    for (const tPriceInfo *entry : items)
-        marks.append(owned.contains({entry->Year, entry->Mint, UnpackVariety(entry->Variety)}));
+    qsizetype unmarked = items.size();
+    for (const tCoinInfo *coin : CurrCoinList) {
+        if (unmarked == 0)
+            break;
+        if (coin->Have <= 0)
+            continue;
+        const auto year = itemsByYear.constFind(coin->Year);
+        if (year == itemsByYear.constEnd())
+            continue;
+        for (const qsizetype i : *year) {
+            if (!marks.at(i) && items.at(i)->Mint == coin->Mint && varieties.at(i) == coin->Variety) {
+                marks[i] = true;
+                --unmarked;
+            }
+        }
+    }
     return marks;
 }
 

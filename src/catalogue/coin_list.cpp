@@ -264,9 +264,14 @@ void SortFolderCoins(MainData &data, qint32 coinType, const CoinSortKeys &keys, 
         items.push_back(std::move(item));
     }
     // A stable sort that puts b before a exactly when a sorts after b gives the order that
-    // exchanging neighbours until none sorts after the next would give.
-    std::stable_sort(items.begin(), items.end(),
-                     [&keys](const SortItem &x, const SortItem &y) { return sortsAfter(keys, y, x); });
+    // exchanging neighbours until none sorts after the next would give. The series is mostly in
+    // order already (sorted before, a coin added, returned or edited since): the ordered run at
+    // the front is kept, the rest sorted and merged into it, which is the order a stable sort of
+    // the whole gives.
+    const auto comesBefore = [&keys](const SortItem &x, const SortItem &y) { return sortsAfter(keys, y, x); };
+    const auto ordered = std::is_sorted_until(items.begin(), items.end(), comesBefore);
+    std::stable_sort(ordered, items.end(), comesBefore);
+    std::inplace_merge(items.begin(), ordered, items.end(), comesBefore);
 
     data.CurrCoinList.clear();
     auto place = coins.begin();

@@ -469,6 +469,21 @@ private slots:
                      qPrintable(QStringLiteral("keys %1 %2 %3: %4, the rule gives %5")
                                     .arg(keys[0]).arg(keys[1]).arg(keys[2])
                                     .arg(namesOf(c.data.CurrCoinList), expected)));
+
+            // Sorted again after one coin changed: the ordered run before it is kept and the
+            // rest merged in, as the rule orders the whole.
+            tCoinInfo *changed = series.at(rng.bounded(series.size()));
+            changed->Year = 1900 + static_cast<int>(rng.bounded(3));
+            changed->Mint = text();
+            changed->Inventory = static_cast<int>(rng.bounded(4));
+            series.clear();
+            for (const auto &coin : c.data.CoinList) {
+                if (coin->CoinType == kSeries)
+                    series.append(coin.get());
+            }
+            const QString again = namesOf(bubbleSorted(series, keys, c.data.BinList.coins()));
+            SortFolderCoins(c.data, kSeries, keys, CoinViewBoxes{}, nullptr);
+            QCOMPARE(namesOf(c.data.CurrCoinList), again);
         }
     }
 
