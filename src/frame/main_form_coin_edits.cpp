@@ -246,6 +246,8 @@ void TMainForm::UndoCoinBtnClick()
         CoinGridClick();
         CoinGrid->viewport()->update();
     }
+    // A returned coin keeps its mark: the totals count it again.
+    ShowSelectionTotals();
     focusChangedField(undone->ChangedField);
     updateCoinUndoButton();
 }
