@@ -347,6 +347,7 @@ bool PriceEdits::deleteEntry(int column, const PriceUndoPlace &place, qint32 Row
     m_data.CurrPriceList.removeAt(column);
     if (m_data.UndoPriceEntry == entry)
         dropSnapshot();
+    m_data.forgetPriceEntries({entry}); // no longer loaded: nothing else may show it
     markPriceListChanged(m_data, *entry);
     m_data.pricesChanged();
     appendRecord(std::move(record));
@@ -398,9 +399,9 @@ PriceUndoOutcome PriceEdits::undoLast(qint32 shownCoinType)
         auto &list = m_data.PriceList;
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
             if (it->get() == entry) {
-                m_data.CurrPriceList.removeAll(entry);
                 if (m_data.UndoPriceEntry == entry)
                     dropSnapshot();
+                m_data.forgetPriceEntries({entry});
                 markPriceListChanged(m_data, *entry);
                 list.erase(std::next(it).base());
                 m_data.pricesChanged();

@@ -248,31 +248,35 @@ void MainData::dropPriceEntries(const std::function<bool(const tPriceInfo &)> &d
     }
     if (freed.isEmpty())
         return;
-    const auto isFreed = [&freed](const tPriceInfo *entry) { return entry && freed.contains(entry); };
+    forgetPriceEntries(freed);
+    // An edit or addition of a freed entry can no longer be undone.
+    std::erase_if(UndoPriceList, [&freed](const std::unique_ptr<tUndoPriceInfo> &undo) {
+        return undo->SourcePriceInfo && freed.contains(undo->SourcePriceInfo);
+    });
+    std::erase_if(PriceList, [&freed](const std::unique_ptr<tPriceInfo> &entry) { return freed.contains(entry.get()); });
+    pricesChanged();
+}
 
-    CurrPriceList.removeIf(isFreed);
+void MainData::forgetPriceEntries(const QSet<const tPriceInfo *> &entries)
+{
+    const auto isGone = [&entries](const tPriceInfo *entry) { return entry && entries.contains(entry); };
+    CurrPriceList.removeIf(isGone);
     for (auto *coins : {&CoinList, &FakeList}) {
         for (const auto &coin : *coins) {
-            if (isFreed(coin->PriceInfo))
+            if (isGone(coin->PriceInfo))
                 coin->PriceInfo = nullptr;
         }
     }
     for (const auto &undo : UndoCoinList) {
-        if (undo->ownedCoin && isFreed(undo->ownedCoin->PriceInfo))
+        if (undo->ownedCoin && isGone(undo->ownedCoin->PriceInfo))
             undo->ownedCoin->PriceInfo = nullptr;
     }
-    ReportList.removeIf([&isFreed](const ReportRecord &record) {
+    ReportList.removeIf([&isGone](const ReportRecord &record) {
         const auto *entry = std::get_if<tPriceInfo *>(&record);
-        return entry && isFreed(*entry);
+        return entry && isGone(*entry);
     });
-    // An edit or addition of a freed entry can no longer be undone.
-    std::erase_if(UndoPriceList, [&isFreed](const std::unique_ptr<tUndoPriceInfo> &undo) {
-        return isFreed(undo->SourcePriceInfo);
-    });
-    if (isFreed(UndoPriceEntry))
+    if (isGone(UndoPriceEntry))
         UndoPriceEntry = nullptr;
-    std::erase_if(PriceList, [&freed](const std::unique_ptr<tPriceInfo> &entry) { return freed.contains(entry.get()); });
-    pricesChanged();
 }
 
 QString PackVariety(const QString &InStr)

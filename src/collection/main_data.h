@@ -166,6 +166,10 @@ public:
     // Frees the entries of PriceList for which `drop` holds, after taking them out of every
     // list, coin and undo record that refers to them.
     void dropPriceEntries(const std::function<bool(const tPriceInfo &)> &drop);
+    // Takes the entries out of every list and coin that refers to them, without freeing them:
+    // CurrPriceList, the coins' entries, the report's records and the price editor's snapshot.
+    // Undo records are left to their owner.
+    void forgetPriceEntries(const QSet<const tPriceInfo *> &entries);
 
 private:
     std::vector<CollectionListener *> m_listeners;

@@ -400,6 +400,27 @@ private slots:
         QVERIFY(!s.edits.deleteEntry(-1, s.place(), 0));
     }
 
+    void removedEntriesLeaveEveryList()
+    {
+        Series s(3);
+        s.data.CoinList.push_back(std::make_unique<tCoinInfo>());
+        tCoinInfo &coin = *s.data.CoinList.front();
+        coin.PriceInfo = s.at(2);
+        s.data.ReportList = {ReportRecord(s.at(2)), ReportRecord(s.at(0))};
+        QVERIFY(s.edits.deleteEntry(2, s.place(), 0));
+        QCOMPARE(coin.PriceInfo, nullptr);
+        QCOMPARE(s.data.ReportList.size(), 1);
+        s.edits.undoLast(3001);
+        // An added entry is freed by its undo.
+        tPriceInfo *added = s.edits.addEntry(s.place(), 3, 0);
+        coin.PriceInfo = added;
+        s.data.ReportList.append(ReportRecord(added));
+        s.edits.undoLast(3001);
+        QCOMPARE(coin.PriceInfo, nullptr);
+        QCOMPARE(s.data.ReportList.size(), 1);
+        QCOMPARE(s.data.CurrPriceList.size(), 3);
+    }
+
     void editsPassedWithEnterAndScroll()
     {
         Series s(3);
