@@ -364,8 +364,5 @@ bool TMainForm::isMoneyUserField(QObject *control) const
 
 void TMainForm::restoreNotesEditor(QWidget *)
 {
-    if (NoteMaxed) {
-        NoteMaxed = false;
-        NoteMaxedBtnClick(false);
-    }
+    leaveEnlargedNotes();
 }
