@@ -2,6 +2,7 @@
 
 #include "catalogue/coin_editor.h"
 #include "catalogue/coin_valuation.h"
+#include "catalogue/report_bin.h"
 #include "catalogue/user_fields.h"
 #include "collection/day_number.h"
 #include "collection/main_data.h"
@@ -94,7 +95,7 @@ tCoinInfo *addNewCoin(MainData &data, std::unique_ptr<tCoinInfo> coin, tCoinInfo
     data.TrimCoinUndo();
 
     if (Autobin)
-        data.BinList.append(added);
+        PutCoinsInBin(data, {added});
     addToEntryCount(added->Folder, 1);
     data.DataModified = true;
     return added;
@@ -129,7 +130,7 @@ void RemoveCoin(MainData &data, const QList<tCoinInfo *> &coins, QObject *Delete
         return;
 
     const auto isRemoved = [&removed](const tCoinInfo *coin) { return removed.contains(coin); };
-    data.BinList.removeIf(isRemoved);
+    TakeCoinsOutOfBin(data, removed);
     data.CurrCoinList.removeIf(isRemoved);
     removeCoinRecords(data.ReportList, removed);
 
@@ -206,7 +207,7 @@ std::optional<CoinUndoResult> applyCoinUndo(MainData &data, bool ReuseItems)
         if (owned == data.CoinList.end())
             break; // not in the collection: nothing to take away
         const QSet<const tCoinInfo *> gone{coin};
-        data.BinList.remove(coin);
+        TakeCoinsOutOfBin(data, gone);
         data.CurrCoinList.removeAll(coin);
         removeCoinRecords(data.ReportList, gone);
         // Newer records of the coin were taken back before this one; none may outlive it.

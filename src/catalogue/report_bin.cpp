@@ -56,8 +56,12 @@ void TakeCoinsOutOfBin(MainData &data, const QList<tCoinInfo *> &coins)
         data.BinList.remove(coins.first());
         return;
     }
-    const QSet<const tCoinInfo *> leaving(coins.cbegin(), coins.cend());
-    data.BinList.removeIf([&leaving](const tCoinInfo *coin) { return leaving.contains(coin); });
+    TakeCoinsOutOfBin(data, QSet<const tCoinInfo *>(coins.cbegin(), coins.cend()));
+}
+
+void TakeCoinsOutOfBin(MainData &data, const QSet<const tCoinInfo *> &coins)
+{
+    data.BinList.removeIf([&coins](const tCoinInfo *coin) { return coins.contains(coin); });
 }
 
 void EmptyBin(MainData &data)

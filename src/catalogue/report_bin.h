@@ -8,6 +8,7 @@
 #include "catalogue/coin_list.h" // Translator
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -34,6 +35,7 @@ void BinSymbolClick(MainData &data, const QList<tCoinInfo *> &visible, tCoinInfo
 qsizetype PutCoinsInBin(MainData &data, const QList<tCoinInfo *> &coins);
 // Coins about to leave the collection: out of the bin, before they are freed.
 void TakeCoinsOutOfBin(MainData &data, const QList<tCoinInfo *> &coins);
+void TakeCoinsOutOfBin(MainData &data, const QSet<const tCoinInfo *> &coins);
 
 void EmptyBin(MainData &data);
 // Rows first to last of the bin taken out (the bin grid's selection), from the bottom up.

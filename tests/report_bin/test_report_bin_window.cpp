@@ -9,6 +9,7 @@
 #include "catalogue/ui/coin_grid_view.h"
 #include "catalogue/ui/coin_list_model.h"
 #include "catalogue/ui/report_bin_tab.h"
+#include "frame/epic_message_seam.h"
 #include "frame/main_form.h"
 #include "output/ui/reports_page.h"
 #include "test_window.h"
@@ -190,6 +191,8 @@ private slots:
         QCOMPARE(form().currentCoin(), coin("b1"));
         QCOMPARE(grid()->currentIndex().row(), int(form().data().CurrCoinList.size()) - 1);
         QVERIFY(grid()->isVisible());
+        QVERIFY(form().DeleteCoinBtn->isEnabled());
+        QVERIFY(form().CloneCoinBtn->isEnabled());
         QCOMPARE(form().SoldCheck->isChecked(), false);
 
         // Back in the bin, the other coin; its picture file is missing: the empty panel.
@@ -200,6 +203,40 @@ private slots:
         QTest::mouseClick(tab()->BitBtn7, Qt::LeftButton);
         QCOMPARE(shown(), QStringLiteral("18 [0] Coins in Bin: 0"));
         QVERIFY(!binTabShown());
+    }
+
+    // Deleted coins leave the bin before they are freed, and the display follows; an undone
+    // delete does not bring a coin back into the bin.
+    void deletedCoinsLeaveTheBin()
+    {
+        PutCoinsInBin(form().data(), {coin("c2"), coin("c3"), coin("c5")});
+        form().updateBinDisplay();
+        form().PageControl1->setCurrentWidget(form().ReportsSheet);
+        reports()->PageControl3->setCurrentWidget(reports()->TabSheet12);
+        form().PageControl1->setCurrentWidget(form().CoinsSheet);
+        coin("c5")->selected = true;
+        makeCurrent(coin("c3"));
+        {
+            EpicMessageScript script;
+            script.answer(EpicButton1);
+            form().DeleteCoinBtnClick();
+        }
+        QCOMPARE(bin(), QStringLiteral("c2"));
+        QCOMPARE(shown(), QStringLiteral("17 [1] Coins in Bin: 1"));
+        QCOMPARE(tab()->binModel->rowCount(), 1);
+        form().UndoCoinBtnClick();
+        form().UndoCoinBtnClick();
+        QCOMPARE(bin(), QStringLiteral("c2"));
+
+        makeCurrent(coin("c2"));
+        {
+            EpicMessageScript script;
+            script.answer(EpicButton1);
+            form().DeleteCoinBtnClick();
+        }
+        QCOMPARE(shown(), QStringLiteral("18 [0] Coins in Bin: 0"));
+        QVERIFY(!binTabShown());
+        QCOMPARE(reports()->PageControl3->currentWidget(), reports()->TabSheet10);
     }
 };
 
