@@ -189,8 +189,8 @@ private slots:
     {
         QFETCH(QStringList, entries);
         MainData data;
-        for (const QString &spec : entries)
-            addEntry(data, 1001, 1950, spec.section('/', 0, 0), {}, spec.section('/', 1))->UniqueType = true;
+        for (const QString &mintAndModifier : entries)
+            addEntry(data, 1001, 1950, mintAndModifier.section('/', 0, 0), {}, mintAndModifier.section('/', 1))->UniqueType = true;
         ResortPrices(data, 1001);
         QTEST(orderAndMarks(data), "once");
         ResortPrices(data, 1001);
