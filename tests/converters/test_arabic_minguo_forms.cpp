@@ -2,6 +2,7 @@
 // commands.
 #include "collection/main_data.h"
 #include "frame/main_form.h"
+#include "converter_window_fixture.h"
 #include "test_window.h"
 #include "tools/converters_glyphs.h"
 #include "tools/minguo_converter.h"
@@ -78,31 +79,15 @@ tCharnums keys(std::initializer_list<int> filled)
 
 Q_DECLARE_METATYPE(tCharnums)
 
-class TestArabicMinguoForms : public QObject
+class TestArabicMinguoForms : public ConverterWindowFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    void init()
-    {
-        m_program = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_program->isValid());
-        m_main = openTestWindow(*m_program, [](MainData &data) {
-            data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-        });
-        m_main->data().CurrYear = 2024;
-        m_main->data().CurrPriceList.clear();
-        m_main->show();
-    }
-
-    void cleanup()
-    {
-        m_main.reset();
-        m_program.reset();
-        m_prices.clear();
-    }
+    void init() { QVERIFY(openMainWindow()); }
+    void cleanup() { closeMainWindow(); }
 
     void minguoOpensOnceThroughItsAction()
     {
@@ -426,18 +411,6 @@ private:
         emit form.ArabMode->activated(era);
     }
 
-    void seriesYears(const QList<int> &years)
-    {
-        m_prices.clear();
-        m_main->data().CurrPriceList.clear();
-        for (int year : years) {
-            auto entry = std::make_unique<tPriceInfo>();
-            entry->Year = year;
-            m_main->data().CurrPriceList.append(entry.get());
-            m_prices.push_back(std::move(entry));
-        }
-    }
-
     static QImage drawnCell(TArabicForm &form, int row, int column)
     {
         QTableView *grid = form.DrawGrid1;
@@ -466,10 +439,6 @@ private:
         m_main->MA_TaiwanExecute();
         return m_main->taiwanForm();
     }
-
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_main;
-    std::vector<std::unique_ptr<tPriceInfo>> m_prices;
 };
 
 QTEST_MAIN(TestArabicMinguoForms)

@@ -5,6 +5,7 @@
 #include "frame/main_form.h"
 #include "platform/widgets/tool_window.h"
 #include "platform/widgets/window_placement.h"
+#include "converter_window_fixture.h"
 #include "test_window.h"
 #include "tools/ui/converter_arabic_form.h"
 #include "tools/ui/converter_dates_grid.h"
@@ -47,31 +48,15 @@ QImage rgb(const QImage &image)
 
 } // namespace
 
-class TestConverterForms : public QObject
+class TestConverterForms : public ConverterWindowFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    void init()
-    {
-        m_program = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_program->isValid());
-        m_main = openTestWindow(*m_program, [](MainData &data) {
-            data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-        });
-        m_main->data().CurrYear = 2024;
-        m_main->data().CurrPriceList.clear();
-        m_main->show();
-    }
-
-    void cleanup()
-    {
-        m_main.reset();
-        m_program.reset();
-        m_prices.clear();
-    }
+    void init() { QVERIFY(openMainWindow()); }
+    void cleanup() { closeMainWindow(); }
 
     // One window per command; the flag follows it; OK closes it.
     void opensOnceThroughItsAction_data()
@@ -420,18 +405,6 @@ private:
         return m_main->NepalInUse;
     }
 
-    void seriesYears(const QList<int> &years)
-    {
-        m_prices.clear();
-        m_main->data().CurrPriceList.clear();
-        for (int year : years) {
-            auto entry = std::make_unique<tPriceInfo>();
-            entry->Year = year;
-            m_main->data().CurrPriceList.append(entry.get());
-            m_prices.push_back(std::move(entry));
-        }
-    }
-
     // The first dates row's picture column as the delegate paints it.
     static QImage drawnCell(TKeypadConverterForm &form)
     {
@@ -466,10 +439,6 @@ private:
         }
         return columns;
     }
-
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_main;
-    std::vector<std::unique_ptr<tPriceInfo>> m_prices;
 };
 
 QTEST_MAIN(TestConverterForms)

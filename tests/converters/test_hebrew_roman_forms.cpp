@@ -3,6 +3,7 @@
 // and both dates pages.
 #include "collection/main_data.h"
 #include "frame/main_form.h"
+#include "converter_window_fixture.h"
 #include "test_window.h"
 #include "tools/converters_glyphs.h"
 #include "tools/ui/converter_glyph_pictures.h"
@@ -52,31 +53,15 @@ bool blank(const QImage &image)
 
 } // namespace
 
-class TestHebrewRomanForms : public QObject
+class TestHebrewRomanForms : public ConverterWindowFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    void init()
-    {
-        m_program = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_program->isValid());
-        m_main = openTestWindow(*m_program, [](MainData &data) {
-            data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-        });
-        m_main->data().CurrYear = 2024;
-        m_main->data().CurrPriceList.clear();
-        m_main->show();
-    }
-
-    void cleanup()
-    {
-        m_main.reset();
-        m_program.reset();
-        m_prices.clear();
-    }
+    void init() { QVERIFY(openMainWindow()); }
+    void cleanup() { closeMainWindow(); }
 
     // One window per command, its flag up while it is open; OK closes it.
     void opensOnceThroughItsAction_data()
@@ -389,18 +374,6 @@ private:
         return m_main->romanForm();
     }
 
-    void seriesYears(const QList<int> &years)
-    {
-        m_prices.clear();
-        m_main->data().CurrPriceList.clear();
-        for (int year : years) {
-            auto entry = std::make_unique<tPriceInfo>();
-            entry->Year = year;
-            m_main->data().CurrPriceList.append(entry.get());
-            m_prices.push_back(std::move(entry));
-        }
-    }
-
     // A dates row's picture column as the delegate paints it.
     static QImage drawnCell(QTableView &grid, int row)
     {
@@ -415,10 +388,6 @@ private:
         grid.itemDelegate()->paint(&painter, option, grid.model()->index(row, 0));
         return cell;
     }
-
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_main;
-    std::vector<std::unique_ptr<tPriceInfo>> m_prices;
 };
 
 QTEST_MAIN(TestHebrewRomanForms)

@@ -3,6 +3,7 @@
 #include "collection/main_data.h"
 #include "collection/records.h"
 #include "frame/main_form.h"
+#include "converter_window_fixture.h"
 #include "test_window.h"
 #include "tools/converters_glyphs.h"
 #include "tools/ui/converter_glyph_pictures.h"
@@ -55,31 +56,15 @@ void compareSquares(const QImage &picture, int left, int side, const QList<int> 
 
 } // namespace
 
-class TestJapaneseForm : public QObject
+class TestJapaneseForm : public ConverterWindowFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    void init()
-    {
-        m_program = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_program->isValid());
-        m_main = openTestWindow(*m_program, [](MainData &data) {
-            data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-        });
-        m_main->data().CurrYear = 2024;
-        m_main->data().CurrPriceList.clear();
-        m_main->show();
-    }
-
-    void cleanup()
-    {
-        m_main.reset();
-        m_program.reset();
-        m_prices.clear();
-    }
+    void init() { QVERIFY(openMainWindow()); }
+    void cleanup() { closeMainWindow(); }
 
     // Every glyph drawn inside its cell; glyphs differ exactly where their characters do.
     void glyphsAndPictures()
@@ -328,22 +313,6 @@ private:
         painter.end();
         QCOMPARE(form.periodPicture(), stretched);
     }
-
-    void seriesYears(const QList<int> &years)
-    {
-        m_prices.clear();
-        m_main->data().CurrPriceList.clear();
-        for (int year : years) {
-            auto entry = std::make_unique<tPriceInfo>();
-            entry->Year = year;
-            m_main->data().CurrPriceList.append(entry.get());
-            m_prices.push_back(std::move(entry));
-        }
-    }
-
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_main;
-    std::vector<std::unique_ptr<tPriceInfo>> m_prices;
 };
 
 QTEST_MAIN(TestJapaneseForm)
