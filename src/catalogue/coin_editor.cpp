@@ -261,6 +261,7 @@ qint32 largestItemNumber(const MainData &data)
 
 const std::array<StorageDefault, 9> &StorageDefaults()
 {
+    // Language keys "Storage": text 1 of each row below
     static const std::array<StorageDefault, 9> places{{
         {"Store A", "Delivery Pending"},
         {"Store B", "2x2 holder"},

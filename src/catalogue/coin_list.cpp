@@ -17,6 +17,8 @@ struct ColumnTitles {
     const char *note;
 };
 
+// Language keys "Grid": text 1 of each row below
+// Language keys "Grid": text 2 of each row below
 constexpr std::array<ColumnTitles, CoinColumn::Count> kTitles{{
     {"Image", "Image"},
     {"Bin", "Bin"},

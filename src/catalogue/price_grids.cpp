@@ -40,6 +40,7 @@ QString measureText(float value)
 
 const std::array<QString, kPriceGridTitleCount> &PriceGridTitles()
 {
+    // Language keys "Grid": every text below
     static const std::array<QString, kPriceGridTitleCount> titles{
         QStringLiteral("Year"),    QStringLiteral("Mint"),    QStringLiteral("Variety"), QStringLiteral("GM"),
         QStringLiteral("Mintage"), QStringLiteral("Proofs"),  QStringLiteral("Metal"),   QStringLiteral("Content"),

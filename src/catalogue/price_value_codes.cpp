@@ -13,6 +13,7 @@ const std::array<QString, kPriceValueCodeCount> &PriceValueCodes()
     return words;
 }
 
+// Language keys "Fixed": "Fixed1".."Fixed18"
 QString priceValueCodeKey(int code)
 {
     return QStringLiteral("Fixed%1").arg(code);

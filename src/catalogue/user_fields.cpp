@@ -16,6 +16,7 @@ const char kCoinFactsSite[] = "https://www.pcgscoinfacts.com/";
 
 namespace {
 
+// Language keys "UDF": text 1 of each row below
 constexpr std::array<UserFieldTypeInfo, UserFieldType::Count> kTypes{{
     {"FieldName1", "Text box", EditsLength, "Text box: A box for entering one line of text", ""},
     {"FieldName2", "History drop-down", EditsLength | OffersTop10,

@@ -70,9 +70,9 @@ void TMainForm::createBinSymbol()
 void TMainForm::applyBinSymbolTexts()
 {
     BinSymbolPanel *symbol = binSymbol();
-    const QString form = QStringLiteral("Form");
-    symbol->Label38->setText(Translate(form, QStringLiteral("Bin line 1"), QStringLiteral("Report")) + QLatin1Char('\n')
-                             + Translate(form, QStringLiteral("Bin line 2"), QStringLiteral("Bin")));
+    symbol->Label38->setText(Translate(QStringLiteral("Form"), QStringLiteral("Bin line 1"), QStringLiteral("Report"))
+                             + QLatin1Char('\n')
+                             + Translate(QStringLiteral("Form"), QStringLiteral("Bin line 2"), QStringLiteral("Bin")));
     const QString hint = Translate(QStringLiteral("Hints"), QStringLiteral("Bin"), QStringLiteral("Select this coin for reports"));
     for (QLabel *label : {symbol->Image4, symbol->BinLabel, symbol->Label38}) {
         label->setToolTip(hint);

@@ -12,6 +12,9 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+// The window's translator looks these up in section "Form".
+// Language keys "Form": "Spell title", "Spell unknown", "Spell change to", "Spell suggestions"
+// Language keys "Form": "Spell change", "Spell ignore", "Spell ignore all", "Spell close"
 SpellCheckDialog::SpellCheckDialog(QTextEdit *field, SpellChecker &checker,
                                    const std::function<QString(const QString &, const QString &)> &translate,
                                    QWidget *parent)

@@ -4,6 +4,7 @@
 
 const std::array<GraphSliderInfo, 9> &GraphSliders()
 {
+    // Language keys: section text 2, key text 3 of each row below
     static constexpr std::array<GraphSliderInfo, 9> sliders{{
         {"TrackBar3d", "Graphs", "Lable1", "3D Effect", 1, 100, 11},
         {"RzTrackBar1", "Graphs", "Lable2", "X-Rotation", 10, 170, 2},

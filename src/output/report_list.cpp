@@ -19,7 +19,7 @@ struct GraphText {
     const char *name;
     const char *info;
 };
-// Section "Graphs", keys "Name0".."Name6" and "Info0".."Info6".
+// Language keys "Graphs": "Name0".."Name6", "Info0".."Info6"
 constexpr std::array<GraphText, kGraphCount> kGraphTexts{{
     {"Circulation coinage by grade",
      "This graph depicts the number coins of each circulation grade that are included in the selected series, and "

@@ -266,6 +266,7 @@ QList<StatisticsLabel> statisticsLabels(const TCalculateThread &run, const MainD
         const char *key, *title, *varieties, *percentage, *dupeCoins, *dupeVarieties;
         qint32 total, covered, dupeTypes, dupes;
     };
+    // Language keys "Stats": text 1 of each row below
     const CountBlock blocks[] = {
         {"Have", "Label11", "Label22", "Label43", "Label14", "Label15", run.fTotalHave, run.fVarietiesHave,
          run.FDupetypesHave, run.fDupesHave},

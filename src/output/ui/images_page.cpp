@@ -63,7 +63,8 @@ protected:
 struct EffectRow {
     const char *text;
 };
-// The list's texts, section "Effects", in the order of ImagesPage::Effect.
+// The list's texts, in the order of ImagesPage::Effect.
+// Language keys "Effects": text 1 of each row below
 constexpr EffectRow kEffects[] = {
     {"Rotate left"}, {"Rotate right"}, {"Flip Horizontally"}, {"Flip Vertically"}, {"Brighten"},
     {"Darken"}, {"More contrast"}, {"Less contrast"}, {"Sharpen"}, {"Smooth"},
