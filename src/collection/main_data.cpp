@@ -129,10 +129,17 @@ void MainData::clearCollectionReferences()
     FakeList.clear();
     FakePriceList.clear();
     FavoriteList.clear();
+    for (SeriesNode **special : specialSeriesReferences())
+        *special = nullptr;
     // Undo records point at live coins and series of the collection that is gone.
     UndoCoinList.clear();
     UndoPriceList.clear();
     UndoPriceEntry = nullptr;
+}
+
+std::array<SeriesNode **, 6> MainData::specialSeriesReferences()
+{
+    return {&QuarterNode, &DollarNode, &ATBNode, &ATBFiveOzNode, &QuarterFDCNode, &DollarFDCNode};
 }
 
 void MainData::resetGradeTitles()

@@ -5,6 +5,7 @@
 #include "collection/price_index.h"
 #include "collection/records.h"
 #include "collection/report_bin_list.h"
+#include "collection/series_numbers.h"
 #include "collection/series_tree.h"
 
 #include <QSet>
@@ -68,6 +69,14 @@ public:
     std::vector<std::unique_ptr<tCoinInfo>> FakeList;       // placeholder and merged coins
     std::vector<std::unique_ptr<tPriceInfo>> FakePriceList; // combined price entries
     QList<SeriesNode *> FavoriteList;
+    // The special series the jumps and pictures of the Display menu go to; nullptr when the
+    // tree has none. Found after each load and cleared when their series is deleted.
+    SeriesNode *QuarterNode = nullptr;     // 345
+    SeriesNode *DollarNode = nullptr;      // 356
+    SeriesNode *ATBNode = nullptr;         // 375
+    SeriesNode *ATBFiveOzNode = nullptr;   // 377
+    SeriesNode *QuarterFDCNode = nullptr;  // 379
+    SeriesNode *DollarFDCNode = nullptr;   // 380
     std::vector<tColOrderInfo> ColOrderList;
     std::vector<std::unique_ptr<tUDFfield>> UDFlist;
     std::vector<std::unique_ptr<tCountryInfo>> CountryList;
@@ -103,6 +112,9 @@ public:
     qint32 MaxInventory = 0;
     qint32 CurrYear = 0;
 
+    // Draws the numbers of the series the user makes; seeded at start-up.
+    SeriesNumberGenerator SeriesNumbers;
+
     // Options the core needs (read from the settings at start-up).
     bool Alternate = true; // alternate series pictures in the tree
 
@@ -130,6 +142,9 @@ public:
     // Drops every reference into the collection held by a referring list. Run right after the
     // collection was emptied or replaced, so nothing points at a freed coin or series.
     void clearCollectionReferences();
+
+    // The six special-series references, for walking or clearing them together.
+    std::array<SeriesNode **, 6> specialSeriesReferences();
 
     // Scale 0 of both kinds the built-in titles, the user scales empty.
     void resetGradeTitles();

@@ -45,6 +45,25 @@ std::unique_ptr<SeriesNode> SeriesNode::takeChild(int row)
     return node;
 }
 
+bool SeriesNode::reorderChildren(const std::vector<int> &order)
+{
+    if (order.size() != m_children.size())
+        return false;
+    std::vector<bool> seen(order.size());
+    for (int row : order) {
+        if (row < 0 || std::size_t(row) >= order.size() || seen[std::size_t(row)])
+            return false;
+        seen[std::size_t(row)] = true;
+    }
+    std::vector<std::unique_ptr<SeriesNode>> reordered;
+    reordered.reserve(order.size());
+    for (int row : order)
+        reordered.push_back(std::move(m_children[std::size_t(row)]));
+    m_children = std::move(reordered);
+    renumberFrom(0);
+    return true;
+}
+
 bool SeriesNode::isAncestorOf(const SeriesNode *other) const
 {
     for (const SeriesNode *p = other; p; p = p->m_parent) {

@@ -32,6 +32,9 @@ public:
     SeriesNode *appendChild(std::unique_ptr<SeriesNode> node);
     SeriesNode *insertChild(int row, std::unique_ptr<SeriesNode> node);
     std::unique_ptr<SeriesNode> takeChild(int row);
+    // Puts the children in a new order: `order` lists their old rows, the new first one first.
+    // Ignored unless it names every row once.
+    bool reorderChildren(const std::vector<int> &order);
 
     // True when `other` is this node or lies below it.
     bool isAncestorOf(const SeriesNode *other) const;

@@ -458,6 +458,40 @@ private:
     SeriesTreeModel *m_seriesModel = nullptr;
     // --- end of the series tree block
 
+    // --- Series operations (main_form_series_operations.cpp, main_form_country_menus.cpp):
+    // the series-properties dialog, delete, empty, sort, and the "Add countries" menu
+public:
+    class TNewFolder_Form *newFolderForm() const { return m_newFolderForm; }
+    // Add a new series (Sender AddSubNode) or edit the properties of DragNode.
+    void ActionPropertiesExecute(QObject *Sender);
+    // Delete DragNode with everything below it, or empty it (Sender EmptyNode).
+    void DeleteNodeExecute(QObject *Sender);
+    // Sort the selected series' sub-series by name, or by date (Sender MASortByDate).
+    void MASortExecute(QObject *Sender);
+    // The favourites menu follows FavoriteList (filled in by the favourites).
+    void SetupFavorites();
+    // The "Add countries" menu from the country list, once the language is set at start-up.
+    void SetupCountryMenu();
+    // Hides an empty country submenu; the grid shows the others' items in columns.
+    void ArrangeCountryMenus(QMenu *submenu, class CountryMenuGrid *grid);
+    // Adds the series of a structure set (a country number, 9999 every coin set, 9998 every
+    // bank-note set) after the question; `caption` is the menu item's.
+    void Addentireworld1Click(qint32 tag, const QString &caption);
+    // After a load: offers the series the structure files hold beyond the collection's.
+    void OfferNewCoinTypes();
+    QList<class CountryMenuGrid *> countryGrids() const { return m_countryGrids; }
+
+private:
+    void createNewFolderForm();
+    void connectSeriesOperations();
+    // The "View coin size" button follows the selected series (filled in by the size view).
+    void updateViewSizeButton();
+    class TNewFolder_Form *m_newFolderForm = nullptr;
+    QList<class CountryMenuGrid *> m_countryGrids;
+    // Merges a structure set into the tree, the views following.
+    struct StructureMergeResult addStructureSet(qint32 set);
+    // --- end of the series operations block
+
     // --- eBooks page (main_form_ebooks.cpp)
 public:
     class EbooksPage *ebooksPage() const { return m_ebooksPage; }

@@ -49,6 +49,11 @@ public:
     void captionChanged() override { m_form.SetMainCaption(); }
     void recordLastFile() override { m_form.RecordLastFile(); }
     void placeStatusBar() override { m_form.SetHelpPos(); }
+    void offerNewCoinTypes() override
+    {
+        if (m_form.settings().AutoAdd)
+            m_form.OfferNewCoinTypes();
+    }
     void userFieldsChanged() override { m_form.CreateUDFobjects(); }
     void collectionLoaded() override
     {

@@ -213,6 +213,7 @@ void TMainForm::createSeriesTreeMenu()
     SelectReverseImage = item(mRightMenu, "SelectReverseImage");
     disableUnbuiltCommands(mRightMenu);
     connect(MA_SetupEbook, &QAction::triggered, this, &TMainForm::MA_SetupEbookExecute);
+    connectSeriesOperations();
     connect(mRightMenu, &QMenu::aboutToShow, this, &TMainForm::mRightMenuPopup);
 }
 

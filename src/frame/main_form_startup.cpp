@@ -79,6 +79,7 @@ void TMainForm::FormCreate()
     m_data.PricesModifiedArray.fill(false);
     SetHelpPos();
     BuildReportBox();
+    createNewFolderForm();
 
     Timer1->start();
 }
@@ -95,6 +96,7 @@ void TMainForm::Timer1Timer()
     });
 
     SetLanguage(m_settings.Currentlanguage);
+    SetupCountryMenu();
     if (m_splash) {
         m_splash->close();
         m_splash->deleteLater();

@@ -8,12 +8,10 @@ const QStringList &unbuiltCommands()
 {
     static const QStringList names{
         // The series tree's pop-up menu.
-        QStringLiteral("ActionProperties"), QStringLiteral("AddSubNode"), QStringLiteral("SortSubseries1"),
-        QStringLiteral("MASort"), QStringLiteral("MASortByDate"),
-        QStringLiteral("DeleteNode"), QStringLiteral("EmptyNode"), QStringLiteral("CopyNode"),
-        QStringLiteral("PasteNode"), QStringLiteral("SelectObverseImage"), QStringLiteral("SelectReverseImage"),
+        QStringLiteral("CopyNode"), QStringLiteral("PasteNode"), QStringLiteral("SelectObverseImage"),
+        QStringLiteral("SelectReverseImage"),
         // File menu.
-        QStringLiteral("AddCountries1"), QStringLiteral("MA_UserGrades"),
+        QStringLiteral("MA_UserGrades"),
         // Display menu: the special series' pictures.
         QStringLiteral("StateQuarterImage1"), QStringLiteral("ATBquarterImage1"),
         QStringLiteral("PresidentialDollarImage1"),

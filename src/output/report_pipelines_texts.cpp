@@ -1,24 +1,13 @@
 #include "output/report_pipelines_texts.h"
 
 #include "catalogue/price_value_codes.h"
+#include "catalogue/series_properties.h"
 #include "collection/main_data.h"
 #include "collection/number_format.h"
 #include "collection/series_tree.h"
 
 #include <array>
 #include <cmath>
-
-namespace {
-
-// The series-properties dialog's face values; the reports print the same words.
-constexpr std::array<const char *, 20> kFaceValueItems{
-    "Not applicable",      "Half cent",     "One cent",        "Two cents",
-    "Three cents",         "Five cents",    "Ten cents",       "Twenty cents",
-    "Twenty five cents",   "Fifty cents",   "One dollar",      "Two & one half dollars",
-    "Three dollars",       "Four dollars",  "Five dollars",    "Ten Dollars",
-    "Twenty dollars",      "Twenty five dollars", "Fifty dollars", "One hundred dollars"};
-
-} // namespace
 
 QString valueWord(const Translator &translate, int code)
 {
@@ -43,9 +32,10 @@ QString metalName(int metal)
 
 QString faceValueItemText(int code)
 {
-    if (code < 1 || code > 19)
+    // The series-properties dialog's words.
+    if (code < 1 || code >= FaceValueItems().size())
         return {};
-    return QString::fromLatin1(kFaceValueItems[static_cast<std::size_t>(code)]);
+    return FaceValueItems().at(code);
 }
 
 QString yearMintText(qint32 year, const QString &mint)

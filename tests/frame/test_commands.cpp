@@ -73,17 +73,14 @@ void fillCollection(MainData &data)
 
 // Greyed until their behaviour is built.
 const QStringList kGreyed{
-    QStringLiteral("ATBquarterImage1"), QStringLiteral("ActionProperties"), QStringLiteral("AddCountries1"),
-    QStringLiteral("AddSubNode"), QStringLiteral("CopyNode"), QStringLiteral("DeleteNode"),
-    QStringLiteral("EmptyNode"), QStringLiteral("Font1"), QStringLiteral("MASort"),
-    QStringLiteral("MASortByDate"),
+    QStringLiteral("ATBquarterImage1"), QStringLiteral("CopyNode"), QStringLiteral("Font1"),
     QStringLiteral("MA_FilterSearch"), QStringLiteral("MA_FindCoin"),
     QStringLiteral("MA_FindText"), QStringLiteral("MA_FindTracked"),
     QStringLiteral("MA_TrackAll"), QStringLiteral("MA_TrackToBin"), QStringLiteral("MA_TrackToClip"),
     QStringLiteral("MA_UntrackAll"), QStringLiteral("MA_UserGrades"),
     QStringLiteral("MenuFavoritesLabel"), QStringLiteral("PasteNode"),
     QStringLiteral("PresidentialDollarImage1"), QStringLiteral("SearchText"), QStringLiteral("SelectObverseImage"),
-    QStringLiteral("SelectReverseImage"), QStringLiteral("SortSubseries1"), QStringLiteral("StateQuarterImage1"),
+    QStringLiteral("SelectReverseImage"), QStringLiteral("StateQuarterImage1"),
 };
 
 } // namespace
@@ -111,6 +108,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
 
+        form->SetupCountryMenu(); // the start-up builds it once the language is set
         form->mFileMenuPopup();
         form->mDisplayMenuPopup();
         SeriesNode *quarters = form->data().Tree.firstNode()->child(0);

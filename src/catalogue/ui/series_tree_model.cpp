@@ -163,3 +163,59 @@ bool SeriesTreeModel::moveSeries(SeriesNode *dragged, SeriesNode *target, DropPl
         nodeChanged(p);
     return true;
 }
+
+SeriesNode *SeriesTreeModel::addSeries(SeriesNode *parent, const QString &text)
+{
+    const int row = parent ? parent->childCount() : m_data.Tree.topLevelCount();
+    beginInsertRows(indexOf(parent), row, row);
+    SeriesNode *made = m_data.Tree.addNode(parent, text);
+    endInsertRows();
+    if (parent)
+        nodeChanged(parent);
+    return made;
+}
+
+void SeriesTreeModel::removeSeries(SeriesNode *node)
+{
+    if (!node)
+        return;
+    SeriesNode *parent = node->parent();
+    beginRemoveRows(indexOf(parent), node->row(), node->row());
+    m_data.Tree.deleteNode(node);
+    endRemoveRows();
+}
+
+bool SeriesTreeModel::reorderChildren(SeriesNode *parent, const std::vector<int> &order)
+{
+    if (!parent || order.size() != std::size_t(parent->childCount()))
+        return false;
+    const QModelIndex owner = indexOf(parent);
+    emit layoutAboutToBeChanged({QPersistentModelIndex(owner)}, QAbstractItemModel::VerticalSortHint);
+    // Persistent indexes below the moved rows keep their rows; only the moved rows change.
+    const QModelIndexList persistent = persistentIndexList();
+    QList<QPair<QModelIndex, SeriesNode *>> moved;
+    for (const QModelIndex &index : persistent) {
+        if (index.isValid() && nodeAt(index)->parent() == parent)
+            moved.append({index, nodeAt(index)});
+    }
+    const bool done = parent->reorderChildren(order);
+    for (const auto &[index, node] : moved)
+        changePersistentIndex(index, indexOf(node));
+    emit layoutChanged({QPersistentModelIndex(owner)}, QAbstractItemModel::VerticalSortHint);
+    return done;
+}
+
+void SeriesTreeModel::changeTree(const std::function<void()> &change)
+{
+    emit layoutAboutToBeChanged();
+    const QModelIndexList persistent = persistentIndexList();
+    QList<SeriesNode *> nodes;
+    nodes.reserve(persistent.size());
+    for (const QModelIndex &index : persistent)
+        nodes.append(nodeAt(index));
+    change();
+    for (qsizetype i = 0; i < persistent.size(); ++i)
+        changePersistentIndex(persistent.at(i), indexOf(nodes.at(i)));
+    m_prices.rebuild(m_data.PriceList);
+    emit layoutChanged();
+}

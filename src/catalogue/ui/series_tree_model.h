@@ -7,6 +7,8 @@
 
 #include <QAbstractItemModel>
 
+#include <functional>
+
 class SeriesNode;
 
 class SeriesTreeModel : public QAbstractItemModel, private CollectionListener
@@ -43,6 +45,19 @@ public:
     // Moves a series as the tree's drop does (moveSeries), telling the views. The ancestors on
     // both sides show their new entry counts. False, with nothing changed, for a refused drop.
     bool moveSeries(SeriesNode *dragged, SeriesNode *target, DropPlace place);
+
+    // A new node at the end of `parent`'s children, told to the views as one inserted row.
+    SeriesNode *addSeries(SeriesNode *parent, const QString &text);
+    // The node with everything below it leaves the tree, told as one removed row before it is
+    // freed.
+    void removeSeries(SeriesNode *node);
+    // The children of `parent` in a new order (their old rows, the new first one first); the
+    // views keep their selection and open branches on the moved rows.
+    bool reorderChildren(SeriesNode *parent, const std::vector<int> &order);
+
+    // `change` adds, updates or rearranges nodes in place (a merge of country structures); the
+    // views lay the tree out again with every index following its node. No node may be freed.
+    void changeTree(const std::function<void()> &change);
 
 private:
     // The whole tree is about to be freed or replaced: the model shows nothing and touches no
