@@ -77,7 +77,9 @@ void TMainForm::SetupCountryMenu()
             grid->showHint = showHint;
             grid->chosen = choose;
             grid->setItems(byContinent[std::size_t(continent - 1)][std::size_t(kind)]);
-            submenu->addAction(grid->makeAction(submenu));
+            QWidgetAction *gridAction = grid->makeAction(submenu);
+            gridAction->setText(submenu->title()); // the grid covers it; it names the action
+            submenu->addAction(gridAction);
             ArrangeCountryMenus(submenu, grid);
             m_countryGrids.append(grid);
             shown = shown || grid->itemCount() > 0;
