@@ -35,6 +35,8 @@ QIcon countryGlyph(const QImage &glyph)
 void TMainForm::SetupCountryMenu()
 {
     sortCountryList(m_data.CountryList);
+    // Built again (tests do): the old submenus go with their grids.
+    qDeleteAll(AddCountries1->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly));
     AddCountries1->clear();
     m_countryGrids.clear();
 

@@ -2,11 +2,14 @@
 // reordered level each told to the views as exactly that change, never as a reset, with the
 // persistent indexes (a view's selection and open branches) following their nodes.
 #include "catalogue/series_removal.h"
+#include "catalogue/ui/country_menu_grid.h"
 #include "catalogue/ui/series_tree_model.h"
 #include "collection/main_data.h"
 #include "collection/series_tree.h"
 
 #include <QAbstractItemModelTester>
+#include <QMenu>
+#include <QWidgetAction>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -91,6 +94,46 @@ private slots:
         QCOMPARE(modelShape(model), QStringLiteral("root(C B(B1))"));
         QCOMPARE(tree.data.Tree.nodeCount(), 4);
         QVERIFY(resets.isEmpty());
+    }
+
+    // 31 countries in three columns of 11, 11 and 9: laid out side by side, walked by the arrow
+    // keys, each hint shown while highlighted, a click running the choice through the action.
+    void countryGridColumns()
+    {
+        QMenu menu;
+        auto *grid = new CountryMenuGrid(&menu);
+        QList<CountryMenuGrid::Item> items;
+        for (int i = 0; i < 31; ++i)
+            items.append({QStringLiteral("Country %1").arg(i), 100 + i, QStringLiteral("Add coins from %1").arg(i), {}});
+        grid->setItems(items);
+        QStringList hints;
+        grid->showHint = [&hints](const QString &hint) { hints << hint; };
+        QList<int> chosen;
+        grid->chosen = [&chosen](const CountryMenuGrid::Item &item) { chosen << item.tag; };
+        QSignalSpy triggered(grid->makeAction(&menu), &QAction::triggered);
+
+        QCOMPARE(grid->columnStarts(), (QList<int>{0, 11, 22}));
+        QCOMPARE(grid->itemRect(11).top(), grid->itemRect(0).top());
+        QVERIFY(grid->itemRect(11).left() > grid->itemRect(10).right());
+        QVERIFY(grid->itemRect(22).left() > grid->itemRect(21).right());
+        QCOMPARE(grid->itemRect(10).top(), grid->itemRect(21).top());
+        QCOMPARE(grid->sizeHint().height(), grid->itemRect(10).bottom() + 1);
+        QCOMPARE(grid->itemAt(grid->itemRect(12).center()), 12);
+
+        grid->resize(grid->sizeHint());
+        grid->setCurrent(10);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->current(), 21);
+        QTest::keyClick(grid, Qt::Key_Right); // the last column is shorter
+        QCOMPARE(grid->current(), 30);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->current(), 0);
+        QCOMPARE(hints.last(), QStringLiteral("Add coins from 0"));
+
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->itemRect(12).center());
+        QCOMPARE(triggered.size(), 1);
+        QCOMPARE(chosen, QList<int>{112});
+        QCOMPARE(hints.last(), QString()); // the hint goes with the menu
     }
 };
 

@@ -1,7 +1,9 @@
 // The series operations in the main window, offscreen: a series added and edited through the
 // scripted series-properties dialog, then emptied, then deleted with the price question, each
 // followed by the tree, the coin grid, the caption and every list of the collection.
+#include "../countries/structure_fixtures.h"
 #include "catalogue/ui/coin_grid_view.h"
+#include "catalogue/ui/country_menu_grid.h"
 #include "catalogue/ui/series_properties_form.h"
 #include "catalogue/ui/series_tree_model.h"
 #include "catalogue/ui/series_tree_view.h"
@@ -12,6 +14,10 @@
 #include "test_window.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,6 +92,16 @@ private slots:
     {
         m_program = std::make_unique<QTemporaryDir>();
         QVERIFY(m_program->isValid());
+        // One structure set: the coins of Canada, of the continent Europe (4) in this file.
+        const QString countries = m_program->filePath(QStringLiteral("Countries"));
+        QVERIFY(QDir().mkpath(countries));
+        QFile canada(countries + QStringLiteral("/Canada.QVC"));
+        QVERIFY(canada.open(QIODevice::WriteOnly));
+        const QByteArray bytes =
+            structureBytes(QStringLiteral("Canada"), 3, false,
+                           {{QStringLiteral("Canada"), 3000, 1}, {QStringLiteral("Cents"), 3001, 3000}});
+        QCOMPARE(canada.write(bytes), bytes.size());
+        canada.close();
         m_form = openTestWindow(*m_program, [this](MainData &data) { m_fixture = fillCollection(data); });
         form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&form()));
@@ -264,6 +280,59 @@ private slots:
         QVERIFY(data().DataModified);
         QVERIFY(modifiedCaption());
         QCOMPARE(form().selectedSeries(), m_fixture.coins);
+    }
+
+    // A country chosen in the "Add countries" menu: asked, added and selected; chosen again,
+    // the notice that everything is there.
+    void addACountry()
+    {
+        form().SetupCountryMenu();
+        CountryMenuGrid *grid = nullptr;
+        for (CountryMenuGrid *each : form().countryGrids()) {
+            if (each->objectName() == QStringLiteral("Continent4CoinsGrid"))
+                grid = each;
+            else
+                QCOMPARE(each->itemCount(), 0);
+        }
+        QVERIFY(grid);
+        QCOMPARE(grid->itemCount(), 1);
+        QCOMPARE(grid->items().front().caption, QStringLiteral("Coins of Canada"));
+        QCOMPARE(grid->items().front().hint, QStringLiteral("Add coins from Canada"));
+        QVERIFY(!grid->items().front().icon.isNull());
+        const auto *europe = form().AddCountries1->findChild<QMenu *>(QStringLiteral("Continent4"));
+        QVERIFY(europe && europe->menuAction()->isVisible());
+        QVERIFY(!form().AddCountries1->findChild<QMenu *>(QStringLiteral("Continent1"))->menuAction()->isVisible());
+
+        const auto clickCanada = [grid] {
+            const QPointF at = grid->itemRect(0).center();
+            QMouseEvent release(QEvent::MouseButtonRelease, at, grid->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(grid, &release);
+        };
+        {
+            EpicMessageScript script;
+            script.answer(EpicButton1);
+            clickCanada();
+            QCOMPARE(script.asked().size(), 1);
+            QCOMPARE(script.asked().front().Messagetext,
+                     QStringLiteral("You've selected to add Coins of Canada to your collection.\rContinue?"));
+            QCOMPARE(script.asked().front().CountryImageNo, 3);
+        }
+        SeriesNode *canada = data().Tree.findByCoinType(3000);
+        QVERIFY(canada && canada->parent() == m_fixture.root);
+        QCOMPARE(canada->child(0)->text, QStringLiteral("Cents"));
+        QCOMPARE(form().selectedSeries(), canada);
+        QCOMPARE(SeriesTreeModel::nodeAt(form().TreeView1->currentIndex()), canada);
+        QVERIFY(modifiedCaption());
+        QVERIFY(staleReferences(data()).isEmpty());
+
+        EpicMessageScript script;
+        script.answer(EpicButton1);
+        clickCanada();
+        QCOMPARE(script.asked().front().Messagetext,
+                 QStringLiteral("All 2 folders from the Coins of Canada set are already included in this collection, "
+                                "so adding this set would have no effect."));
+        QCOMPARE(script.asked().front().shownButtons(), QStringList{QStringLiteral("OK")});
     }
 };
 

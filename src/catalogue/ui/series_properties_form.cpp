@@ -79,6 +79,7 @@ TNewFolder_Form::TNewFolder_Form(double factor, QWidget *owner)
     measures->addWidget(new QLabel(QStringLiteral("mm"), m_fields));
     measures->addSpacing(scaled(12));
     measures->addWidget(MeasureLabel2);
+    measures->addSpacing(scaled(4));
     measures->addWidget(Edit4);
     measures->addWidget(ComboBox3);
     measures->addStretch(1);
