@@ -152,11 +152,14 @@ void TMainForm::DeleteNodeExecute(QObject *Sender)
     if (pricingPage)
         pricingPage->UndoPriceBtn->setEnabled(!m_data.UndoPriceList.empty());
     if (dropEntries) {
-        m_seriesModel->pricesChanged();
+        // The second lines, and the price grids of the selected series, which may share a
+        // number with a freed series (a pasted copy).
+        seriesPricesChanged();
         updateSaveMenuPictures();
+    } else {
+        // The coins page follows the visible list, which lost the freed coins.
+        SortCoins();
     }
-    // The coins page follows the visible list, which lost the freed coins.
-    SortCoins();
     SetMainCaption();
     SetupFavorites();
     TreeView1->viewport()->update();
