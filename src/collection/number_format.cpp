@@ -264,7 +264,11 @@ QString formatCurrency(const QString &pattern, Currency value)
 
 bool parseMoney(const QString &text, Currency &value)
 {
-    const NumberLocale locale = numberLocale();
+    return parseMoney(text, value, numberLocale());
+}
+
+bool parseMoney(const QString &text, Currency &value, const NumberLocale &locale)
+{
     const QStringView s = QStringView(text).trimmed();
     qsizetype pos = 0;
     bool negative = false;

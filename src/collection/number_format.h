@@ -29,3 +29,5 @@ QString formatCurrency(const QString &pattern, Currency value);
 // three) and decimal point; digits past the fourth decimal round half to even. On failure the
 // amount is left as it was.
 bool parseMoney(const QString &text, Currency &value);
+// The same with the given separators in place of the user's.
+bool parseMoney(const QString &text, Currency &value, const NumberLocale &locale);

@@ -1,5 +1,6 @@
 #include "collection/text_utils.h"
 
+#include <algorithm>
 #include <limits>
 
 QString PluralSuffix(qint64 count)
@@ -26,4 +27,49 @@ int leadingInteger(const QString &text, int fallback)
     if (pos == firstDigit)
         return fallback;
     return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+qint32 readLeadingNumber(QStringView text)
+{
+    const qsizetype size = text.size();
+    qsizetype pos = 0;
+    while (pos < size && text[pos].unicode() <= u' ')
+        ++pos;
+    bool negative = false;
+    if (pos < size && (text[pos] == u'-' || text[pos] == u'+')) {
+        negative = text[pos] == u'-';
+        ++pos;
+    }
+    int base = 10;
+    if (pos < size && text[pos] == u'$') {
+        base = 16;
+        ++pos;
+    } else if (pos + 1 < size && text[pos] == u'0' && (text[pos + 1] == u'x' || text[pos + 1] == u'X')) {
+        base = 16;
+        pos += 2;
+    }
+    const auto digitValue = [base](QChar c) -> int {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            return u - u'0';
+        if (base == 16 && u >= u'a' && u <= u'f')
+            return u - u'a' + 10;
+        if (base == 16 && u >= u'A' && u <= u'F')
+            return u - u'A' + 10;
+        return -1;
+    };
+    // Past 2^32 the magnitude stops growing: it is held at the 32-bit ends in any case, and
+    // a line of a million digits costs no more than reading them.
+    constexpr qint64 kCap = qint64(1) << 32;
+    qint64 magnitude = 0;
+    for (; pos < size; ++pos) {
+        const int digit = digitValue(text[pos]);
+        if (digit < 0)
+            break;
+        if (magnitude < kCap)
+            magnitude = std::min(kCap, magnitude * base + digit);
+    }
+    const qint64 value = negative ? -magnitude : magnitude;
+    return static_cast<qint32>(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(),
+                                                   std::numeric_limits<qint32>::max()));
 }

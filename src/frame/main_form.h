@@ -809,6 +809,17 @@ private:
     void focusChangedField(QObject *ChangedField);
     // --- end of the new, clone, delete and undo block
 
+    // --- Coin import (main_form_import.cpp): the import dialog the Open command opens
+public:
+    // An import file chosen in the Open dialog: read, listed in the import dialog, and its coins
+    // added on the dialog's OK. A file that cannot be read is reported and nothing changes.
+    void importCoins(const QString &fileName);
+
+private:
+    // The window's steps once the imported coins are in the collection.
+    void coinsImported(const struct ImportAcceptance &done);
+    // --- end of the coin import block
+
     // --- Tool windows (main_form_tools.cpp): each open at most once
 public:
     bool BullionInUse = false; // the bullion calculator is open

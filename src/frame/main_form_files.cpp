@@ -254,8 +254,7 @@ void TMainForm::MA_OpenExecute()
 
     FileDialogRequest request;
     request.title = quote(*this, "Open dialog title", "Open an Orrindel database");
-    // Coin import files join the filter with the import dialog.
-    request.filter = QStringLiteral("Orrindel Database|*.QVD");
+    request.filter = QStringLiteral("Orrindel Database|*.QVD|Orrindel Import|*.QVI");
     request.initialFolder = m_data.LastDir.isEmpty() ? DataFolder() : m_data.LastDir;
     request.fileName = m_data.LastFileName;
     QString chosen;
@@ -264,8 +263,10 @@ void TMainForm::MA_OpenExecute()
 
     setActivePage(TabSheet1);
     const QString extension = QFileInfo(chosen).suffix().toUpper();
-    if (extension == QLatin1String("QVI"))
-        return; // coin import files are read by the import dialog
+    if (extension == QLatin1String("QVI")) {
+        importCoins(chosen);
+        return;
+    }
     if (extension != QLatin1String("QVD"))
         return;
 

@@ -62,6 +62,41 @@ private slots:
     {
         QCOMPARE(::leadingInteger(QStringLiteral("none")), 0);
     }
+
+    void readLeadingNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint32>("expected");
+        constexpr qint32 kMax = std::numeric_limits<qint32>::max();
+        constexpr qint32 kMin = std::numeric_limits<qint32>::min();
+        QTest::newRow("digits") << "7001" << 7001;
+        QTest::newRow("stops at a letter") << "7001abc" << 7001;
+        QTest::newRow("no number") << "abc" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("blanks before") << "  \t42" << 42;
+        QTest::newRow("negative") << "-3" << -3;
+        QTest::newRow("plus") << "+8" << 8;
+        QTest::newRow("sign then blank") << "- 5" << 0;
+        QTest::newRow("dollar hex") << "$1F" << 31;
+        QTest::newRow("0x hex") << "0x1F" << 31;
+        QTest::newRow("0X hex lower digits") << "0Xff" << 255;
+        QTest::newRow("negative hex") << "-$10" << -16;
+        QTest::newRow("hex stops at a non-digit") << "$1G" << 1;
+        QTest::newRow("dollar alone") << "$" << 0;
+        QTest::newRow("0x without digits") << "0x" << 0;
+        QTest::newRow("point stops") << "2.9" << 2;
+        QTest::newRow("largest") << "2147483647" << kMax;
+        QTest::newRow("held at the top") << "2147483648" << kMax;
+        QTest::newRow("held at the bottom") << "-99999999999999999999999" << kMin;
+        QTest::newRow("hex past 32 bits") << "$FFFFFFFFFF" << kMax;
+        QTest::newRow("a thousand digits") << QString(1000, u'9') << kMax;
+    }
+    void readLeadingNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint32, expected);
+        QCOMPARE(::readLeadingNumber(text), expected);
+    }
 };
 
 int runTextUtilsTest(int argc, char **argv)

@@ -277,7 +277,6 @@ private slots:
         QTest::newRow("database") << "Coins.QVD" << true;
         QTest::newRow("database typed in lower case") << "coins.qvd" << true;
         QTest::newRow("other extension does nothing") << "Coins.txt" << false;
-        QTest::newRow("import file is not opened yet") << "Coins.QVI" << false;
     }
     void openChoosesByExtension()
     {
@@ -292,7 +291,7 @@ private slots:
         QCOMPARE(data.CoinList.size(), std::size_t(loaded ? 9 : 0));
         QCOMPARE(data.LastFileName, loaded ? path : QString());
         QCOMPARE(Registry().readString(SettingName::LastFile), loaded ? path : QString());
-        QCOMPARE(dialogs.asked().front().filter, QStringLiteral("Orrindel Database|*.QVD"));
+        QCOMPARE(dialogs.asked().front().filter, QStringLiteral("Orrindel Database|*.QVD|Orrindel Import|*.QVI"));
     }
 
     // A failed Open keeps the collection and its file name, so no later save can write the
