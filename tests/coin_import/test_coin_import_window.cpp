@@ -169,7 +169,7 @@ private slots:
 
         QCOMPARE(dialogs.asked().size(), 1);
         QCOMPARE(dialogs.asked().front().filter, QStringLiteral("Orrindel Database|*.QVD|Orrindel Import|*.QVI"));
-        QVERIFY2(caption.startsWith(QStringLiteral("Importing ")), qPrintable(caption));
+        QVERIFY2(caption.startsWith(QStringLiteral("Importing /")), qPrintable(caption));
         QVERIFY2(caption.endsWith(QStringLiteral("sample.QVI")), qPrintable(caption));
         QCOMPARE(title, caption);
         QCOMPARE(read, (QStringList{"1909-S VDB  Lincoln Cents/United States",

@@ -107,7 +107,9 @@ TImportForm::~TImportForm() = default;
 
 void TImportForm::setFileLabel(const QString &shortenedPath)
 {
-    Label1->setText(kImporting + shortenedPath);
+    // A shortened path starts with its own blank.
+    const bool blank = shortenedPath.startsWith(u' ');
+    Label1->setText(kImporting.chopped(blank ? 1 : 0) + shortenedPath);
     setWindowTitle(Label1->text());
 }
 

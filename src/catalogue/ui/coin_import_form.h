@@ -48,8 +48,9 @@ public:
     QPushButton *BitBtn1 = nullptr; // Cancel
     QPushButton *BitBtn2 = nullptr; // OK
 
-    // The file's label: "Importing " and the path as shortened for Label1; the window's caption
-    // says the same.
+    // The file's label: "Importing " and the path as shortened for Label1 (the blank the
+    // shortened path starts with is the one after "Importing"); the window's caption says the
+    // same.
     void setFileLabel(const QString &shortenedPath);
     // The room Label1 leaves for the path after "Importing ".
     int pathRoom() const;
