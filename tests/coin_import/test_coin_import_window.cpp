@@ -244,6 +244,34 @@ private slots:
         QVERIFY(!modifiedCaption());
     }
 
+    // A line of megabytes would stall the list; its text is cut there, the coin keeps it whole.
+    void longTextsAreCutInTheLists()
+    {
+        const QString path = m_program->filePath(QStringLiteral("long.QVI"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray longText(200000, 'x');
+        file.write("999," + longText + ",1999,,,,,,,,,,,,,,,\n7001,0,1999," + longText + ",,-1,,1/2/2003,,,,1,,,,,,\n");
+        file.close();
+        FileDialogScript dialogs;
+        dialogs.answer(path);
+        QStringList read;
+        QStringList rejected;
+        const auto watch = onImportDialog(false, [&](TImportForm &dialog) {
+            read = lines(dialog.Memo1);
+            rejected = lines(dialog.Memo2);
+            QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+        });
+        form().MA_OpenExecute();
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(rejected.size(), 1);
+        QCOMPARE(read.front().size(), TImportForm::kShownLineLength + 1);
+        QVERIFY(read.front().startsWith(QStringLiteral("1999-xxx")));
+        QCOMPARE(rejected.front().size(), TImportForm::kShownLineLength + 1);
+        QVERIFY(rejected.front().startsWith(QStringLiteral("Line 1/Item number xxx")));
+        QCOMPARE(data().CoinList.back()->Mint.size(), longText.size());
+    }
+
     void unreadableFileIsReported()
     {
         const QString path = m_program->filePath(QStringLiteral("gone.QVI"));
