@@ -329,6 +329,9 @@ public:
     bool saveEbookIndexes();
     // The storage and grading-service boxes of the coin editor back at their default items.
     void resetEditorBoxes();
+    // The last step of every save: picture files no longer used are offered for deletion
+    // (main_form_picture_cleanup.cpp).
+    void offerPictureCleanup();
 
     QTimer *Timer1 = nullptr; // the deferred start-up, later the drag auto-scroll
     QTimer *Timer2 = nullptr; // auto-save ticks

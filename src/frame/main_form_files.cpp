@@ -48,6 +48,7 @@ public:
     }
     void captionChanged() override { m_form.SetMainCaption(); }
     void recordLastFile() override { m_form.RecordLastFile(); }
+    void offerPictureCleanup() override { m_form.offerPictureCleanup(); }
     void placeStatusBar() override { m_form.SetHelpPos(); }
     void offerNewCoinTypes() override
     {
