@@ -26,6 +26,7 @@ TCleanup_Form::TCleanup_Form(CleanupFormHost host, QWidget *parent)
     , m_host(std::move(host))
 {
     setObjectName(QStringLiteral("Cleanup_Form"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
@@ -36,6 +37,7 @@ TCleanup_Form::TCleanup_Form(CleanupFormHost host, QWidget *parent)
     Panel2->setObjectName(QStringLiteral("Panel2"));
     ImageScrollBox1 = new TImageScrollBox(Panel2);
     ImageScrollBox1->setObjectName(QStringLiteral("ImageScrollBox1"));
+    ImageScrollBox1->setScrollBarsShown(false); // always the whole picture
     BitBtn1 = new QPushButton(this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(this);
