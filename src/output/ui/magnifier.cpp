@@ -15,8 +15,9 @@ void setUpSeriesLoupe(TCoolLoupe &loupe)
     loupe.hide();
 }
 
-SeriesMagnifier::SeriesMagnifier(MagnifierParts parts)
-    : m_parts(std::move(parts))
+SeriesMagnifier::SeriesMagnifier(MagnifierParts parts, QObject *parent)
+    : QObject(parent)
+    , m_parts(std::move(parts))
 {
 }
 

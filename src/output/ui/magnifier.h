@@ -3,6 +3,8 @@
 // lies under the pointer.
 #pragma once
 
+#include <QObject>
+
 #include <functional>
 
 class QWidget;
@@ -21,10 +23,11 @@ struct MagnifierParts {
 // outer and a lowered inner bevel.
 void setUpSeriesLoupe(TCoolLoupe &loupe);
 
-class SeriesMagnifier
+class SeriesMagnifier : public QObject
 {
+    Q_OBJECT
 public:
-    explicit SeriesMagnifier(MagnifierParts parts);
+    explicit SeriesMagnifier(MagnifierParts parts, QObject *parent = nullptr);
 
     // The mouse came over the big view: the loupe replaces the small picture of the side shown.
     void HandleMouseEnter();
