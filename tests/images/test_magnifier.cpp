@@ -25,7 +25,7 @@ struct SeriesPage {
     QWidget *Image3 = new QWidget(Panel2);
     TCoolLoupe *CoolLoupe1 = new TCoolLoupe(Panel1);
     int tag = 2;
-    SeriesMagnifier magnifier{MagnifierParts{CoolLoupe1, Panel1, Panel2, Image2, Image3, [this] { return tag; }}};
+    SeriesMagnifier magnifier{MagnifierParts{CoolLoupe1, Panel1, Panel2, Image2, Image3, [this] { return tag; }, BigImage}};
 
     SeriesPage()
     {
@@ -114,7 +114,13 @@ void TestMagnifier::enterAndLeave()
     page.magnifier.HandleMouseEnter();
     QCOMPARE(page.CoolLoupe1->parentWidget(), onObverse ? page.Panel2 : page.Panel1);
     QCOMPARE(page.Image2->isVisible(), onObverse);
-    page.magnifier.HandleMouseLeave();
+
+    // The big view closed under the mouse: the loupe stops as on leaving.
+    page.BigImage->hide();
+    QVERIFY(!page.CoolLoupe1->Active());
+    QVERIFY(!page.CoolLoupe1->isVisible());
+    QVERIFY(page.Image2->isVisible());
+    QVERIFY(page.Image3->isVisible());
 }
 
 void TestMagnifier::enlargesTheBigPicture()

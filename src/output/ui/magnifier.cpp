@@ -2,6 +2,7 @@
 
 #include "platform/image/ui/loupe.h"
 
+#include <QEvent>
 #include <QWidget>
 
 void setUpSeriesLoupe(TCoolLoupe &loupe)
@@ -19,6 +20,16 @@ SeriesMagnifier::SeriesMagnifier(MagnifierParts parts, QObject *parent)
     : QObject(parent)
     , m_parts(std::move(parts))
 {
+    if (m_parts.bigView)
+        m_parts.bigView->installEventFilter(this);
+}
+
+bool SeriesMagnifier::eventFilter(QObject *watched, QEvent *event)
+{
+    // The big view closed under the mouse: no leave may follow, so the loupe stops here.
+    if (watched == m_parts.bigView && event->type() == QEvent::Hide && m_parts.loupe && m_parts.loupe->Active())
+        HandleMouseLeave();
+    return QObject::eventFilter(watched, event);
 }
 
 void SeriesMagnifier::HandleMouseEnter()

@@ -17,6 +17,7 @@ struct MagnifierParts {
     QWidget *obverseView = nullptr;  // Image2
     QWidget *reverseView = nullptr;  // Image3
     std::function<int()> shownSide;  // ImagePanel.Tag: 2 while the big view shows the obverse
+    QWidget *bigView = nullptr;      // BigImage: hidden under the mouse, it counts as left
 };
 
 // The main window's loupe: 100 by 100, three times enlarged, inactive, framed by a raised
@@ -33,6 +34,9 @@ public:
     void HandleMouseEnter();
     // The mouse left it: the loupe stops and hides, both small pictures show again.
     void HandleMouseLeave();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     MagnifierParts m_parts;
