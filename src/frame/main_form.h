@@ -901,6 +901,16 @@ private:
     QPointer<class TTaiwanForm> m_taiwanForm;
     // --- end of the tool windows block
 
+    // --- User grade scales (main_form_grades.cpp)
+public slots:
+    // The grade-scales dialog; titles changed by OK reach the selected series' lists at once.
+    void MA_UserGradesExecute();
+private:
+    // The grade titles changed: the selected series' grade list, the price grid's rows, the
+    // coin editor's grade box and the coin grid follow.
+    void gradeTitlesChanged();
+    // --- end of the grade scales block
+
     // --- Tip of the day and the menu shortcuts (main_form_tips.cpp)
 public slots:
     void MA_TipsExecute();

@@ -288,6 +288,7 @@ void TMainForm::createFileMenu()
     connect(MA_SaveEbooks, &QAction::triggered, this, &TMainForm::MA_SaveEbooksExecute);
     connect(MA_Exit, &QAction::triggered, this, &TMainForm::MA_ExitExecute);
     connect(MA_UDF, &QAction::triggered, this, [this] { MA_UDFExecute(MA_UDF); });
+    connect(MA_UserGrades, &QAction::triggered, this, &TMainForm::MA_UserGradesExecute);
     connect(MA_Autobin, &QAction::triggered, this, &TMainForm::MA_AutobinExecute);
     connect(MA_Reuse, &QAction::triggered, this, &TMainForm::MA_ReuseExecute);
     connect(MA_AltSet, &QAction::triggered, this, &TMainForm::MA_AltSetExecute);

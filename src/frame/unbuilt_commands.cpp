@@ -10,8 +10,6 @@ const QStringList &unbuiltCommands()
         // The series tree's pop-up menu.
         QStringLiteral("CopyNode"), QStringLiteral("PasteNode"), QStringLiteral("SelectObverseImage"),
         QStringLiteral("SelectReverseImage"),
-        // File menu.
-        QStringLiteral("MA_UserGrades"),
         // Display menu: the special series' pictures.
         QStringLiteral("StateQuarterImage1"), QStringLiteral("ATBquarterImage1"),
         QStringLiteral("PresidentialDollarImage1"),

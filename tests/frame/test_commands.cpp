@@ -77,7 +77,7 @@ const QStringList kGreyed{
     QStringLiteral("MA_FilterSearch"), QStringLiteral("MA_FindCoin"),
     QStringLiteral("MA_FindText"), QStringLiteral("MA_FindTracked"),
     QStringLiteral("MA_TrackAll"), QStringLiteral("MA_TrackToBin"), QStringLiteral("MA_TrackToClip"),
-    QStringLiteral("MA_UntrackAll"), QStringLiteral("MA_UserGrades"),
+    QStringLiteral("MA_UntrackAll"),
     QStringLiteral("MenuFavoritesLabel"), QStringLiteral("PasteNode"),
     QStringLiteral("PresidentialDollarImage1"), QStringLiteral("SearchText"), QStringLiteral("SelectObverseImage"),
     QStringLiteral("SelectReverseImage"), QStringLiteral("StateQuarterImage1"),
