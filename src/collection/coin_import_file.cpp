@@ -1,6 +1,6 @@
 #include "collection/coin_import_file.h"
 
-#include "collection/ansi_codepage.h"
+#include "platform/ansi_codepage.h"
 #include "collection/comma_text.h"
 #include "collection/day_number.h"
 #include "collection/file_io.h"

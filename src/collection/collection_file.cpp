@@ -1,6 +1,6 @@
 #include "collection/collection_file.h"
 
-#include "collection/ansi_codepage.h"
+#include "platform/ansi_codepage.h"
 #include "collection/price_list_index.h"
 #include "collection/price_lists.h"
 #include "collection/series_pictures.h"

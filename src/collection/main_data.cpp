@@ -1,6 +1,6 @@
 #include "collection/main_data.h"
 
-#include "collection/ansi_codepage.h"
+#include "platform/ansi_codepage.h"
 #include "collection/day_number.h"
 #include "platform/folders.h"
 

@@ -1,6 +1,6 @@
 #include "frame/language.h"
 
-#include "collection/ansi_codepage.h"
+#include "platform/ansi_codepage.h"
 #include "platform/folders.h"
 
 #include <QFile>

@@ -471,8 +471,6 @@ public:
     void DeleteNodeExecute(QObject *Sender);
     // Sort the selected series' sub-series by name, or by date (Sender MASortByDate).
     void MASortExecute(QObject *Sender);
-    // The favourites menu follows FavoriteList (filled in by the favourites).
-    void SetupFavorites();
     // The "Add countries" menu from the country list, once the language is set at start-up.
     void SetupCountryMenu();
     // Hides an empty country submenu; the grid shows the others' items in columns.
@@ -494,6 +492,49 @@ private:
     // Merges a structure set into the tree, the views following.
     struct StructureMergeResult addStructureSet(qint32 set);
     // --- end of the series operations block
+
+    // --- Favourites and special series (main_form_series_info.cpp)
+public:
+    class QCheckBox *FavoriteBox = nullptr; // the selected series is a favourite
+    // Rebuilds FavoriteList and the Favorites menu from the tree.
+    void SetupFavorites();
+    void FavoriteBoxClick();
+    // The favourite at this place of FavoriteList selected, at the tree's top.
+    void FavoriteMenuClick(int index);
+    // The six special-series references found again in the tree.
+    void FindQuarterNode();
+    // The jumps of the picture menus' items.
+    void GotoQuarterNode();
+    void GotoATBNode();
+    void GotoDollarNode();
+
+private:
+    void createFavoriteBox();
+    void applyFavoriteBoxTexts();
+    void placeFavoriteBox();
+    void showFavoriteBox(SeriesNode *node);
+    // Selects the node and makes it the tree's top row, the tree repainted once.
+    void showSeriesAtTop(SeriesNode *node);
+    void jumpToSpecialSeries(SeriesNode *target);
+    // --- end of the favourites and special series block
+
+    // --- Series text and themes (main_form_series_text.cpp): the information tab
+public:
+    class QToolButton *SeriesInfoPin = nullptr; // down: the series text is edited
+    class ThemesBox *themesBox = nullptr;
+    void BuildThemePanel();
+    void RefreshThemeChecks();
+    void SeriesInfoPinClick();
+    void RichEdit1Change();
+    void Font1Click();
+
+private:
+    void createSeriesTextControls(class QBoxLayout *info);
+    // The series change's steps: the text loaded, the theme checks.
+    void showSeriesText(SeriesNode *node);
+    void refreshThemeChecks(SeriesNode *node);
+    bool m_bioEdited = false; // the user changed the shown text since it was loaded
+    // --- end of the series text block
 
     // --- eBooks page (main_form_ebooks.cpp)
 public:

@@ -45,7 +45,7 @@ void TMainForm::createEditMenus()
     Copy1 = EditMenu->addAction(QString(), this, &TMainForm::Copy1Click);
     Paste1 = EditMenu->addAction(QString(), this, &TMainForm::Paste1Click);
     EditMenu->addSeparator();
-    Font1 = EditMenu->addAction(QString());
+    Font1 = EditMenu->addAction(QString(), this, &TMainForm::Font1Click);
     Font1->setObjectName(QStringLiteral("Font1"));
     Spelling1 = EditMenu->addAction(QString(), this, &TMainForm::Spelling1Click);
     EditMenu->addSeparator();

@@ -56,6 +56,9 @@ public:
             m_form.OfferNewCoinTypes();
     }
     void userFieldsChanged() override { m_form.CreateUDFobjects(); }
+    void findSpecialSeries() override { m_form.FindQuarterNode(); }
+    void themesChanged() override { m_form.BuildThemePanel(); }
+    void favoritesChanged() override { m_form.SetupFavorites(); }
     void collectionLoaded() override
     {
         m_form.FindUDFhistory();
@@ -201,7 +204,10 @@ void TMainForm::CreateDefaultDatabase()
     FindUDFhistory();
     SetHelpPos();
     SetMainCaption();
+    SetupFavorites();
+    BuildThemePanel();
     BuildReportBox(); // the theme names may have changed
+    FindQuarterNode();
     showNotices(notices);
 }
 

@@ -20,8 +20,10 @@ void TMainForm::SetLanguage(int code)
 // Choosing the language already in use re-applies nothing.
 void TMainForm::languageActionExecute(int code)
 {
-    if (code != m_language.Currentlanguage())
+    if (code != m_language.Currentlanguage()) {
         SetLanguage(code);
+        SetupFavorites();
+    }
 }
 
 void TMainForm::MA_LEnglishExecute() { languageActionExecute(LanguageEnglish); }

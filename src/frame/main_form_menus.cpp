@@ -1,6 +1,7 @@
 // The label menu bar, its menus and their commands, the option switches and the pictures that
 // show each option's state and whether something is unsaved.
 #include "frame/main_form.h"
+#include "catalogue/special_series.h"
 
 #include "collection/ebook_library.h"
 #include "frame/frame_pictures.h"
@@ -17,12 +18,6 @@
 namespace {
 
 Q_LOGGING_CATEGORY(lcMenus, "orrindel.frame.menus")
-
-// Series numbers of the special series whose picture menus the Display menu offers.
-constexpr qint32 kStateQuarterSeries = 345;
-constexpr qint32 kPresidentialDollarSeries = 356;
-constexpr qint32 kBeautifulQuarterSeries = 375;
-constexpr qint32 kBeautifulFiveOunceSeries = 377;
 
 const char *const kImageIndex = "ImageIndex";
 
@@ -459,11 +454,10 @@ void TMainForm::mFileMenuPopup()
 void TMainForm::mDisplayMenuPopup()
 {
     showOptionMarks();
-    const SeriesTree &tree = m_data.Tree;
-    setCommandEnabled(StateQuarterImage1, tree.findByCoinType(kStateQuarterSeries) != nullptr);
-    setCommandEnabled(ATBquarterImage1, tree.findByCoinType(kBeautifulQuarterSeries) != nullptr ||
-                                            tree.findByCoinType(kBeautifulFiveOunceSeries) != nullptr);
-    setCommandEnabled(PresidentialDollarImage1, tree.findByCoinType(kPresidentialDollarSeries) != nullptr);
+    const SpecialMenus menus = specialMenusEnabled(m_data);
+    setCommandEnabled(StateQuarterImage1, menus.stateQuarters);
+    setCommandEnabled(ATBquarterImage1, menus.beautifulQuarters);
+    setCommandEnabled(PresidentialDollarImage1, menus.presidentialDollars);
 }
 
 void TMainForm::applyShortcuts()

@@ -54,13 +54,15 @@ const std::vector<TMainForm::SeriesChangeStep> &TMainForm::seriesChangeSteps()
         // the "View coin size" button (stays disabled until the size view), the series pictures
         // (series images)
         {"image captions", &TMainForm::showSeriesImageCaptions, FullChange},
-        // the favourite box (favourites), the series text (series text)
+        {"favourite box", &TMainForm::showFavoriteBox, FullChange},
+        {"series text", &TMainForm::showSeriesText, FullChange},
         {"statistics", &TMainForm::refreshStatistics, FullChange},
         {"price list", &TMainForm::fillSeriesPrices, FullChange},
         {"varieties written", &TMainForm::saveVarietiesForSeriesChange, FullChange},
         {"pages", &TMainForm::showSeriesPages, FullChange},
         {"varieties page", &TMainForm::loadVarietiesForSeriesChange, FullChange},
-        // the theme checks (themes), the coin editor's comment label (coin editor)
+        {"theme checks", &TMainForm::refreshThemeChecks, FullChange},
+        // the coin editor's comment label (coin editor)
         {"status bar", &TMainForm::placeSeriesStatusBar, EveryChange},
         {"pricing page", &TMainForm::showSeriesPricing, EveryChange},
         {"price disclaimer", &TMainForm::hidePriceDisclaimer, EveryChange},

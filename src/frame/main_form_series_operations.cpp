@@ -196,6 +196,4 @@ void TMainForm::MASortExecute(QObject *Sender)
 
 // --- Steps filled in by other parts of the window
 
-void TMainForm::SetupFavorites() {}
-
 void TMainForm::updateViewSizeButton() {}

@@ -4,6 +4,7 @@
 #include "frame/main_form.h"
 
 #include "frame/event_hook.h"
+#include "platform/widgets/rich_text_edit.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -70,11 +71,12 @@ void TMainForm::createSeriesPage()
 
     auto *info = new QVBoxLayout(InfoSheet);
     info->setContentsMargins(2, 2, 2, 2);
-    RichEdit1 = new QTextEdit(InfoSheet);
+    RichEdit1 = new RichTextEdit(InfoSheet);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
     RichEdit1->setReadOnly(true);
     info->addWidget(RichEdit1);
+    createSeriesTextControls(info);
 
     SeriesImagePanel1 = makeImageBox(TabSheet5, "Panel1", "Image2", Image2);
     SeriesImagePanel2 = makeImageBox(TabSheet5, "Panel2", "Image3", Image3);
@@ -85,6 +87,7 @@ void TMainForm::createSeriesPage()
     ViewSizeBtn = new QPushButton(TabSheet1);
     ViewSizeBtn->setObjectName(QStringLiteral("ViewSizeBtn"));
     ViewSizeBtn->setEnabled(false);
+    createFavoriteBox();
 
     onResize(TabSheet1, [this] { TabSheet1Resize(); });
     onResize(TabSheet5, [this] { TabSheet1Resize(); });
@@ -94,6 +97,7 @@ void TMainForm::createSeriesPage()
 void TMainForm::applySeriesPageTexts()
 {
     ViewSizeBtn->setText(Translate(QStringLiteral("Form"), QStringLiteral("View size"), QStringLiteral("View coin size")));
+    applyFavoriteBoxTexts();
     showSeriesImageCaptions(selectedSeries());
     TabSheet1Resize(); // the button takes the width of its caption in the new language
 }
@@ -173,5 +177,6 @@ void TMainForm::TabSheet1Resize()
                                  button.height());
     }
     ViewSizeBtn->raise();
+    placeFavoriteBox();
     m_layingOutSeriesPage = false;
 }

@@ -13,14 +13,10 @@ const QStringList &unbuiltCommands()
         // Display menu: the special series' pictures.
         QStringLiteral("StateQuarterImage1"), QStringLiteral("ATBquarterImage1"),
         QStringLiteral("PresidentialDollarImage1"),
-        // Favourite series and the jumps to them.
-        QStringLiteral("MenuFavoritesLabel"), QStringLiteral("mFavoritesMenu"),
         // Tools menu: finding, tracking, the tools and the help commands.
         QStringLiteral("MA_FindCoin"), QStringLiteral("MA_FindText"), QStringLiteral("SearchText"),
         QStringLiteral("MA_FilterSearch"), QStringLiteral("MA_FindTracked"), QStringLiteral("MA_TrackAll"),
         QStringLiteral("MA_UntrackAll"), QStringLiteral("MA_TrackToBin"), QStringLiteral("MA_TrackToClip"),
-        // The rich text fields' pop-up menu: the font of the series text.
-        QStringLiteral("Font1"),
     };
     return names;
 }

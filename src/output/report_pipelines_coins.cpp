@@ -265,7 +265,7 @@ ReportValue ReportPipelines::coinField(const tCoinInfo &coin, int code) const
     case 143: return parentListText(series);
     case 144: return valued() ? valueOf() : Currency{};
     case 145: return valued() ? valueOf() * qint64(coin.Have) : Currency{};
-    case 146: return series ? ExpandBioTags(series->info.Bio) : QString();
+    case 146: return series ? seriesInfoReportText(series->info.Bio) : QString();
     case 147: case 148: return QString();
     case 149: return series && series->info.CoinShape == kPaperShape;
     case 150:

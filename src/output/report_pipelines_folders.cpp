@@ -239,7 +239,7 @@ ReportValue ReportPipelines::folderField(const SeriesNode &node, int code)
     case 66: return facts().duplicates;
     case 68: return facts().yearCount;
     case 20: return node.parent() ? parentListText(&node) : node.text;
-    case 21: return node.info.Bio;
+    case 21: return storedTextForReport(node.info.Bio);
     case 22: return PresidentForYear(facts().firstYear, Office::President);
     case 23: return PresidentForYear(facts().firstYear, Office::VicePresident);
     case 24: return PresidentForYear(facts().lastYear, Office::President);
@@ -280,7 +280,7 @@ ReportValue ReportPipelines::folderField(const SeriesNode &node, int code)
     }
     case 84: return qint64(series);
     case 85: return qint64(absoluteIndex(&node));
-    case 86: return ExpandBioTags(node.info.Bio);
+    case 86: return seriesInfoReportText(node.info.Bio);
     case 87: return qint64(ReportPointer) + 1;
     case 88: return node.info.CoinShape == kPaperShape;
     default: break;

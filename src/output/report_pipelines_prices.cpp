@@ -281,7 +281,7 @@ ReportValue ReportPipelines::priceField(const tPriceInfo &entry, int code)
         case 136: return node ? fileNamePart(fullSeriesPath(node->info.Reverse)) : QString();
         case 138: return qint64(node ? index.position.value(node) : 0);
         case 139: return parentListText(node);
-        case 140: return node ? ExpandBioTags(node->info.Bio) : QString();
+        case 140: return node ? seriesInfoReportText(node->info.Bio) : QString();
         default: break;
         }
     }

@@ -1,5 +1,8 @@
 #include "output/report_pipelines_texts.h"
 
+#include "catalogue/series_text.h"
+#include "platform/rich_text.h"
+
 #include "catalogue/price_value_codes.h"
 #include "catalogue/series_properties.h"
 #include "collection/main_data.h"
@@ -151,7 +154,12 @@ QString FormatReportGradeValue(const MainData &data, const Translator &translate
     return text;
 }
 
-QString ExpandBioTags(const QString &bio)
+QString seriesInfoReportText(const QString &bio)
 {
-    return bio;
+    return richPlainText(ExpandBioTags(bio, readCountryFactFile));
+}
+
+QString storedTextForReport(const QString &bio)
+{
+    return richPlainText(bio);
 }

@@ -40,5 +40,7 @@ QString fileNamePart(const QString &path);
 QString FormatReportGradeValue(const MainData &data, const Translator &translate, const tPriceInfo &entry,
                                Currency value);
 
-// The series text with its tags expanded. Tags are not expanded yet: the text as stored.
-QString ExpandBioTags(const QString &bio);
+// The series text as the reports print it: its tags expanded, its formatting left out.
+QString seriesInfoReportText(const QString &bio);
+// The stored series text without its formatting (its tags as they are).
+QString storedTextForReport(const QString &bio);

@@ -632,8 +632,7 @@ private slots:
         QTest::addColumn<bool>("clipboardText");
         QTest::addColumn<QString>("enabled"); // of Cut, Copy, Paste, Font, Spell, Undo; "-" for hidden Font
         QTest::newRow("read-only series text") << "RichEdit1" << true << true << true << "000000";
-        // Font stays greyed until the font of the series text can be chosen.
-        QTest::newRow("series text with a selection") << "RichEdit1" << false << true << false << "110011";
+        QTest::newRow("series text with a selection") << "RichEdit1" << false << true << false << "111011";
         QTest::newRow("series text without a selection") << "RichEdit1" << false << false << true << "001011";
         QTest::newRow("notes while the series text is read-only") << "NotesMemo" << false << true << true << "111-11";
         QTest::newRow("variety text without a selection") << "VarietyMemo" << false << false << false << "000-11";

@@ -1,6 +1,6 @@
 #include "bank_source.h"
 
-#include "collection/ansi_codepage.h"
+#include "platform/ansi_codepage.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "collection/ansi_codepage.h"
+#include "platform/ansi_codepage.h"
 
 #include <array>
 
