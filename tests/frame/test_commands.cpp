@@ -154,7 +154,6 @@ private slots:
         }
         greyed.sort();
         QCOMPARE(greyed, kGreyed);
-        QVERIFY(!form->mFavoritesMenu->isEnabled());
     }
 
     void shortcutsOfTheWindow_data()

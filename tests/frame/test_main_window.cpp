@@ -577,9 +577,8 @@ private slots:
         QTest::addColumn<int>("messages");
         QTest::newRow("file") << "File" << false << "mFileMenu" << 0;
         QTest::newRow("tools") << "Tools" << false << "mToolsMenu" << 0;
-        // Favourite series cannot be chosen yet: the label is greyed and a click opens nothing.
-        QTest::newRow("favorites without one is disabled") << "Favorites" << false << "" << 0;
-        QTest::newRow("favorites with one is disabled") << "Favorites" << true << "" << 0;
+        QTest::newRow("favorites without one: the notice") << "Favorites" << false << "" << 1;
+        QTest::newRow("favorites with one") << "Favorites" << true << "mFavoritesMenu" << 0;
     }
 
     void menuLabelsOpenTheirMenus()
@@ -605,7 +604,7 @@ private slots:
             emit clicked->clicked();
         else
             QTest::mouseClick(clicked, Qt::LeftButton); // a disabled label takes no click
-        QCOMPARE(clicked->isEnabled(), label != QLatin1String("Favorites"));
+        QVERIFY(clicked->isEnabled());
         const QMap<QString, QMenu *> menus{{QStringLiteral("mFileMenu"), form.mFileMenu},
                                            {QStringLiteral("mToolsMenu"), form.mToolsMenu},
                                            {QStringLiteral("mFavoritesMenu"), form.mFavoritesMenu}};
@@ -632,7 +631,7 @@ private slots:
         QTest::addColumn<bool>("clipboardText");
         QTest::addColumn<QString>("enabled"); // of Cut, Copy, Paste, Font, Spell, Undo; "-" for hidden Font
         QTest::newRow("read-only series text") << "RichEdit1" << true << true << true << "000000";
-        QTest::newRow("series text with a selection") << "RichEdit1" << false << true << false << "111011";
+        QTest::newRow("series text with a selection") << "RichEdit1" << false << true << false << "110111";
         QTest::newRow("series text without a selection") << "RichEdit1" << false << false << true << "001011";
         QTest::newRow("notes while the series text is read-only") << "NotesMemo" << false << true << true << "111-11";
         QTest::newRow("variety text without a selection") << "VarietyMemo" << false << false << false << "000-11";

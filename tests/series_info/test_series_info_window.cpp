@@ -70,6 +70,7 @@ void TestSeriesInfoWindow::readEditTickAndFavorite()
     form->FindQuarterNode();
     form->BuildThemePanel();
     form->selectTreeNode(series.peru);
+    form->PageControl2->setCurrentWidget(form->InfoSheet);
 
     // Read: the fact file in place of its tag, formatted.
     QTextEdit *box = form->RichEdit1;

@@ -77,6 +77,7 @@ ThemesBox::ThemesBox(MainData &data, Hooks hooks, QWidget *parent)
 
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus); // a click on a name leaves the focus to its editor
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rows = new QWidget;
     m_rows->setObjectName(QStringLiteral("ThemeRows"));
@@ -293,7 +294,7 @@ bool ThemesBox::eventFilter(QObject *watched, QEvent *event)
             ThemeEdit->setText(HoldEdit); // the editor stays open
             return true;
         }
-    } else if (event->type() == QEvent::MouseButtonRelease) {
+    } else if (event->type() == QEvent::MouseButtonPress) {
         if (auto *label = qobject_cast<QLabel *>(watched); label && m_rowControls.contains(label)) {
             ThemeLabelClick(tagOf(label));
             return true;
