@@ -338,8 +338,15 @@ void StructureMerge::LoadStructureFile(qint32 country, int kind)
         return;
     }
     for (const tloadinfo &record : records) {
-        if (SeriesNode *node = AddStructureNode(record))
+        if (SeriesNode *node = AddStructureNode(record)) {
             node->info.Bio = record.Bio;
+            // A newly added set of state quarters or presidential dollars is what their
+            // picture menus and jumps go to.
+            if (record.CoinType == 345)
+                m_data.QuarterNode = node;
+            else if (record.CoinType == 356)
+                m_data.DollarNode = node;
+        }
     }
 }
 
