@@ -1,0 +1,105 @@
+// Finding in the collection: a coin by its item number, and a text among the series names or
+// the coins' descriptions, walking the tree in its order from the selected series round once.
+#pragma once
+
+#include "collection/records.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <vector>
+
+class MainData;
+class SeriesNode;
+
+// Held for the length of a search. A search asked while another one runs is refused (messages
+// pumped while the pages are rebuilt can bring one in), and the flag drops however the search
+// that took it ends.
+class SearchInProgressGuard
+{
+public:
+    explicit SearchInProgressGuard(bool &SearchTextInProgress);
+    ~SearchInProgressGuard();
+    SearchInProgressGuard(const SearchInProgressGuard &) = delete;
+    SearchInProgressGuard &operator=(const SearchInProgressGuard &) = delete;
+
+    // Another search holds the flag: this one must not run.
+    bool refused() const { return !m_held; }
+
+private:
+    bool &m_flag;
+    bool m_held;
+};
+
+// The first coin of CoinList with item number N; nullptr when none. Item number 0 means the
+// coin has none, so 0 finds nothing.
+tCoinInfo *findCoinByItemNumber(const MainData &data, qint32 N);
+
+// "Contains, ignoring case": a text matches when its upper-cased form under `locale` contains
+// the search text upper-cased the same way. An empty search text matches nothing.
+class UpperCaseMatcher
+{
+public:
+    UpperCaseMatcher(const QString &searchText, const QLocale &locale);
+    bool matches(QStringView text) const;
+    const QString &upperSearchText() const { return m_upper; }
+
+private:
+    QLocale m_locale;
+    QString m_upper;
+    bool m_empty;
+    // Where the locale upper-cases plain ASCII as a to z to A to Z and nothing else, an ASCII
+    // text is compared without being upper-cased by the locale.
+    bool m_plainAscii;
+    // The upper-cased search text is ASCII without small letters: an ASCII text can hold it.
+    bool m_asciiNeedle;
+    // Other Latin-1 texts are upper-cased a character at a time from a table of the locale's
+    // upper case of each, where the locale upper-cases a run of them just so. Made when first
+    // needed: 0 not yet, 1 in use, -1 not usable for this locale.
+    bool upperLatin1(QStringView text, QString &upper) const;
+    mutable int m_latin1State = 0;
+    mutable std::vector<QString> m_latin1Upper;
+    mutable QString m_upperText; // reused for each text
+};
+
+// A coin's description for the text search: graded by, stored in, notes and comment.
+bool coinDescriptionMatches(const UpperCaseMatcher &matcher, const tCoinInfo &coin);
+
+enum TextFindType : int {
+    FindSeriesNames = 0,
+    FindCoinDescriptions = 1,
+};
+
+// "Empty price list" in any letter case: the search looks for a series without sub-series that
+// has no loaded price entry, whatever the type.
+bool isEmptyPriceListSearch(const QString &text);
+
+struct TextFindRequest {
+    QString text;
+    int type = FindSeriesNames;
+    // Start at the selected series (the dialog's search and every repeat), else at the root.
+    bool fromSelection = false;
+    const SeriesNode *selected = nullptr;
+    // The coin on the grid's current row while the grid shows coins; the selected series'
+    // coins after it are searched first, those up to it last.
+    const tCoinInfo *shownCoin = nullptr;
+    QLocale locale;
+    // Told of every series the walk visits, in order.
+    std::function<void(const SeriesNode *)> visited;
+};
+
+struct TextFindResult {
+    SeriesNode *node = nullptr; // nullptr: nothing found
+    tCoinInfo *coin = nullptr;  // the coin found by a description search
+};
+
+// The index in `nodes` (the tree in pre-order) where the walk starts. From the selection it is
+// the selected series, or the one after it for names and for "Empty price list", which would
+// otherwise find the selected series again on every repeat; past the last series, the root.
+int textFindStart(const std::vector<SeriesNode *> &nodes, const TextFindRequest &request);
+
+// The walk: from the start round the tree in pre-order back to the start, which is visited
+// first and last; the first series or coin that matches ends it.
+TextFindResult FindTextMatch(const MainData &data, const TextFindRequest &request);
