@@ -822,6 +822,34 @@ private:
     class ReportBinTab *m_reportBinTab = nullptr;
     // --- end of the report bin block
 
+    // --- Find by item number and find text (main_form_find.cpp)
+public:
+    // The last text search, kept for the run so the dialog reopens with it and F3 repeats it.
+    QString DefaultFindText;
+    int DefaultFindType = 0;  // 0 series names, 1 coin descriptions
+    int DefaultFindStart = 0; // not 0: a search starts at the selected series (the dialog sets it)
+    // A text search or a find of tracked coins runs; a second one asked meanwhile is ignored
+    // (hold it with SearchInProgressGuard).
+    bool SearchTextInProgress = false;
+    // The text search from the selection (continueMode, or DefaultFindStart set) or from the
+    // root; true when a series or a coin was found and shown. Nothing found: the message.
+    bool FindText(bool continueMode);
+    // The number dialog's OK: true when the coin was found and shown.
+    bool findCoinByNumber(qint32 N);
+    // The coins page with the coin's series selected and its row current; a coin the view boxes
+    // hide is shown as an extra last row.
+    void showCoinOnCoinsPage(tCoinInfo *coin);
+
+public slots:
+    void MA_FindCoinExecute();
+    void MA_FindTextExecute();
+    void SearchTextExecute();
+
+private:
+    // A coin found by the text search: its series, the coins page, the coin sorted in.
+    void showFoundCoin(SeriesNode *node, tCoinInfo *coin);
+    // --- end of the find block
+
     // --- New, clone, delete and undo of coins (main_form_coin_edits.cpp): the buttons below
     // the coin grid
 public:

@@ -165,25 +165,7 @@ void TMainForm::BitBtn7Click()
 
 void TMainForm::BitBtn9Click(tCoinInfo *coin)
 {
-    if (!coin || !coin->Folder)
-        return;
-    setActivePage(CoinsSheet);
-    selectTreeNode(coin->Folder);
-    PageControl1Change();
-    if (!CoinGrid)
-        return;
-    int row = m_coinModel->rowOf(coin);
-    if (row < 0) {
-        // Hidden by the view boxes: shown as an extra last row.
-        m_coinModel->beginListChange();
-        m_data.CurrCoinList.append(coin);
-        m_coinModel->endListChange();
-        row = int(m_data.CurrCoinList.size()) - 1;
-        showCoinListState(true);
-    }
-    moveCoinGridRow(row);
-    LastCoinGridRow = row;
-    CoinGridClick();
+    showCoinOnCoinsPage(coin);
 }
 
 // --- Reordering's scroll

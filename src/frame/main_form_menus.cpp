@@ -324,6 +324,9 @@ void TMainForm::createToolsMenu()
     MA_FindText = makeAction(Find1, "MA_FindText", Picture::Find);
     SearchText = makeAction(Find1, "SearchText", Picture::RepeatSearch);
     Find1->addActions({MA_FindCoin, MA_FindText, SearchText});
+    connect(MA_FindCoin, &QAction::triggered, this, &TMainForm::MA_FindCoinExecute);
+    connect(MA_FindText, &QAction::triggered, this, &TMainForm::MA_FindTextExecute);
+    connect(SearchText, &QAction::triggered, this, &TMainForm::SearchTextExecute);
     CoinTracking1 = menu->addMenu(mainPicture(Picture::Track), QString());
     CoinTracking1->setObjectName(QStringLiteral("CoinTracking1"));
     MA_FilterSearch = makeAction(CoinTracking1, "MA_FilterSearch", Picture::Filter);

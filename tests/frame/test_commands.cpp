@@ -74,12 +74,11 @@ void fillCollection(MainData &data)
 // Greyed until their behaviour is built.
 const QStringList kGreyed{
     QStringLiteral("ATBquarterImage1"), QStringLiteral("CopyNode"),
-    QStringLiteral("MA_FilterSearch"), QStringLiteral("MA_FindCoin"),
-    QStringLiteral("MA_FindText"), QStringLiteral("MA_FindTracked"),
+    QStringLiteral("MA_FilterSearch"), QStringLiteral("MA_FindTracked"),
     QStringLiteral("MA_TrackAll"), QStringLiteral("MA_TrackToBin"), QStringLiteral("MA_TrackToClip"),
     QStringLiteral("MA_UntrackAll"),
     QStringLiteral("PasteNode"),
-    QStringLiteral("PresidentialDollarImage1"), QStringLiteral("SearchText"), QStringLiteral("SelectObverseImage"),
+    QStringLiteral("PresidentialDollarImage1"), QStringLiteral("SelectObverseImage"),
     QStringLiteral("SelectReverseImage"), QStringLiteral("StateQuarterImage1"),
 };
 

@@ -1,0 +1,262 @@
+// The Find menu in the main window, offscreen: the two dialogs driven as a user would, the coin
+// found by number though the view boxes hide it, the text search and its repeat (F3), the
+// messages when nothing is found and the guard against a second search.
+#include "../coin_list/coin_list_fixture.h"
+#include "catalogue/ui/coin_grid_view.h"
+#include "catalogue/ui/find_forms.h"
+#include "catalogue/ui/series_tree_model.h"
+#include "catalogue/ui/series_tree_view.h"
+#include "frame/epic_message_seam.h"
+#include "frame/main_form.h"
+#include "test_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+class TestFindWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<TMainForm> m_form;
+    SeriesNode *m_lincoln = nullptr;
+    SeriesNode *m_buffalo = nullptr;
+    QHash<QString, tCoinInfo *> m_coins;
+
+    TMainForm &form() { return *m_form; }
+    tCoinInfo *coin(const char *name) { return m_coins.value(QString::fromLatin1(name)); }
+    SeriesNode *treeCurrent() { return SeriesTreeModel::nodeAt(form().TreeView1->currentIndex()); }
+
+    // Runs `inside` on the dialog the command opens, while it is shown modally.
+    template<typename Dialog>
+    void whileOpen(QAction *command, const std::function<void(Dialog &)> &inside)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+            QVERIFY2(dialog, "the dialog is not open");
+            ran = true;
+            inside(*dialog);
+            // A failed check leaves the dialog open: close it so the test goes on.
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        command->trigger();
+        QVERIFY(ran);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init()
+    {
+        m_program = std::make_unique<QTemporaryDir>();
+        m_form = openTestWindow(*m_program, [&](MainData &data) {
+            SeriesNode *root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
+            root->info.CoinType = 1;
+            m_lincoln = data.Tree.addNode(root, QStringLiteral("Lincoln cents"));
+            m_lincoln->info.CoinType = 1001;
+            m_buffalo = data.Tree.addNode(root, QStringLiteral("Buffalo nickels"));
+            m_buffalo->info.CoinType = 1002;
+            const auto add = [&](const char *name, SeriesNode *series, qint32 year, const CoinSetup &setup) {
+                m_coins.insert(QString::fromLatin1(name), addCoin(data, series, QString(), [&](tCoinInfo &x) {
+                                   x.Year = year;
+                                   x.Have = 1;
+                                   setup(x);
+                               }));
+            };
+            add("c1", m_lincoln, 1909, [](tCoinInfo &x) { x.Inventory = 1; });
+            add("c2", m_lincoln, 1910, [](tCoinInfo &x) {
+                x.Inventory = 2;
+                x.Notes = QStringLiteral("bought from a dealer");
+            });
+            // b1 has only a sold count: the cleared Sold box hides it.
+            add("b1", m_buffalo, 1913, [](tCoinInfo &x) {
+                x.Inventory = 9;
+                x.Have = 0;
+                x.Sold = 2;
+            });
+            add("b2", m_buffalo, 1914, [](tCoinInfo &x) {
+                x.Inventory = 10;
+                x.Stored = QStringLiteral("Dealer box");
+            });
+        });
+        form().resize(1024, 768);
+        form().show();
+        form().selectTreeNode(m_lincoln);
+        form().PageControl1->setCurrentWidget(form().CoinsSheet);
+        QVERIFY(form().CoinGrid);
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        m_program.reset();
+    }
+
+    void hiddenCoinByNumberThenRepeat()
+    {
+        form().SoldCheck->click();
+        QVERIFY(!form().SoldCheck->isChecked());
+        EpicMessageScript script;
+
+        whileOpen<TFindForm>(form().MA_FindCoin, [](TFindForm &dialog) {
+            QVERIFY(!dialog.BitBtn2->isEnabled());
+            QTest::keyClicks(dialog.Edit1, QStringLiteral("9"));
+            QVERIFY(dialog.BitBtn2->isEnabled());
+            QVERIFY(dialog.BitBtn2->isDefault());
+            QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+            QVERIFY(!dialog.isVisible());
+        });
+        QCOMPARE(form().selectedSeries(), m_buffalo);
+        QCOMPARE(treeCurrent(), m_buffalo);
+        QCOMPARE(form().PageControl1->currentWidget(), form().CoinsSheet);
+        // Appended after the visible b2 as an extra last row, and current.
+        QCOMPARE(namesOf(form().data().CurrCoinList), namesOf(QList<tCoinInfo *>{coin("b2"), coin("b1")}));
+        QCOMPARE(form().CoinGrid->currentIndex().row(), 1);
+        QCOMPARE(form().currentCoin(), coin("b1"));
+        QCOMPARE(form().shownCoin(), coin("b1"));
+        QVERIFY(form().CoinGrid->isVisible());
+        QVERIFY(form().CloneCoinBtn->isEnabled());
+        QVERIFY(form().DeleteCoinBtn->isEnabled());
+        QVERIFY(form().updatesEnabled());
+        QCOMPARE(script.asked().size(), 0);
+
+        // A description search from b1: b2 of the same series; the dialog closes on the find.
+        whileOpen<TFindTextForm>(form().MA_FindText, [](TFindTextForm &dialog) {
+            QVERIFY(dialog.SeriesNamesButton->isChecked());
+            QTest::keyClicks(dialog.Edit1, QStringLiteral("DEALER"));
+            dialog.DescriptionsButton->click();
+            QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+            QVERIFY(!dialog.isVisible());
+        });
+        QCOMPARE(form().currentCoin(), coin("b2"));
+        QCOMPARE(form().DefaultFindText, QStringLiteral("DEALER"));
+        QCOMPARE(form().DefaultFindType, 1);
+
+        // F3: Buffalo is the last series, so on round through the root to Lincoln's c2, then
+        // back to b2.
+        form().SearchText->trigger();
+        QCOMPARE(form().selectedSeries(), m_lincoln);
+        QCOMPARE(form().currentCoin(), coin("c2"));
+        QCOMPARE(form().shownCoin(), coin("c2"));
+        form().SearchText->trigger();
+        QCOMPARE(form().selectedSeries(), m_buffalo);
+        QCOMPARE(form().currentCoin(), coin("b2"));
+        QCOMPARE(script.asked().size(), 0);
+        QVERIFY(!form().SearchTextInProgress);
+    }
+
+    void numberDialog()
+    {
+        EpicMessageScript script;
+        script.answer(EpicButton1);
+        const QList<tCoinInfo *> shownBefore = form().data().CurrCoinList;
+        whileOpen<TFindForm>(form().MA_FindCoin, [&](TFindForm &dialog) {
+            QCOMPARE(dialog.Label1->text(), QStringLiteral("Find a coin by\nitem number"));
+            // Only digits, typed or pasted, and at most nine of them.
+            QGuiApplication::clipboard()->setText(QStringLiteral("4a"));
+            dialog.Edit1->paste();
+            QCOMPARE(dialog.Edit1->text(), QString());
+            QTest::keyClicks(dialog.Edit1, QStringLiteral("x-1 2"));
+            QCOMPARE(dialog.Edit1->text(), QStringLiteral("12"));
+            dialog.Edit1->clear();
+            QTest::keyClicks(dialog.Edit1, QStringLiteral("1234567890"));
+            QCOMPARE(dialog.Edit1->text(), QStringLiteral("123456789"));
+            dialog.Edit1->setText(QStringLiteral("0042"));
+            QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+            QVERIFY(dialog.isVisible());
+            // Cancel closes without a search.
+            dialog.Edit1->setText(QStringLiteral("9"));
+            QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+            QVERIFY(!dialog.isVisible());
+        });
+        QCOMPARE(script.asked().size(), 1);
+        QCOMPARE(script.asked().front().Messagetext, QStringLiteral("There is no entry with an item number of 42."));
+        QCOMPARE(script.asked().front().shownButtons(), QStringList{QStringLiteral("OK")});
+        QCOMPARE(script.faults(), 0);
+        QCOMPARE(form().selectedSeries(), m_lincoln);
+        QCOMPARE(form().data().CurrCoinList, shownBefore);
+    }
+
+    void textNotFound_data()
+    {
+        QTest::addColumn<bool>("descriptions");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("series names") << false << "The text you entered was not found in any of the folder names.";
+        QTest::newRow("coin descriptions") << true << "The text you entered was not found in any coin descriptions.";
+    }
+    void textNotFound()
+    {
+        QFETCH(bool, descriptions);
+        QFETCH(QString, message);
+        form().DefaultFindText = QStringLiteral("Morgan");
+        form().DefaultFindType = descriptions ? 1 : 0;
+        const tCoinInfo *current = form().currentCoin();
+        EpicMessageScript script;
+        script.answer(EpicButton1);
+        whileOpen<TFindTextForm>(form().MA_FindText, [&](TFindTextForm &dialog) {
+            // The last search comes back, all of it selected, with its type.
+            QCOMPARE(dialog.Edit1->text(), QStringLiteral("Morgan"));
+            QCOMPARE(dialog.Edit1->selectedText(), QStringLiteral("Morgan"));
+            QCOMPARE(dialog.DescriptionsButton->isChecked(), descriptions);
+            QVERIFY(dialog.BitBtn2->isEnabled());
+            QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(script.asked().size(), 1);
+            // Blanks are nothing to search for.
+            dialog.Edit1->setText(QStringLiteral("   "));
+            QVERIFY(!dialog.BitBtn2->isEnabled());
+            QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+        });
+        QCOMPARE(script.asked().size(), 1);
+        QCOMPARE(script.asked().front().Messagetext, message);
+        QCOMPARE(script.asked().front().shownButtons(), QStringList{QStringLiteral("OK")});
+        QCOMPARE(script.faults(), 0);
+        QCOMPARE(form().selectedSeries(), m_lincoln);
+        QCOMPARE(treeCurrent(), m_lincoln);
+        QCOMPARE(form().currentCoin(), current);
+        QVERIFY(!form().SearchTextInProgress);
+    }
+
+    void seriesNameSelectsTheSeries()
+    {
+        form().DefaultFindText = QStringLiteral("nickel");
+        form().DefaultFindType = 0;
+        form().SearchText->trigger();
+        QCOMPARE(form().selectedSeries(), m_buffalo);
+        QCOMPARE(treeCurrent(), m_buffalo);
+        // A name find leaves the page as it was.
+        QCOMPARE(form().PageControl1->currentWidget(), form().CoinsSheet);
+    }
+
+    void searchWhileOneRuns()
+    {
+        form().DefaultFindText = QStringLiteral("nickel");
+        form().SearchTextInProgress = true;
+        EpicMessageScript script;
+        QVERIFY(!form().FindText(true));
+        form().SearchText->trigger();
+        QCOMPARE(form().selectedSeries(), m_lincoln);
+        QCOMPARE(script.asked().size(), 0);
+        // The running search keeps its flag.
+        QVERIFY(form().SearchTextInProgress);
+        form().SearchTextInProgress = false;
+    }
+};
+
+QTEST_MAIN(TestFindWindow)
+#include "test_find_window.moc"
