@@ -997,6 +997,15 @@ public slots:
     void MA_webpageExecute();
     // --- end of the help block
 
+    // --- Search & track filter (main_form_filter.cpp)
+public slots:
+    void MA_FilterSearchExecute();
+
+public:
+    // Coins' tracks changed: the visible rows and the editor's Track box show them again.
+    void tracksChanged();
+    // --- end of the search & track block
+
 public slots:
     void MA_LEnglishExecute();
     void MA_LspanishExecute();

@@ -336,6 +336,7 @@ void TMainForm::createToolsMenu()
     MA_TrackToBin = makeAction(CoinTracking1, "MA_TrackToBin", Picture::TrackToBin);
     MA_TrackToClip = makeAction(CoinTracking1, "MA_TrackToClip", Picture::Clipboard);
     CoinTracking1->addActions({MA_FilterSearch, MA_FindTracked});
+    connect(MA_FilterSearch, &QAction::triggered, this, &TMainForm::MA_FilterSearchExecute);
     CoinTracking1->addSeparator();
     CoinTracking1->addActions({MA_TrackAll, MA_UntrackAll, MA_TrackToBin, MA_TrackToClip});
     menu->addSeparator();

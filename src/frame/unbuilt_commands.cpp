@@ -14,7 +14,7 @@ const QStringList &unbuiltCommands()
         QStringLiteral("StateQuarterImage1"), QStringLiteral("ATBquarterImage1"),
         QStringLiteral("PresidentialDollarImage1"),
         // Tools menu: finding, tracking, the tools and the help commands.
-        QStringLiteral("MA_FilterSearch"), QStringLiteral("MA_FindTracked"), QStringLiteral("MA_TrackAll"),
+        QStringLiteral("MA_FindTracked"), QStringLiteral("MA_TrackAll"),
         QStringLiteral("MA_UntrackAll"), QStringLiteral("MA_TrackToBin"), QStringLiteral("MA_TrackToClip"),
     };
     return names;

@@ -74,7 +74,7 @@ void fillCollection(MainData &data)
 // Greyed until their behaviour is built.
 const QStringList kGreyed{
     QStringLiteral("ATBquarterImage1"), QStringLiteral("CopyNode"),
-    QStringLiteral("MA_FilterSearch"), QStringLiteral("MA_FindTracked"),
+    QStringLiteral("MA_FindTracked"),
     QStringLiteral("MA_TrackAll"), QStringLiteral("MA_TrackToBin"), QStringLiteral("MA_TrackToClip"),
     QStringLiteral("MA_UntrackAll"),
     QStringLiteral("PasteNode"),

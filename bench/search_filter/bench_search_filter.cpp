@@ -1,0 +1,151 @@
+// The Search & Track dialog over the realistic collection (100,000 coins) with the root
+// selected: opening it, and a recount with every fixed criterion but the value ticked and two
+// user-field criteria, then with a value limit as well. The criteria are chosen so that nearly
+// every coin passes every test, so each recount runs all of them. Medians of several runs.
+// Usage: bench_search_filter [coins]
+#include "../bench_figures.h"
+#include "catalogue/search_filter.h"
+#include "catalogue/ui/search_filter_form.h"
+#include "catalogue/user_fields.h"
+#include "collection/main_data.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRandomGenerator>
+
+#include <cstdio>
+#include <vector>
+
+using bench::median;
+using bench::milliseconds;
+
+namespace {
+
+// Four coins in five get a price entry of their own keys (a few entries of a year share it),
+// with prices rising by grade.
+void addPriceEntries(MainData &data, unsigned seed)
+{
+    QRandomGenerator rng(seed);
+    for (const auto &coin : data.CoinList) {
+        if (rng.bounded(5) == 0)
+            continue;
+        auto entry = std::make_unique<tPriceInfo>();
+        entry->CoinType = coin->CoinType;
+        entry->Year = coin->Year;
+        entry->Mint = coin->Mint;
+        entry->Variety = PackVariety(coin->Variety);
+        entry->GM = coin->GM;
+        qint64 price = qint64(rng.bounded(5000)) * 100;
+        for (Currency &value : entry->Value) {
+            price += qint64(rng.bounded(2000)) * 100;
+            value = Currency::fromRaw(price);
+        }
+        data.PriceList.push_back(std::move(entry));
+    }
+    data.pricesChanged();
+}
+
+void type(QWidget *editor, const QString &text)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(editor))
+        edit->setText(text);
+    else if (auto *box = qobject_cast<QComboBox *>(editor); box && box->isEditable())
+        box->setEditText(text);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SyntheticShape shape = realisticCollectionShape();
+    if (argc > 1) {
+        shape.coinCount = std::atoi(argv[1]);
+        shape.largestSeriesCoins = std::min(shape.largestSeriesCoins, shape.coinCount / 5);
+    }
+
+    MainData data;
+    {
+        MainData source;
+        makeSyntheticCollection(source, shape);
+        if (!readCollection(data, collectionBytes(source)).ok) {
+            std::fprintf(stderr, "collection not read\n");
+            return 1;
+        }
+    }
+    // The first field holds certificate numbers.
+    data.UDFlist[0]->FieldType = UserFieldType::Number;
+    data.UDFlist[0]->Length = 10;
+    addPriceEntries(data, 7);
+    SeriesNode *root = data.Tree.firstNode();
+    const auto translate = [](const char *, const char *, const char *english) { return QString::fromUtf8(english); };
+    constexpr int kRuns = 9;
+
+    std::vector<double> opens;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        TSortForm form(data, *root, translate, 1.0, {});
+        opens.push_back(milliseconds(timer));
+    }
+
+    TSortForm form(data, *root, translate, 1.0, {});
+    const auto tick = [&form](int tag, const QString &text = QString()) {
+        form.criterionBox(tag)->setChecked(true);
+        if (!text.isNull())
+            type(form.criterionEditor(tag), text);
+    };
+    tick(0, QStringLiteral("1800"));
+    tick(1, QStringLiteral("2100"));
+    tick(2); // a blank text: every coin passes, the test still runs
+    tick(3);
+    tick(4, QStringLiteral("0.00"));
+    tick(5, QStringLiteral("99999"));
+    tick(6);
+    tick(7);
+    tick(8);
+    qobject_cast<QDateEdit *>(form.criterionEditor(8))->setDate(QDate(1899, 12, 30));
+    tick(9);
+    for (int tag : {10, 11, 12, 13})
+        tick(tag, QStringLiteral("0"));
+    tick(14);
+    qobject_cast<QComboBox *>(form.criterionEditor(14))->setCurrentIndex(1); // "Is not checked"
+    // "Certificate" minimum and "Bought from contains".
+    tick(TSortForm::kFirstUserTag, QStringLiteral("0"));
+    tick(TSortForm::kFirstUserTag + 3, QStringLiteral("smith"));
+
+    const auto recount = [&form] {
+        std::vector<double> times;
+        for (int run = 0; run < kRuns; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            form.ApplyFilter(false, false);
+            times.push_back(milliseconds(timer));
+        }
+        return times;
+    };
+    const std::vector<double> plain = recount();
+    const FilterCounts plainCounts = form.counts();
+    tick(15, QStringLiteral("0.00"));
+    tick(16, QStringLiteral("99999"));
+    const std::vector<double> valued = recount();
+    const FilterCounts valuedCounts = form.counts();
+
+    std::printf("coins %zu, price entries %zu, series %d\n", data.CoinList.size(), data.PriceList.size(),
+                data.Tree.nodeCount());
+    std::printf("open the dialog (root selected): median %.1f ms (limit 100)\n", median(opens));
+    std::printf("recount, fixed criteria but value + 2 user fields: median %.1f ms (limit 30), min %.1f, max %.1f;"
+                " %lld of %lld match\n",
+                median(plain), *std::min_element(plain.begin(), plain.end()),
+                *std::max_element(plain.begin(), plain.end()), plainCounts.matching(), plainCounts.total());
+    std::printf("recount with a value limit as well: median %.1f ms (limit 80), min %.1f, max %.1f; %lld match\n",
+                median(valued), *std::min_element(valued.begin(), valued.end()),
+                *std::max_element(valued.begin(), valued.end()), valuedCounts.matching());
+    return 0;
+}

@@ -1,0 +1,422 @@
+#include "catalogue/search_filter.h"
+
+#include "catalogue/coin_editor.h"
+#include "catalogue/coin_valuation.h"
+#include "catalogue/subtree_coins.h"
+#include "catalogue/user_fields.h"
+#include "collection/comma_text.h"
+#include "collection/main_data.h"
+#include "collection/number_format.h"
+
+#include <QCollator>
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+
+bool containsKind(qint32 Sorttype)
+{
+    return Sorttype == SortKind::TextContains || Sorttype == SortKind::HistoryContains
+        || Sorttype == SortKind::TextPickContains || Sorttype == SortKind::PhoneContains;
+}
+
+std::vector<std::unique_ptr<tSortUDF>> makeSortUDFlist(const std::vector<std::unique_ptr<tUDFfield>> &UDFlist)
+{
+    std::vector<std::unique_ptr<tSortUDF>> rows;
+    qint32 line = 0;
+    for (const auto &field : UDFlist) {
+        const auto add = [&](qint32 kind) {
+            auto row = std::make_unique<tSortUDF>();
+            row->UDFfield = *field;
+            row->UDFfield.Control = nullptr;
+            row->UDFline = line;
+            row->Sorttype = kind;
+            rows.push_back(std::move(row));
+        };
+        switch (field->FieldType) {
+        case UserFieldType::TextBox: add(SortKind::TextContains); break;
+        case UserFieldType::HistoryDropDown: add(SortKind::HistoryContains); break;
+        case UserFieldType::PickList: add(SortKind::PickList); break;
+        case UserFieldType::TextAndPickList: add(SortKind::TextPickContains); break;
+        case UserFieldType::CheckBox: add(SortKind::CheckBox); break;
+        case UserFieldType::DollarAmount: add(SortKind::MoneyMin); add(SortKind::MoneyMax); break;
+        case UserFieldType::Date: add(SortKind::DateMin); add(SortKind::DateMax); break;
+        case UserFieldType::Number: add(SortKind::NumberMin); add(SortKind::NumberMax); break;
+        case UserFieldType::Phone: add(SortKind::PhoneContains); break;
+        default: break; // attachments, empty spaces and coin-facts numbers are not searched
+        }
+        ++line;
+    }
+    return rows;
+}
+
+QString sortUDFCaption(const tSortUDF &row, const QString &contains, const QString &minimum, const QString &maximum)
+{
+    QString label = row.UDFfield.FieldLabel;
+    label.replace(QLatin1Char('&'), QLatin1String("&&"));
+    switch (row.Sorttype) {
+    case SortKind::TextContains:
+    case SortKind::HistoryContains:
+    case SortKind::TextPickContains:
+        return label + QLatin1Char(' ') + contains;
+    case SortKind::MoneyMin:
+    case SortKind::DateMin:
+    case SortKind::NumberMin:
+        return minimum + QLatin1Char(' ') + label;
+    case SortKind::MoneyMax:
+    case SortKind::DateMax:
+    case SortKind::NumberMax:
+        return maximum + QLatin1Char(' ') + label;
+    default:
+        return label;
+    }
+}
+
+std::optional<UserCriterion> userCriterion(const tSortUDF &row, const UserCriterionInput &input)
+{
+    if (!input.checked)
+        return std::nullopt;
+    UserCriterion criterion;
+    criterion.UDFline = row.UDFline;
+    criterion.Sorttype = row.Sorttype;
+    switch (row.Sorttype) {
+    case SortKind::TextContains:
+    case SortKind::HistoryContains:
+    case SortKind::TextPickContains:
+    case SortKind::PhoneContains:
+        if (input.text.trimmed().isEmpty())
+            return std::nullopt;
+        criterion.text = input.text;
+        break;
+    case SortKind::PickList:
+        criterion.text = input.text;
+        break;
+    case SortKind::CheckBox:
+        criterion.firstItem = input.choice == 0;
+        break;
+    case SortKind::MoneyMin:
+    case SortKind::MoneyMax:
+        criterion.HoldCurrency = GetCurrencyValue(input.text);
+        break;
+    case SortKind::DateMin:
+    case SortKind::DateMax:
+        criterion.HoldInteger = input.day;
+        break;
+    case SortKind::NumberMin:
+    case SortKind::NumberMax:
+        criterion.HoldInteger = leadingWholeNumber(input.text);
+        break;
+    default:
+        return std::nullopt;
+    }
+    return criterion;
+}
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c.unicode() <= u' ';
+}
+
+// Reads an optional sign and digits from `pos`; false when there are no digits or the number
+// passes 64 bits.
+bool readDigits(QStringView text, qsizetype &pos, qint64 &value)
+{
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == u'-' || text[pos] == u'+'))
+        negative = text[pos++] == u'-';
+    const qsizetype first = pos;
+    quint64 magnitude = 0;
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    for (; pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9'; ++pos) {
+        const quint64 digit = text[pos].unicode() - u'0';
+        if (magnitude > (limit - digit) / 10)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (pos == first)
+        return false;
+    value = negative ? qint64(0 - magnitude) : qint64(magnitude);
+    return true;
+}
+
+// Whether the trimmed text begins with `start`; an empty start begins every text, an empty
+// one too.
+bool beginsWith(const QString &text, const QString &start, Qt::CaseSensitivity cs)
+{
+    return start.isEmpty() || QStringView(text).trimmed().startsWith(start, cs);
+}
+
+} // namespace
+
+qint64 wholeNumber(QStringView text)
+{
+    qsizetype pos = 0;
+    while (pos < text.size() && isBlank(text[pos]))
+        ++pos;
+    qint64 value = 0;
+    if (!readDigits(text, pos, value))
+        return 0;
+    while (pos < text.size() && isBlank(text[pos]))
+        ++pos;
+    return pos == text.size() ? value : 0;
+}
+
+qint64 leadingWholeNumber(QStringView text)
+{
+    qsizetype pos = 0;
+    while (pos < text.size() && isBlank(text[pos]))
+        ++pos;
+    qint64 value = 0;
+    return readDigits(text, pos, value) ? value : 0;
+}
+
+std::optional<qint64> numberLimit(bool checked, const QString &text)
+{
+    if (!checked || text.trimmed().isEmpty())
+        return std::nullopt;
+    return wholeNumber(text);
+}
+
+std::optional<Currency> moneyLimit(bool checked, const QString &text)
+{
+    if (!checked || text.trimmed().isEmpty())
+        return std::nullopt;
+    return GetCurrencyValue(text);
+}
+
+SearchFilter::SearchFilter(MainData &data)
+    : m_data(data)
+{
+    for (const auto &coin : data.CoinList)
+        m_coinsBySeries[coin->CoinType].append(coin.get());
+}
+
+FilterCounts SearchFilter::ApplyFilter(SeriesNode &top, const FilterCriteria &criteria, bool Mark, bool Clear)
+{
+    FilterCounts counts;
+    forEachSubtreeNode(top, [&](SeriesNode &node) { EvaluateFilterOnSeries(node, criteria, Mark, Clear, counts); });
+    counts.anyTracked = counts.tracked() > 0 || (Mark && counts.untrackedMatch > 0);
+    if (counts.newlyTracked || counts.cleared)
+        m_data.DataModified = true;
+    return counts;
+}
+
+void SearchFilter::EvaluateFilterOnSeries(SeriesNode &node, const FilterCriteria &criteria, bool Mark, bool Clear,
+                                          FilterCounts &counts)
+{
+    const auto group = m_coinsBySeries.constFind(node.info.CoinType);
+    if (group == m_coinsBySeries.cend())
+        return;
+    const QList<tCoinInfo *> &coins = *group;
+    constexpr qsizetype kAhead = 8; // coins lie apart in memory: ask for the next ones early
+    for (qsizetype i = 0; i < coins.size(); ++i) {
+        if (i + kAhead < coins.size())
+            __builtin_prefetch(coins[i + kAhead]);
+        tCoinInfo *coin = coins[i];
+        if (Clear && coin->User1) {
+            coin->User1 = false;
+            counts.cleared = true;
+        }
+        const bool matches = coinMatches(*coin, criteria);
+        if (coin->User1)
+            ++(matches ? counts.trackedMatch : counts.trackedMiss);
+        else
+            ++(matches ? counts.untrackedMatch : counts.untrackedMiss);
+        if (Mark && matches && !coin->User1) {
+            coin->User1 = true;
+            counts.newlyTracked = true;
+        }
+    }
+}
+
+bool SearchFilter::coinMatches(const tCoinInfo &coin, const FilterCriteria &criteria)
+{
+    return fixedTestsPass(coin, criteria) && userTestsPass(coin, criteria) && valueTestsPass(coin, criteria);
+}
+
+bool SearchFilter::fixedTestsPass(const tCoinInfo &coin, const FilterCriteria &c) const
+{
+    if (c.minYear && coin.Year < *c.minYear)
+        return false;
+    if (c.maxYear && coin.Year > *c.maxYear)
+        return false;
+    if (c.gradedBy && !beginsWith(coin.Gradedby, *c.gradedBy, Qt::CaseInsensitive))
+        return false;
+    if (c.stored && !beginsWith(coin.Stored, *c.stored, Qt::CaseSensitive))
+        return false;
+    if (c.minPrice && coin.PurchasePrice < *c.minPrice)
+        return false;
+    if (c.maxPrice && coin.PurchasePrice > *c.maxPrice)
+        return false;
+    if (c.minGrade && coin.Grade < *c.minGrade)
+        return false;
+    if (c.maxGrade && coin.Grade > *c.maxGrade)
+        return false;
+    if (c.minPurchased && coin.Purchased < *c.minPurchased)
+        return false;
+    if (c.maxPurchased && coin.Purchased > *c.maxPurchased)
+        return false;
+    if (c.minHave && coin.Have < *c.minHave)
+        return false;
+    if (c.minNeed && coin.Need < *c.minNeed)
+        return false;
+    if (c.minSell && coin.Sell < *c.minSell)
+        return false;
+    if (c.minSold && coin.Sold < *c.minSold)
+        return false;
+    if (c.mintError && coin.MintError != *c.mintError)
+        return false;
+    return true;
+}
+
+bool SearchFilter::userTestsPass(const tCoinInfo &coin, const FilterCriteria &criteria)
+{
+    if (criteria.user.empty())
+        return true;
+    // Only the values up to the last one a criterion reads are split off.
+    qint32 lastLine = 0;
+    for (const UserCriterion &criterion : criteria.user)
+        lastLine = std::max(lastLine, criterion.UDFline);
+    if (m_values.size() < std::size_t(lastLine) + 1) {
+        m_values.resize(std::size_t(lastLine) + 1);
+        m_decoded.resize(std::size_t(lastLine) + 1);
+    }
+    const QStringView text(coin.UDFstring);
+    const qsizetype count = forEachCommaItem(text, lastLine + 1, [&, i = std::size_t(0)](QStringView item) mutable {
+        // Most items are views into the coin's text; a quoted item with doubled quotes is
+        // decoded into a buffer the reader reuses, so it is kept in one of ours.
+        if (item.isEmpty() || (item.data() >= text.data() && item.data() < text.data() + text.size())) {
+            m_values[i] = item;
+        } else {
+            m_decoded[i].resize(0);
+            m_decoded[i].append(item);
+            m_values[i] = m_decoded[i];
+        }
+        ++i;
+    });
+
+    for (const UserCriterion &criterion : criteria.user) {
+        if (count < criterion.UDFline + 1)
+            return false;
+        const QStringView value = m_values[std::size_t(criterion.UDFline)];
+        bool passes = true;
+        switch (criterion.Sorttype) {
+        case SortKind::TextContains:
+        case SortKind::HistoryContains:
+        case SortKind::TextPickContains:
+        case SortKind::PhoneContains:
+            passes = value.contains(QStringView(criterion.text), Qt::CaseInsensitive);
+            break;
+        case SortKind::PickList:
+            passes = value.compare(QStringView(criterion.text), Qt::CaseInsensitive) == 0;
+            break;
+        case SortKind::CheckBox:
+            passes = (value.trimmed() == u"T") == criterion.firstItem;
+            break;
+        case SortKind::MoneyMin:
+            passes = GetCurrencyValue(value.toString()) >= criterion.HoldCurrency;
+            break;
+        case SortKind::MoneyMax:
+            passes = GetCurrencyValue(value.toString()) <= criterion.HoldCurrency;
+            break;
+        case SortKind::DateMin:
+        case SortKind::NumberMin:
+            passes = leadingWholeNumber(value) >= criterion.HoldInteger;
+            break;
+        case SortKind::DateMax:
+        case SortKind::NumberMax:
+            passes = leadingWholeNumber(value) <= criterion.HoldInteger;
+            break;
+        default:
+            break;
+        }
+        if (!passes)
+            return false;
+    }
+    return true;
+}
+
+bool SearchFilter::valueTestsPass(const tCoinInfo &coin, const FilterCriteria &c) const
+{
+    if (!c.minValue && !c.maxValue)
+        return true;
+    Currency value;
+    GetCoinValue(m_data, &coin, value, false, false);
+    if (c.minValue && value < *c.minValue)
+        return false;
+    if (c.maxValue && value > *c.maxValue)
+        return false;
+    return true;
+}
+
+const QStringList &filterGradeTitles()
+{
+    static const QStringList titles = [] {
+        QStringList list;
+        const auto &builtIn = DefaultGradeTitles()[0];
+        for (int grade = 0; grade <= 22; ++grade)
+            list.append(builtIn[std::size_t(grade) + 1]);
+        for (int n = 60; n <= 70; ++n)
+            list.append(QStringLiteral("Proof-%1").arg(n));
+        return list;
+    }();
+    return titles;
+}
+
+QStringList distinctCoinTexts(const MainData &data, QString tCoinInfo::*field, const QLocale &locale)
+{
+    // Views into the coins' own texts, so only the distinct ones are copied.
+    QSet<QStringView> seen;
+    QStringList texts;
+    for (const auto &coin : data.CoinList) {
+        const QStringView text = QStringView((*coin).*field).trimmed();
+        if (text.isEmpty())
+            continue;
+        const qsizetype before = seen.size();
+        seen.insert(text);
+        if (seen.size() != before)
+            texts.append(text.toString());
+    }
+    // Thousands of storage places: each text's sort key is made once, not at every comparison.
+    QCollator collator(locale);
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+    keys.reserve(std::size_t(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        keys.emplace_back(collator.sortKey(texts.at(i)), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
+    QStringList sorted;
+    sorted.reserve(texts.size());
+    for (const auto &key : keys)
+        sorted.append(texts.at(key.second));
+    return sorted;
+}
+
+bool digitKeyAccepted(QChar key)
+{
+    return (key >= u'0' && key <= u'9') || key == QChar(8);
+}
+
+bool moneyKeyAccepted(QStringView text, int caret, QChar key, const QString &decimalPoint)
+{
+    if (key == QChar(8))
+        return true;
+    if (decimalPoint.size() == 1 && key == decimalPoint.at(0))
+        return !text.contains(decimalPoint);
+    if (key < u'0' || key > u'9')
+        return false;
+    const qsizetype before = std::clamp<qsizetype>(qsizetype(caret) - 1, 0, text.size());
+    const qsizetype at = decimalPoint.isEmpty() ? -1 : text.first(before).indexOf(decimalPoint);
+    return at < 0 || text.size() - (at + 1) < 2;
+}
+
+QString moneyEditorText(const QString &text)
+{
+    return priceText(GetCurrencyValue(text));
+}
+
+QString FormatPhoneCriterion(const QString &text)
+{
+    return FormatPhoneField(text, int(text.size())).text;
+}
