@@ -79,6 +79,9 @@ private:
         QTimer::singleShot(0, this, [&] {
             auto *dialog = qobject_cast<TGradesForm *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
+            // Active, so the editor really takes the focus as the user sees it.
+            dialog->activateWindow();
+            QTRY_VERIFY(dialog->isActiveWindow());
             drive(*dialog);
             driven = true;
             if (dialog->isVisible())
@@ -202,6 +205,15 @@ private slots:
             };
             QVERIFY(dialog.Edit1->isVisible());
             QCOMPARE(editorRect(), dialog.cellRect(1, 1));
+            // Clicked while the editor has the focus: the editor moves to the clicked cell and
+            // keeps the focus, the current cell stays where the click was.
+            clickCell(dialog, 1, 1);
+            QVERIFY(dialog.Edit1->hasFocus());
+            clickCell(dialog, 3, 12);
+            QCOMPARE(dialog.Col(), 3);
+            QCOMPARE(dialog.Row(), 12);
+            QVERIFY(dialog.Edit1->hasFocus());
+            QCOMPARE(editorRect(), dialog.cellRect(3, 12));
 
             QHeaderView *top = dialog.Grid->horizontalHeader();
             QTest::mouseClick(top->viewport(), Qt::LeftButton, {}, centreOf(dialog.cellRect(2, 0), top->viewport()));

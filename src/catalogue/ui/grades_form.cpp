@@ -27,7 +27,7 @@ constexpr int kDesignedClientWidth = 404; // four columns of 100 and the lines
 constexpr int kDesignedGridHeight = 400;
 constexpr int kDesignedRowHeight = 24;
 constexpr int kCellPoints = 12;
-constexpr int kTextInset = 2; // a user cell's text starts this far in, as the editor's does
+constexpr int kTextInset = 2; // a user cell's text starts this far in
 
 // Draws the heading cells of one header: the column headings (horizontal) or the built-in
 // titles (vertical). A press only tells which heading was hit: the grid selects nothing.
@@ -123,6 +123,7 @@ TGradesForm::TGradesForm(const GradeTitleTable &titles, double factor, QWidget *
     Grid->setVerticalHeader(new GradeHeader(Qt::Vertical, this, Grid));
     Grid->setItemDelegate(new GradeCellDelegate(this, Grid));
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setTabKeyNavigation(false);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -141,7 +142,7 @@ TGradesForm::TGradesForm(const GradeTitleTable &titles, double factor, QWidget *
     Edit1 = new QLineEdit(Grid->viewport());
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMaxLength(kGradeTitleLength);
-    Edit1->setFrame(false);
+    Edit1->setFrame(true); // shows which cell takes the typing, also while it is empty
     Edit1->setFont(m_cellFont);
     Edit1->hide();
 
@@ -285,6 +286,10 @@ QRect TGradesForm::cellRect(int column, int row) const
 
 void TGradesForm::GridClick()
 {
+    // Hiding the focused editor would pass the focus on, and the grid takes that as a move to
+    // the next cell: the grid takes the focus first.
+    if (Edit1->hasFocus())
+        Grid->setFocus(Qt::OtherFocusReason);
     Edit1->hide();
     if (!isUserGradeCell(m_col, m_row))
         return;
