@@ -970,7 +970,7 @@ private:
     QPointer<class TTaiwanForm> m_taiwanForm;
     // --- end of the tool windows block
 
-    // --- User grade scales (main_form_grades.cpp)
+    // --- User grade scales (main_form_grades.cpp) and populating a series (main_form_populate.cpp)
 public slots:
     // The grade-scales dialog; titles changed by OK reach the selected series' lists at once.
     void MA_UserGradesExecute();
@@ -978,6 +978,10 @@ private:
     // The grade titles changed: the selected series' grade list, the price grid's rows, the
     // coin editor's grade box and the coin grid follow.
     void gradeTitlesChanged();
+    // The pricing page's Populate: the dialog over the selected series' entries, then the coins
+    // made shown on the coins page, the last row current.
+    void populateSelectedSeries();
+    void seriesPopulated(SeriesNode *series);
     // --- end of the grade scales block
 
     // --- Tip of the day and the menu shortcuts (main_form_tips.cpp)

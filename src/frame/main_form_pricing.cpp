@@ -24,6 +24,7 @@ void TMainForm::createPriceGrids()
     host.selectSeries = [this](SeriesNode *node) { selectTreeNode(node); };
     host.confirmPriceDelete = [this] { return confirmPriceDelete(); };
     host.updateSaveMenuPictures = [this] { updateSaveMenuPictures(); };
+    host.populateSeries = [this] { populateSelectedSeries(); };
     pricingPage = new PricingPage(m_data, std::move(host), PricePanel, Panel4);
     PriceGrid = pricingPage->PriceGrid;
     PriceGrid2 = pricingPage->PriceGrid2;

@@ -156,6 +156,7 @@ void PricingPage::buildButtons(QWidget *panel4)
     connect(AddPriceBtn, &QPushButton::clicked, this, &PricingPage::AddPriceBtnClick);
     connect(DeletePriceBtn, &QPushButton::clicked, this, &PricingPage::DeletePriceBtnClick);
     connect(UndoPriceBtn, &QPushButton::clicked, this, &PricingPage::UndoPriceBtnClick);
+    connect(BitBtn13, &QPushButton::clicked, this, &PricingPage::BitBtn13Click);
     m_buttonRow = row;
     panel4->installEventFilter(new ResizeFilter(this, [this] { fitButtonRow(); }));
     fitButtonRow();

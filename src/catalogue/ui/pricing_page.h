@@ -33,6 +33,8 @@ struct PricingPageHost {
     std::function<bool()> confirmPriceDelete;
     // The save commands show whether anything is unsaved.
     std::function<void()> updateSaveMenuPictures;
+    // Populate's dialog and the coins it makes (the main window's step).
+    std::function<void()> populateSeries;
 };
 
 class PricingPage : public QObject
@@ -79,6 +81,8 @@ public:
     void AddPriceBtnClick();
     void DeletePriceBtnClick();
     void UndoPriceBtnClick();
+    // Populate: the entries put in order first when a price list is unsaved, then the host's step.
+    void BitBtn13Click();
     void applyTexts();
 
     // Steps of a series change: the value grid's rows; the page for an empty or a filled list;
@@ -111,8 +115,7 @@ private:
     void repaintGrids();
     void updateCursor();
     void setGridsShown(bool shown);
-    // Populating a series from its price list is not there yet.
-    bool populateAvailable() const { return false; }
+    // Populate is offered while the series has price entries.
     void updatePopulate();
     SeriesNode *selectedSeries() const;
     PriceUndoPlace undoPlace() const;

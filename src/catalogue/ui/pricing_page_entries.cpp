@@ -32,7 +32,17 @@ qint32 PricingPage::activeUndoRow() const
 
 void PricingPage::updatePopulate()
 {
-    BitBtn13->setEnabled(populateAvailable() && !m_data.CurrPriceList.isEmpty());
+    BitBtn13->setEnabled(!m_data.CurrPriceList.isEmpty());
+}
+
+void PricingPage::BitBtn13Click()
+{
+    takeFocus(BitBtn13);
+    // Unsaved edits may have left the entries out of order; the dialog lists them in order.
+    if (m_host.pageActive && m_host.pageActive() && m_data.PricesModified)
+        ResortPrices();
+    if (m_host.populateSeries && !m_data.CurrPriceList.isEmpty())
+        m_host.populateSeries();
 }
 
 void PricingPage::takeFocus(QWidget *button)
