@@ -27,6 +27,7 @@ class QTimer;
 class SeriesTreeModel;
 class SeriesTreeView;
 class TEpicMessage;
+struct TrackedCoin;
 
 class TMainForm : public QMainWindow, private CollectionListener
 {
@@ -849,6 +850,22 @@ private:
     // A coin found by the text search: its series, the coins page, the coin sorted in.
     void showFoundCoin(SeriesNode *node, tCoinInfo *coin);
     // --- end of the find block
+
+    // --- Coin tracking (main_form_tracking.cpp): the tracking menu's commands
+public:
+    // Track all, untrack all, to the bin and to the clipboard: each action's data is its command.
+    void TrackCoins(int Tag);
+
+public slots:
+    // The four tracking commands: the sender's command goes to TrackCoins.
+    void MA_TrackAllExecute();
+    void MA_FindTrackedExecute();
+
+private:
+    void setUpTrackingCommands();
+    // Sorts the collected coins and puts their list on the clipboard as plain text.
+    void CopyTrackedListToClipboard(QList<TrackedCoin> &coins);
+    // --- end of the coin tracking block
 
     // --- New, clone, delete and undo of coins (main_form_coin_edits.cpp): the buttons below
     // the coin grid

@@ -339,6 +339,7 @@ void TMainForm::createToolsMenu()
     connect(MA_FilterSearch, &QAction::triggered, this, &TMainForm::MA_FilterSearchExecute);
     CoinTracking1->addSeparator();
     CoinTracking1->addActions({MA_TrackAll, MA_UntrackAll, MA_TrackToBin, MA_TrackToClip});
+    setUpTrackingCommands();
     menu->addSeparator();
 
     MA_Bullion = makeAction(menu, "MA_Bullion", Picture::Bullion);

@@ -13,9 +13,6 @@ const QStringList &unbuiltCommands()
         // Display menu: the special series' pictures.
         QStringLiteral("StateQuarterImage1"), QStringLiteral("ATBquarterImage1"),
         QStringLiteral("PresidentialDollarImage1"),
-        // Tools menu: finding, tracking, the tools and the help commands.
-        QStringLiteral("MA_FindTracked"), QStringLiteral("MA_TrackAll"),
-        QStringLiteral("MA_UntrackAll"), QStringLiteral("MA_TrackToBin"), QStringLiteral("MA_TrackToClip"),
     };
     return names;
 }

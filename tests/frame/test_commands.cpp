@@ -74,9 +74,6 @@ void fillCollection(MainData &data)
 // Greyed until their behaviour is built.
 const QStringList kGreyed{
     QStringLiteral("ATBquarterImage1"), QStringLiteral("CopyNode"),
-    QStringLiteral("MA_FindTracked"),
-    QStringLiteral("MA_TrackAll"), QStringLiteral("MA_TrackToBin"), QStringLiteral("MA_TrackToClip"),
-    QStringLiteral("MA_UntrackAll"),
     QStringLiteral("PasteNode"),
     QStringLiteral("PresidentialDollarImage1"), QStringLiteral("SelectObverseImage"),
     QStringLiteral("SelectReverseImage"), QStringLiteral("StateQuarterImage1"),

@@ -1,0 +1,238 @@
+#include "catalogue/coin_tracking.h"
+
+#include "catalogue/binary_insertion.h"
+#include "catalogue/report_bin.h"
+#include "catalogue/series_coins.h"
+#include "catalogue/subtree_coins.h"
+#include "collection/main_data.h"
+#include "collection/series_tree.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+TrackWalk WalkTrackedCoins(MainData &data, const SeriesCoins &coins, SeriesNode &node, bool Set, bool Value,
+                           bool Collect, bool ToBin)
+{
+    TrackWalk walk;
+    QList<tCoinInfo *> toBin;
+    // A series number shared by two nodes brings its coins twice: the second time they count as
+    // in the bin already.
+    QSet<const tCoinInfo *> goingIn;
+    const auto coinsOf = [&coins](qint32 coinType) -> const QList<tCoinInfo *> & { return coins.coinsOf(coinType); };
+    forEachSubtreeCoin(node, coinsOf, [&](SeriesNode &at, tCoinInfo &coin) {
+        if (ToBin) {
+            if (!coin.User1)
+                return;
+            if (IsInReportBin(data, &coin) || goingIn.contains(&coin)) {
+                ++walk.U;
+            } else {
+                goingIn.insert(&coin);
+                toBin.append(&coin);
+                ++walk.T;
+            }
+        } else if (Collect) {
+            if (coin.User1) {
+                walk.collected.append(TrackedCoin{&at, &coin});
+                ++walk.T;
+            }
+        } else if (Set) {
+            coin.User1 = Value;
+        } else if (coin.User1) {
+            ++walk.T;
+        } else {
+            ++walk.U;
+        }
+    });
+    if (!toBin.isEmpty())
+        PutCoinsInBin(data, toBin);
+    return walk;
+}
+
+bool IsInReportBin(const MainData &data, const tCoinInfo *coin)
+{
+    return data.BinList.contains(coin);
+}
+
+// --- Texts
+
+namespace {
+
+QString number(qsizetype n)
+{
+    return QString::number(n);
+}
+
+} // namespace
+
+QString trackAllQuestion(qsizetype T, qsizetype U, const Translator &tr)
+{
+    const QString A = U == 1 ? tr("Tracking", "Is 1 untracked", "There is 1 untracked coin")
+                             : tr("Tracking", "Are many untracked 1", "There are") + u' ' + number(U) + u' '
+                                   + tr("Tracking", "Are manu untracked 2", "untracked coins");
+    QString B;
+    if (T == 1)
+        B = u' ' + tr("Tracking", "Add 1", "in addition to the 1 coin already being tracked");
+    else if (T > 1)
+        B = u' ' + tr("Tracking", "Add many 1", "in addition to the") + u' ' + number(T) + u' '
+            + tr("Tracking", "Add many 2", "coins already being tracked");
+    return A + u' ' + tr("Tracking", "Will track", "which will now be tracked") + B + u'.' + u'\r'
+           + tr("Form", "Continue", "Continue?");
+}
+
+QString untrackAllQuestion(qsizetype T, const Translator &tr)
+{
+    const QString A = T == 1 ? tr("Tracking", "Is 1 tracked", "There is 1 tracked coin")
+                             : tr("Tracking", "Are many untracked 1", "There are") + u' ' + number(T) + u' '
+                                   + tr("Tracking", "Are many tracked 2", "tracked coins");
+    return A + u' ' + tr("Tracking", "Will untrack", "which will now be untracked.") + u'\r'
+           + tr("Form", "Continue", "Continue?");
+}
+
+QString trackToBinNotice(qsizetype A, qsizetype B, const Translator &tr)
+{
+    QString text = (A == 1 ? tr("Tracking", "1 coin", "1 tracked coin has")
+                           : number(A) + u' ' + tr("Tracking", "Many coins", "tracked coins have"))
+                   + u' ' + tr("Tracking", "In bin", "been placed into the report bin.");
+    if (B >= 1)
+        text += QStringLiteral("  ")
+                + (B == 1 ? tr("Tracking", "1 tracked", "1 tracked coin was")
+                          : number(B) + u' ' + tr("Tracking", "Many tracked", "tracked coins were"))
+                + u' ' + tr("Tracking", "Already", "already in the report bin.");
+    return text;
+}
+
+QString trackToClipboardNotice(qsizetype C, const Translator &tr)
+{
+    return (C < 2 ? tr("Tracking", "1 clipboard", "1 coin has")
+                  : number(C) + u' ' + tr("Tracking", "Many clipboard", "coins have"))
+           + u' ' + tr("Tracking", "Been copied", "been listed on the clipboard.");
+}
+
+QString trackNothingNotice(int command, const Translator &tr)
+{
+    switch (command) {
+    case TrackCommand::TrackAll:
+        return tr("Tracking", "Track none",
+                  "There are no untracked coins in the selected folder, so there's nothing more to be tracked.");
+    case TrackCommand::UntrackAll:
+        return tr("Tracking", "None unmarked",
+                  "There are no tracked coins in the selected folder, so there's nothing to be marked as "
+                  "untracked.");
+    case TrackCommand::ToBin:
+        return tr("Tracking", "No coins",
+                  "There are no tracked coins in the selected folder, so no coins have been placed in the "
+                  "report bin.");
+    default:
+        return tr("Tracking", "Clipboard none",
+                  "There are no tracked coins in the selected folder, so nothing has been listed on the "
+                  "clipboard.");
+    }
+}
+
+QString noTrackedCoinsNotice(const Translator &tr)
+{
+    return tr("Find", "FindTracked", "There are no tracked coins in this collection");
+}
+
+// --- The clipboard list
+
+bool TrackedCoinBefore(const tCoinInfo &s, const tCoinInfo &p)
+{
+    if (s.CoinType != p.CoinType)
+        return false;
+    if (s.Year != p.Year)
+        return s.Year > p.Year;
+    if (const int mint = QString::compare(s.Mint, p.Mint, Qt::CaseSensitive); mint != 0)
+        return mint > 0;
+    return QString::compare(s.Variety, p.Variety, Qt::CaseSensitive) > 0;
+}
+
+void insertionSortTrackedCoins(QList<TrackedCoin> &coins)
+{
+    BinaryInsertionSort(coins.begin(), coins.end(), [](const TrackedCoin &s, const TrackedCoin &p) {
+        return TrackedCoinBefore(*s.coin, *p.coin);
+    });
+}
+
+void sortTrackedCoins(QList<TrackedCoin> &coins)
+{
+    // The runs of one series number, and whether a number comes back after its run ended.
+    QList<std::pair<qsizetype, qsizetype>> runs;
+    QSet<qint32> ended;
+    for (qsizetype i = 0; i < coins.size();) {
+        const qint32 type = coins.at(i).coin->CoinType;
+        if (ended.contains(type)) {
+            insertionSortTrackedCoins(coins);
+            return;
+        }
+        qsizetype end = i + 1;
+        while (end < coins.size() && coins.at(end).coin->CoinType == type)
+            ++end;
+        runs.append({i, end});
+        ended.insert(type);
+        i = end;
+    }
+    // Each coin's probes then meet coins of other series first (never before them) and then its
+    // own run, already in order: the insertion lands after the last coin it does not go before.
+    for (const auto &[first, last] : std::as_const(runs))
+        std::stable_sort(coins.begin() + first, coins.begin() + last, [](const TrackedCoin &s, const TrackedCoin &p) {
+            return TrackedCoinBefore(*s.coin, *p.coin);
+        });
+}
+
+QString trackedCoinsText(const QList<TrackedCoin> &coins)
+{
+    QStringList lines;
+    lines.reserve(coins.size() + 16);
+    bool first = true;
+    qint32 series = 0;
+    for (const TrackedCoin &entry : coins) {
+        if (first || entry.coin->CoinType != series) {
+            if (!first)
+                lines.append(QStringLiteral("\r"));
+            lines.append(entry.node ? entry.node->text : QString());
+            series = entry.coin->CoinType;
+            first = false;
+        }
+        lines.append(QStringLiteral("     ") + CompoundVariety(entry.coin->Year, entry.coin->Mint, entry.coin->Variety));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// --- Find next tracked coin
+
+namespace {
+
+tCoinInfo *firstTrackedFrom(const QList<tCoinInfo *> &coins, qsizetype from)
+{
+    for (qsizetype i = from; i < coins.size(); ++i)
+        if (coins.at(i)->User1)
+            return coins.at(i);
+    return nullptr;
+}
+
+} // namespace
+
+FoundTrackedCoin findNextTrackedCoin(const SeriesTree &tree, const SeriesCoins &coins, SeriesNode *selected,
+                                     const tCoinInfo *current)
+{
+    const std::vector<SeriesNode *> nodes = tree.preOrder();
+    if (nodes.empty())
+        return {};
+    const auto at = std::find(nodes.begin(), nodes.end(), selected);
+    // Without a selection every node is visited once, from the first.
+    const bool fromSelected = at != nodes.end();
+    const std::size_t start = fromSelected ? std::size_t(at - nodes.begin()) : 0;
+    const std::size_t visits = nodes.size() + (fromSelected ? 1 : 0);
+    for (std::size_t step = 0; step < visits; ++step) {
+        SeriesNode *node = nodes[(start + step) % nodes.size()];
+        const QList<tCoinInfo *> &series = coins.coinsOf(node->info.CoinType);
+        qsizetype from = 0;
+        if (step == 0 && fromSelected && current)
+            from = series.indexOf(current) + 1; // 0 when the coin is not of this series
+        if (tCoinInfo *coin = firstTrackedFrom(series, from))
+            return {node, coin};
+    }
+    return {};
+}

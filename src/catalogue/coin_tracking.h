@@ -1,0 +1,90 @@
+// The tracking commands of the coin tracking menu: track or untrack every coin of the selected
+// series and its sub-series, put the tracked ones into the report bin, list them on the clipboard,
+// and find the next tracked coin anywhere in the collection. A coin is tracked when its User1
+// mark is set.
+#pragma once
+
+#include "catalogue/coin_list.h" // Translator
+#include "collection/records.h"
+
+#include <QList>
+#include <QString>
+
+class MainData;
+class SeriesCoins;
+class SeriesNode;
+class SeriesTree;
+
+// The commands' numbers, kept as their actions' data.
+namespace TrackCommand {
+enum : int { TrackAll = 1, UntrackAll = 2, ToBin = 3, ToClipboard = 4 };
+} // namespace TrackCommand
+
+// A coin met by the walk, with the node it was met under (whose text heads its series in the list).
+struct TrackedCoin {
+    const SeriesNode *node = nullptr;
+    tCoinInfo *coin = nullptr;
+};
+
+// What one walk over a subtree found.
+struct TrackWalk {
+    qsizetype T = 0; // counting: tracked coins; to the bin: coins put in; collecting: coins collected
+    qsizetype U = 0; // counting: untracked coins; to the bin: tracked coins that were in it already
+    QList<TrackedCoin> collected;
+};
+
+// Visits the coins of the subtree of `node` (node by node in pre-order, each node's coins in
+// CoinList order). With ToBin the tracked coins not yet in the bin go to its end, in that order,
+// as one change of the bin; otherwise with Collect the tracked coins are collected; otherwise
+// with Set every coin's mark becomes Value; otherwise the coins are only counted.
+TrackWalk WalkTrackedCoins(MainData &data, const SeriesCoins &coins, SeriesNode &node, bool Set, bool Value,
+                           bool Collect, bool ToBin);
+
+bool IsInReportBin(const MainData &data, const tCoinInfo *coin);
+
+// --- The texts of the questions and notices
+
+// Track all, with U untracked and T tracked coins in the series (U above 0).
+QString trackAllQuestion(qsizetype T, qsizetype U, const Translator &tr);
+// Untrack all, with T tracked coins (T above 0).
+QString untrackAllQuestion(qsizetype T, const Translator &tr);
+// A coins put into the bin, B tracked coins there already.
+QString trackToBinNotice(qsizetype A, qsizetype B, const Translator &tr);
+// C coins listed.
+QString trackToClipboardNotice(qsizetype C, const Translator &tr);
+// The notice when a command finds nothing to do.
+QString trackNothingNotice(int command, const Translator &tr);
+QString noTrackedCoinsNotice(const Translator &tr);
+
+// --- The clipboard list
+
+// The list's order within a series: the latest year first, then by mint, then by variety, each
+// from the greatest down (texts compared by their character codes). Coins of different series
+// never go before one another, so each series keeps its place.
+bool TrackedCoinBefore(const tCoinInfo &s, const tCoinInfo &p);
+
+// Sorts the collected coins by binary insertion with TrackedCoinBefore. While every series number
+// stays in one run of the list, that comes to a stable sort of each run, which is what is done;
+// a number that recurs in a later run (two nodes of one series) gets the insertion itself.
+void sortTrackedCoins(QList<TrackedCoin> &coins);
+// The binary insertion itself, whatever the list.
+void insertionSortTrackedCoins(QList<TrackedCoin> &coins);
+
+// The text: each series' name before its first coin, a line holding one carriage return before
+// every name but the first, each coin as five blanks and its year, mint and variety; lines
+// joined by CR LF, without a final line break.
+QString trackedCoinsText(const QList<TrackedCoin> &coins);
+
+// --- Find next tracked coin
+
+struct FoundTrackedCoin {
+    SeriesNode *node = nullptr;
+    tCoinInfo *coin = nullptr;
+};
+
+// The nodes in pre-order from `selected` on, wrapping round, and `selected` a second time; in
+// each the first tracked coin of its series in CoinList order. On the first visit of `selected`
+// the scan starts after `current` (the coin shown, when there is one), on the second at its
+// start. Nothing found: both nullptr.
+FoundTrackedCoin findNextTrackedCoin(const SeriesTree &tree, const SeriesCoins &coins, SeriesNode *selected,
+                                     const tCoinInfo *current);

@@ -1,0 +1,125 @@
+// The coin tracking menu's commands on the tracked coins of the selected series and its
+// sub-series (track all, untrack all, into the report bin, onto the clipboard), and the find of
+// the next tracked coin round the whole tree.
+#include "frame/main_form.h"
+
+#include "catalogue/coin_tracking.h"
+#include "catalogue/find.h"
+#include "catalogue/series_coins.h"
+#include "frame/epic_message_seam.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+Translator trackingTranslator(const TMainForm &form)
+{
+    return [&form](const QString &section, const QString &key, const QString &english) {
+        return form.Translate(section, key, english);
+    };
+}
+
+} // namespace
+
+void TMainForm::setUpTrackingCommands()
+{
+    MA_TrackAll->setData(int(TrackCommand::TrackAll));
+    MA_UntrackAll->setData(int(TrackCommand::UntrackAll));
+    MA_TrackToBin->setData(int(TrackCommand::ToBin));
+    MA_TrackToClip->setData(int(TrackCommand::ToClipboard));
+    for (QAction *action : {MA_TrackAll, MA_UntrackAll, MA_TrackToBin, MA_TrackToClip})
+        connect(action, &QAction::triggered, this, &TMainForm::MA_TrackAllExecute);
+    connect(MA_FindTracked, &QAction::triggered, this, &TMainForm::MA_FindTrackedExecute);
+}
+
+void TMainForm::MA_TrackAllExecute()
+{
+    if (const auto *action = qobject_cast<const QAction *>(sender()))
+        TrackCoins(action->data().toInt());
+}
+
+void TMainForm::TrackCoins(int Tag)
+{
+    SeriesNode *node = selectedSeries();
+    if (!node)
+        return;
+    const Translator tr = trackingTranslator(*this);
+    const auto notice = [this](const QString &text) {
+        ShowEpicMessage(text, Translate(QStringLiteral("Form"), QStringLiteral("OK"), QStringLiteral("OK")), QString(),
+                        QString(), false, false, 0);
+    };
+    const auto asked = [this](const QString &question) {
+        return ShowEpicMessage(question, Translate(QStringLiteral("Quote"), QStringLiteral("Yes"), QStringLiteral("Yes")),
+                               Translate(QStringLiteral("Quote"), QStringLiteral("No"), QStringLiteral("No")), QString(),
+                               false, false, 0) == EpicButton1;
+    };
+
+    // One grouping of the coins by series serves the count and the command.
+    const SeriesCoins coins(m_data);
+    const TrackWalk counted = WalkTrackedCoins(m_data, coins, *node, false, false, false, false);
+    switch (Tag) {
+    case TrackCommand::TrackAll:
+    case TrackCommand::UntrackAll: {
+        const bool track = Tag == TrackCommand::TrackAll;
+        if ((track ? counted.U : counted.T) == 0) {
+            notice(trackNothingNotice(Tag, tr));
+            return;
+        }
+        if (!asked(track ? trackAllQuestion(counted.T, counted.U, tr) : untrackAllQuestion(counted.T, tr)))
+            return;
+        WalkTrackedCoins(m_data, coins, *node, true, track, false, false);
+        m_data.DataModified = true;
+        SetMainCaption();
+        tracksChanged();
+        return;
+    }
+    case TrackCommand::ToBin: {
+        if (counted.T == 0) {
+            notice(trackNothingNotice(Tag, tr));
+            return;
+        }
+        const TrackWalk placed = WalkTrackedCoins(m_data, coins, *node, false, false, false, true);
+        updateBinDisplay();
+        notice(trackToBinNotice(placed.T, placed.U, tr));
+        return;
+    }
+    case TrackCommand::ToClipboard: {
+        if (counted.T == 0) {
+            notice(trackNothingNotice(Tag, tr));
+            return;
+        }
+        TrackWalk collected = WalkTrackedCoins(m_data, coins, *node, false, false, true, false);
+        CopyTrackedListToClipboard(collected.collected);
+        notice(trackToClipboardNotice(collected.T, tr));
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void TMainForm::CopyTrackedListToClipboard(QList<TrackedCoin> &coins)
+{
+    sortTrackedCoins(coins);
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(trackedCoinsText(coins));
+}
+
+void TMainForm::MA_FindTrackedExecute()
+{
+    const SearchInProgressGuard running(SearchTextInProgress);
+    if (running.refused())
+        return;
+    const SeriesCoins coins(m_data);
+    const tCoinInfo *shown = m_data.CurrCoinList.isEmpty() ? nullptr : currentCoin();
+    const FoundTrackedCoin found = findNextTrackedCoin(m_data.Tree, coins, selectedSeries(), shown);
+    if (!found.coin) {
+        ShowEpicMessage(noTrackedCoinsNotice(trackingTranslator(*this)),
+                        Translate(QStringLiteral("Form"), QStringLiteral("OK"), QStringLiteral("OK")), QString(),
+                        QString(), false, false, 0);
+        return;
+    }
+    showFoundCoin(found.node, found.coin);
+}

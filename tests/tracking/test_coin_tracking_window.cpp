@@ -1,0 +1,204 @@
+// The tracking menu in the main window, offscreen: track all asked and answered, the grid's
+// track marks and the editor's box following; tracked coins into the bin with its symbol full;
+// the list read back from the clipboard; and the find of the next tracked coin.
+#include "../coin_list/coin_list_fixture.h"
+#include "catalogue/ui/bin_symbol.h"
+#include "catalogue/ui/coin_editor_panel.h"
+#include "catalogue/ui/coin_grid_view.h"
+#include "catalogue/ui/coin_list_model.h"
+#include "frame/epic_message_seam.h"
+#include "frame/main_form.h"
+#include "test_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestCoinTrackingWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<TMainForm> m_form;
+    SeriesNode *m_cents = nullptr;
+    SeriesNode *m_wheat = nullptr;
+    SeriesNode *m_nickels = nullptr;
+    QHash<QString, tCoinInfo *> m_coins;
+
+    TMainForm &form() { return *m_form; }
+    tCoinInfo *coin(const char *name) { return m_coins.value(QString::fromLatin1(name)); }
+    CoinGridView *grid() { return form().CoinGrid; }
+    void add(MainData &data, SeriesNode *node, const char *name, qint32 year, const char *mint,
+             const char *variety = "")
+    {
+        tCoinInfo *c = addCoin(data, node, QString::fromLatin1(name), [&](tCoinInfo &x) {
+            x.Year = year;
+            x.Mint = QString::fromLatin1(mint);
+            x.Variety = QString::fromLatin1(variety);
+            x.Have = 1;
+        });
+        m_coins.insert(c->Notes, c);
+    }
+    void makeCurrent(tCoinInfo *c)
+    {
+        const int row = int(form().data().CurrCoinList.indexOf(c));
+        QVERIFY(row >= 0);
+        grid()->setCurrentIndex(grid()->model()->index(row, CoinColumn::Year));
+        QCOMPARE(form().currentCoin(), c);
+    }
+    // The visible coins whose Track cell shows the mark.
+    QString trackMarks()
+    {
+        QStringList names;
+        const QList<tCoinInfo *> &shown = form().data().CurrCoinList;
+        for (int row = 0; row < shown.size(); ++row)
+            if (grid()->model()->index(row, CoinColumn::Track).data(CoinListModel::MarkRole).toBool())
+                names << shown.at(row)->Notes;
+        names.sort();
+        return names.join(u' ');
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init()
+    {
+        m_program = std::make_unique<QTemporaryDir>();
+        m_form = openTestWindow(*m_program, [&](MainData &data) {
+            SeriesNode *root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
+            root->info.CoinType = 1;
+            m_cents = data.Tree.addNode(root, QStringLiteral("Lincoln Cents"));
+            m_cents->info.CoinType = 1001;
+            m_wheat = data.Tree.addNode(m_cents, QStringLiteral("Wheat Ears"));
+            m_wheat->info.CoinType = 1002;
+            m_nickels = data.Tree.addNode(root, QStringLiteral("Buffalo Nickels"));
+            m_nickels->info.CoinType = 1003;
+            add(data, m_cents, "c1", 1999, "S", "Proof");
+            add(data, m_cents, "c2", 2001, "D");
+            add(data, m_cents, "c3", 2000, "");
+            add(data, m_wheat, "c4", 1950, "P");
+            add(data, m_wheat, "c5", 1950, "D");
+            add(data, m_nickels, "n1", 1938, "D");
+        });
+        form().resize(1024, 768);
+        form().show();
+        form().selectTreeNode(m_cents);
+        form().PageControl1->setCurrentWidget(form().CoinsSheet);
+        form().SortCoins();
+        QVERIFY(grid());
+        form().data().DataModified = false;
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        m_program.reset();
+    }
+
+    void trackAllAskedAndShown()
+    {
+        coin("c2")->User1 = true;
+        coin("c4")->User1 = true;
+        makeCurrent(coin("c1"));
+        {
+            EpicMessageScript script;
+            script.answer(EpicButton2);
+            form().MA_TrackAll->trigger();
+            QCOMPARE(script.asked().size(), 1);
+            QCOMPARE(script.asked().first().Messagetext,
+                     QStringLiteral("There are 3 untracked coins which will now be tracked in addition to the 2 coins "
+                                    "already being tracked.\rContinue?"));
+            QCOMPARE(script.asked().first().shownButtons(), QStringList({"Yes", "No"}));
+        }
+        QVERIFY(!coin("c1")->User1);
+        QVERIFY(!form().data().DataModified);
+        QCOMPARE(trackMarks(), QStringLiteral("c2"));
+
+        EpicMessageScript script;
+        script.answer(EpicButton1);
+        form().MA_TrackAll->trigger();
+        QCOMPARE(script.faults(), 0);
+        for (const char *name : {"c1", "c2", "c3", "c4", "c5"})
+            QVERIFY2(coin(name)->User1, name);
+        QVERIFY(!coin("n1")->User1);
+        QVERIFY(form().data().DataModified);
+        QCOMPARE(trackMarks(), QStringLiteral("c1 c2 c3"));
+        QVERIFY(form().coinEditor()->User1Box->isChecked());
+
+        // Nothing left to track: the notice with its one button.
+        form().MA_TrackAll->trigger();
+        QCOMPARE(script.asked().size(), 2);
+        QCOMPARE(script.asked().last().shownButtons(), QStringList({"OK"}));
+
+        // Untrack all of the wheat ears only.
+        form().selectTreeNode(m_wheat);
+        script.answer(EpicButton1);
+        form().MA_UntrackAll->trigger();
+        QCOMPARE(script.asked().last().Messagetext,
+                 QStringLiteral("There are 2 tracked coins which will now be untracked.\rContinue?"));
+        QVERIFY(!coin("c4")->User1 && !coin("c5")->User1 && coin("c1")->User1);
+    }
+
+    void toBinAndClipboard()
+    {
+        for (const char *name : {"c1", "c2", "c3", "c4", "c5", "n1"})
+            coin(name)->User1 = true;
+        EpicMessageScript script;
+        form().MA_TrackToBin->trigger();
+        QCOMPARE(script.asked().last().Messagetext,
+                 QStringLiteral("5 tracked coins have been placed into the report bin."));
+        QCOMPARE(form().data().BinList.size(), 5);
+        BinSymbolPanel *symbol = form().binSymbol();
+        QVERIFY(symbol);
+        QCOMPARE(symbol->Image4->property("picture").toInt(), 17);
+        QCOMPARE(symbol->BinLabel->text(), QStringLiteral("5"));
+        QVERIFY(!form().data().DataModified);
+
+        form().MA_TrackToClip->trigger();
+        QCOMPARE(script.asked().last().Messagetext, QStringLiteral("5 coins have been listed on the clipboard."));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("Lincoln Cents\r\n     2001-D\r\n     2000\r\n     1999-S (Proof)\r\n\r\r\n"
+                                "Wheat Ears\r\n     1950-P\r\n     1950-D"));
+        QCOMPARE(script.faults(), 0);
+    }
+
+    void findNextTracked()
+    {
+        coin("c3")->User1 = true;
+        coin("n1")->User1 = true;
+        makeCurrent(coin("c3"));
+        form().MA_FindTracked->trigger();
+        QCOMPARE(form().selectedSeries(), m_nickels);
+        QCOMPARE(form().PageControl1->currentWidget(), form().CoinsSheet);
+        QCOMPARE(form().currentCoin(), coin("n1"));
+        QCOMPARE(form().shownCoin(), coin("n1"));
+        form().MA_FindTracked->trigger();
+        QCOMPARE(form().selectedSeries(), m_cents);
+        QCOMPARE(form().currentCoin(), coin("c3"));
+        QVERIFY(!form().SearchTextInProgress);
+
+        // While another search runs nothing happens, and its flag stays.
+        form().SearchTextInProgress = true;
+        form().MA_FindTracked->trigger();
+        QCOMPARE(form().currentCoin(), coin("c3"));
+        QVERIFY(form().SearchTextInProgress);
+        form().SearchTextInProgress = false;
+
+        coin("c3")->User1 = false;
+        coin("n1")->User1 = false;
+        EpicMessageScript script;
+        form().MA_FindTracked->trigger();
+        QCOMPARE(script.asked().size(), 1);
+        QCOMPARE(script.asked().first().Messagetext, QStringLiteral("There are no tracked coins in this collection"));
+    }
+};
+
+QTEST_MAIN(TestCoinTrackingWindow)
+#include "test_coin_tracking_window.moc"
