@@ -75,7 +75,9 @@ int main(int argc, char *argv[])
         track.push_back(timed([&] { form.TrackCoins(1); }));
         EmptyBin(data);
         form.updateBinDisplay();
+        script.answer(EpicButton1);
         toBin.push_back(timed([&] { form.TrackCoins(3); }));
+        script.answer(EpicButton1);
         clip.push_back(timed([&] { form.TrackCoins(4); }));
         listed = QGuiApplication::clipboard()->text().count(QStringLiteral("\r\n     "));
         script.answer(EpicButton1);

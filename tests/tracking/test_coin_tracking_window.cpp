@@ -133,6 +133,7 @@ private slots:
         QVERIFY(form().coinEditor()->User1Box->isChecked());
 
         // Nothing left to track: the notice with its one button.
+        script.answer(EpicButton1);
         form().MA_TrackAll->trigger();
         QCOMPARE(script.asked().size(), 2);
         QCOMPARE(script.asked().last().shownButtons(), QStringList({"OK"}));
@@ -144,6 +145,7 @@ private slots:
         QCOMPARE(script.asked().last().Messagetext,
                  QStringLiteral("There are 2 tracked coins which will now be untracked.\rContinue?"));
         QVERIFY(!coin("c4")->User1 && !coin("c5")->User1 && coin("c1")->User1);
+        QCOMPARE(script.faults(), 0);
     }
 
     void toBinAndClipboard()
@@ -151,6 +153,7 @@ private slots:
         for (const char *name : {"c1", "c2", "c3", "c4", "c5", "n1"})
             coin(name)->User1 = true;
         EpicMessageScript script;
+        script.answer(EpicButton1);
         form().MA_TrackToBin->trigger();
         QCOMPARE(script.asked().last().Messagetext,
                  QStringLiteral("5 tracked coins have been placed into the report bin."));
@@ -161,6 +164,7 @@ private slots:
         QCOMPARE(symbol->BinLabel->text(), QStringLiteral("5"));
         QVERIFY(!form().data().DataModified);
 
+        script.answer(EpicButton1);
         form().MA_TrackToClip->trigger();
         QCOMPARE(script.asked().last().Messagetext, QStringLiteral("5 coins have been listed on the clipboard."));
         QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -194,7 +198,9 @@ private slots:
         coin("c3")->User1 = false;
         coin("n1")->User1 = false;
         EpicMessageScript script;
+        script.answer(EpicButton1);
         form().MA_FindTracked->trigger();
+        QCOMPARE(script.faults(), 0);
         QCOMPARE(script.asked().size(), 1);
         QCOMPARE(script.asked().first().Messagetext, QStringLiteral("There are no tracked coins in this collection"));
     }
