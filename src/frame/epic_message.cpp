@@ -1,9 +1,9 @@
 #include "frame/epic_message.h"
 
+#include "platform/image/picture.h"
 #include "platform/widgets/window_placement.h"
 
 #include <QCheckBox>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -143,11 +143,11 @@ void TEpicMessage::prepare(const EpicMessageRequest &request, const QString &ask
 
     m_picture = QImage();
     ImageScrollBox1->clear();
-    if (!picturePath.isEmpty()) {
-        QImageReader reader(picturePath);
-        reader.setAutoTransform(true);
-        m_picture = reader.read();
-    }
+    // The same reader as the series pictures: what they show, the message shows.
+    Picture loaded;
+    QString error;
+    if (!picturePath.trimmed().isEmpty() && loadPicture(picturePath, loaded, error))
+        m_picture = loaded.image;
     Showimage = !m_picture.isNull();
 }
 

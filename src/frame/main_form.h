@@ -6,6 +6,7 @@
 #include "collection/main_data.h"
 #include "frame/language.h"
 #include "frame/settings.h"
+#include "output/coin_thumbnails.h"
 #include "output/report_pipelines.h"
 #include "output/statistics.h"
 
@@ -127,8 +128,8 @@ public:
     // Front / Back for bank notes; the size view's button on the page (main_form_series_page.cpp).
     class QFrame *SeriesImagePanel1 = nullptr;
     class QFrame *SeriesImagePanel2 = nullptr;
-    QLabel *Image2 = nullptr;
-    QLabel *Image3 = nullptr;
+    class TMouseImage *Image2 = nullptr;
+    class TMouseImage *Image3 = nullptr;
     QLabel *ObverseLabel = nullptr;
     QLabel *ReverseLabel = nullptr;
     class QPushButton *ViewSizeBtn = nullptr;
@@ -682,8 +683,6 @@ public:
     // while the Stats tab is shown.
     void PageControl2Change();
     void ShowStatistics(TCalculateThread &Sender);
-    // Closes the enlarged series picture and shows the tree again.
-    void BigImageDown();
 
 private:
     void createStatisticsTab();
@@ -694,6 +693,56 @@ private:
     void stopStatistics();
     class StatisticsTab *m_statisticsTab = nullptr;
     // --- end of the statistics block
+
+    // --- Series pictures, the big view and the size view, the coin thumbnails and the picture
+    // menus of the special series (main_form_series_images.cpp)
+public:
+    // Shows a stored picture path ("~" for the program folder) fitted in the view; false, with
+    // the view empty, when there is no path or the file cannot be read.
+    bool ShowFolderImage(class TMouseImage *view, const QString &storedPath);
+    // "Select obverse image" / "Select reverse image" of the tree's menu (Sender tells which).
+    void SelectObverseImage1Click(QObject *Sender);
+    // A press on a series picture (Image2 or Image3): opens it large, or closes it when shown.
+    void Image2MouseDown(QObject *Sender);
+    // Closes the big view and shows the tree again.
+    void BigImageDown();
+    void BigImageMouseDown();
+    void BigLabelDblClick();
+    // "View coin size": opens the size view, or closes it unless Sender is the stack picker.
+    void ViewSizeBtnClick(QObject *Sender);
+    void StackPickerBoxChange();
+    void ShowLegendButtonClick();
+    void LayoutThumbnails();
+    void ThumNailExpBtnClick();
+    void LoadCoinThumbnails();
+    void SetupStateMenu();
+    void SetupATBMenu();
+    void SetupDollarMenu();
+
+    class BigImagePanel *ImagePanel = nullptr; // in the tree's place while open
+    class CoinThumbnailPanel *ThumbnailPanel = nullptr;
+    QString BigLabelFile;         // the series picture last opened large
+    bool ShowSizeLegend = false;  // the overlay over the size view's stack
+    QString StoreThumbObvPath;    // the files the thumbnails show
+    QString StoreThumbRevPath;
+    ThumbnailCache &thumbnailCache() { return m_thumbnailCache; }
+
+private:
+    void createBigImagePanel();
+    void createThumbnailPanel(class QBoxLayout *row);
+    void applySeriesPictureTexts();
+    // Steps of a series change.
+    void updateViewSizeButton(SeriesNode *node);
+    void showSeriesPictures(SeriesNode *node);
+    void showCoinThumbnails(SeriesNode *node);
+    // The stack picker's entry as the settings keep it.
+    void restoreSizeScale();
+    // One thumbnail side: the file shown, or the panel's text when there is none.
+    void showThumbnail(class TMouseImage *view, class QLabel *panel, const QString &file, QString &stored,
+                       const QString &noImage);
+    bool m_layingOutThumbnails = false;
+    ThumbnailCache m_thumbnailCache;
+    // --- end of the series pictures block
 
     // --- Coin editor (main_form_coin_editor.cpp): the editor panel beside the grid
     // Shows the current row's coin in the editor (the grid calls it whenever its current row

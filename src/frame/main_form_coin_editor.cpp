@@ -215,6 +215,7 @@ void TMainForm::clearCoinEditor()
 void TMainForm::CoinGridClick()
 {
     showCoin(currentCoin());
+    LoadCoinThumbnails();
 }
 
 void TMainForm::showCoin(tCoinInfo *coin)
@@ -501,6 +502,10 @@ void TMainForm::DateMintBoxChange(QObject *Sender)
     }
     if (shown)
         StuffCoinInfo(Sender);
+    // A special series' built-in pictures follow the design chosen with the year and mint.
+    if (Sender == editor->DateMintBox && m_settings.ThumbNailsOut && m_selectedSeries
+        && hasBuiltInThumbnails(m_selectedSeries->info.CoinType))
+        LoadCoinThumbnails();
 }
 
 void TMainForm::BuyBoxClick(QObject *Sender)

@@ -7,6 +7,7 @@
 #include "catalogue/ui/coin_list_model.h"
 #include "collection/number_format.h"
 #include "collection/series_pictures.h"
+#include "output/ui/coin_thumbnails_panel.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -108,6 +109,7 @@ void TMainForm::createCoinGrid()
     SumPanel = sums;
     SumPanel->hide();
     row->addWidget(SumPanel);
+    createThumbnailPanel(row);
 
     connect(CoinGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &, const QModelIndex &previous) {
@@ -371,6 +373,6 @@ void TMainForm::ShowSelectionTotals()
         m_sumCaptions[SumMetal]->setText(metal->caption);
         m_sumValues[SumMetal]->setText(metal->ounces);
     }
-    // (the coin thumbnails show while the totals are hidden)
     SumPanel->setVisible(totals.count > 0);
+    ThumbnailPanel->setVisible(totals.count <= 0);
 }

@@ -292,6 +292,10 @@ void TMainForm::showCoinsPage(QWidget *page)
 }
 
 // Steps of pages still to come: each is filled when its page is built.
-void TMainForm::closeEnlargedPicture(QWidget *) { stopPrintingReport(); }
+void TMainForm::closeEnlargedPicture(QWidget *)
+{
+    BigImageDown();
+    stopPrintingReport();
+}
 void TMainForm::applyReportChoice(QWidget *) {}
 // restoreNotesEditor: main_form_user_fields.cpp

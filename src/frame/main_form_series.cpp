@@ -51,8 +51,8 @@ const std::vector<TMainForm::SeriesChangeStep> &TMainForm::seriesChangeSteps()
         {"selection title", &TMainForm::showSelectionTitle, FullChange | NeedsNode},
         {"grade list", &TMainForm::fillGradeList, FullChange | NeedsNode},
         {"price grid rows", &TMainForm::setPriceGridRowCount, FullChange | NeedsNode},
-        // the "View coin size" button (stays disabled until the size view), the series pictures
-        // (series images)
+        {"view size button", &TMainForm::updateViewSizeButton, FullChange},
+        {"series pictures", &TMainForm::showSeriesPictures, FullChange},
         {"image captions", &TMainForm::showSeriesImageCaptions, FullChange},
         {"favourite box", &TMainForm::showFavoriteBox, FullChange},
         {"series text", &TMainForm::showSeriesText, FullChange},
@@ -69,7 +69,7 @@ const std::vector<TMainForm::SeriesChangeStep> &TMainForm::seriesChangeSteps()
         {"coin list", &TMainForm::showSeriesCoins, FullChange},
         {"ebook list", &TMainForm::SetUpBookList, FullChange},
         {"series page layout", &TMainForm::layOutSeriesPage, FullChange},
-        // the coin thumbnails (series images)
+        {"coin thumbnails", &TMainForm::showCoinThumbnails, FullChange},
     };
     return steps;
 }
@@ -216,6 +216,8 @@ void TMainForm::createSeriesTreeMenu()
     disableUnbuiltCommands(mRightMenu);
     connect(MA_SetupEbook, &QAction::triggered, this, &TMainForm::MA_SetupEbookExecute);
     connectSeriesOperations();
+    connect(SelectObverseImage, &QAction::triggered, this, [this] { SelectObverseImage1Click(SelectObverseImage); });
+    connect(SelectReverseImage, &QAction::triggered, this, [this] { SelectObverseImage1Click(SelectReverseImage); });
     connect(mRightMenu, &QMenu::aboutToShow, this, &TMainForm::mRightMenuPopup);
 }
 
@@ -367,7 +369,7 @@ void TMainForm::MA_ExpandAllExecute()
     SeriesNode *node = selectedSeries();
     if (!TreeView1 || !node)
         return;
-    // (the enlarged series picture closes here: series images)
+    BigImageDown();
     setUpdatesEnabled(false);
     const QModelIndex index = m_seriesModel->indexOf(node);
     TreeView1->expandRecursively(index);
@@ -380,7 +382,7 @@ void TMainForm::MA_CollapseAllExecute()
     SeriesNode *node = selectedSeries();
     if (!TreeView1 || !node)
         return;
-    // (the enlarged series picture closes here: series images)
+    BigImageDown();
     setUpdatesEnabled(false);
     const QModelIndex index = m_seriesModel->indexOf(node);
     TreeView1->collapseBranch(index);

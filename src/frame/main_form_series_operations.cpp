@@ -193,7 +193,3 @@ void TMainForm::MASortExecute(QObject *Sender)
     m_data.DataModified = true;
     SetMainCaption();
 }
-
-// --- Steps filled in by other parts of the window
-
-void TMainForm::updateViewSizeButton() {}

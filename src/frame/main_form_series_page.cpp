@@ -5,6 +5,8 @@
 
 #include "frame/event_hook.h"
 #include "platform/widgets/rich_text_edit.h"
+#include "output/ui/series_images_big_view.h"
+#include "platform/image/ui/mouse_image.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -27,7 +29,7 @@ constexpr int kNoteMargin = 8;        // bank-note pictures: from the tab's edge
 constexpr double kNoteAspect = 2.25;  // a bank note's width to its height
 constexpr int kImageTop = 8;
 
-QFrame *makeImageBox(QWidget *parent, const char *panelName, const char *viewName, QLabel *&view)
+QFrame *makeImageBox(QWidget *parent, const char *panelName, const char *viewName, TMouseImage *&view)
 {
     auto *panel = new QFrame(parent);
     panel->setObjectName(QString::fromLatin1(panelName));
@@ -35,9 +37,8 @@ QFrame *makeImageBox(QWidget *parent, const char *panelName, const char *viewNam
     panel->setFrameShadow(QFrame::Sunken);
     auto *fill = new QVBoxLayout(panel);
     fill->setContentsMargins(1, 1, 1, 1);
-    view = new QLabel(panel);
+    view = new TMouseImage(panel);
     view->setObjectName(QString::fromLatin1(viewName));
-    view->setAlignment(Qt::AlignCenter);
     fill->addWidget(view);
     return panel;
 }
@@ -83,11 +84,12 @@ void TMainForm::createSeriesPage()
     ObverseLabel = makeCaption(TabSheet5, "ObverseLabel");
     ReverseLabel = makeCaption(TabSheet5, "ReverseLabel");
 
-    // The size view comes with the series pictures; until then the button is shown, disabled.
+    // Enabled for a series whose measures the size view can draw.
     ViewSizeBtn = new QPushButton(TabSheet1);
     ViewSizeBtn->setObjectName(QStringLiteral("ViewSizeBtn"));
     ViewSizeBtn->setEnabled(false);
     createFavoriteBox();
+    createBigImagePanel();
 
     onResize(TabSheet1, [this] { TabSheet1Resize(); });
     onResize(TabSheet5, [this] { TabSheet1Resize(); });
@@ -178,5 +180,6 @@ void TMainForm::TabSheet1Resize()
     }
     ViewSizeBtn->raise();
     placeFavoriteBox();
+    ImagePanel->setGeometry(TreePanel->geometry());
     m_layingOutSeriesPage = false;
 }

@@ -73,6 +73,8 @@ void TMainForm::FormCreate()
     m_data.LastFileName = m_settings.LastFileName;
     m_data.Alternate = m_settings.Alternate;
     m_data.ColOrderList = m_settings.ColOrderList;
+    restoreSizeScale();
+    LayoutThumbnails();
 
     m_data.DataModified = false;
     m_data.PricesModified = false;

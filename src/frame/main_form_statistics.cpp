@@ -26,9 +26,6 @@ void TMainForm::createStatisticsTab()
     connect(PageControl2, &QTabWidget::currentChanged, this, [this] { PageControl2Change(); });
 }
 
-// The enlarged series picture comes with the series pictures; until then nothing is enlarged.
-void TMainForm::BigImageDown() {}
-
 void TMainForm::PageControl2Change()
 {
     SeriesNode *selected = nullptr;

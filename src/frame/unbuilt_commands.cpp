@@ -8,8 +8,7 @@ const QStringList &unbuiltCommands()
 {
     static const QStringList names{
         // The series tree's pop-up menu.
-        QStringLiteral("CopyNode"), QStringLiteral("PasteNode"), QStringLiteral("SelectObverseImage"),
-        QStringLiteral("SelectReverseImage"),
+        QStringLiteral("CopyNode"), QStringLiteral("PasteNode"),
         // Display menu: the special series' pictures.
         QStringLiteral("StateQuarterImage1"), QStringLiteral("ATBquarterImage1"),
         QStringLiteral("PresidentialDollarImage1"),

@@ -75,8 +75,7 @@ void fillCollection(MainData &data)
 const QStringList kGreyed{
     QStringLiteral("ATBquarterImage1"), QStringLiteral("CopyNode"),
     QStringLiteral("PasteNode"),
-    QStringLiteral("PresidentialDollarImage1"), QStringLiteral("SelectObverseImage"),
-    QStringLiteral("SelectReverseImage"), QStringLiteral("StateQuarterImage1"),
+    QStringLiteral("PresidentialDollarImage1"), QStringLiteral("StateQuarterImage1"),
 };
 
 } // namespace

@@ -7,12 +7,14 @@
 #include "ebook_catalogue.h"
 #include "price_rules.h"
 #include "shipped_pictures.h"
+#include "size_pictures.h"
 #include "structure_writer.h"
 
 #include "collection/collection_file.h"
 #include "collection/price_list_index.h"
 #include "collection/price_lists.h"
 #include "collection/typed_stream.h"
+#include "platform/image/picture.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -230,6 +232,58 @@ bool generateProgramData(const QString &sourcesFolder, const QString &programFol
             return false;
         }
         if (!writer.write(picture.fileName, bytes, error))
+            return false;
+    }
+
+    // The size view's pictures are bitmaps, written by the program's own writer.
+    for (const ShippedPicture &picture : sizeViewPictures()) {
+        Picture bitmap;
+        bitmap.image = picture.image;
+        QByteArray bytes;
+        QString reason;
+        if (!encodePicture(bitmap, PictureFormat::Bmp, bytes, reason)) {
+            *error = QStringLiteral("%1 cannot be encoded: %2").arg(picture.fileName, reason);
+            return false;
+        }
+        if (!writer.write(picture.fileName, bytes, error))
+            return false;
+    }
+
+    // The built-in thumbnails: the build lists them in SeriesThumbnails.txt, which must name
+    // exactly the pictures the shipped varieties call for.
+    QByteArray thumbnailList;
+    if (!readFile(QDir(sourcesFolder).filePath(QStringLiteral("SeriesThumbnails.txt")), thumbnailList, error))
+        return false;
+    QSet<QString> listed;
+    for (const QString &line : QString::fromUtf8(thumbnailList).split(QLatin1Char('\n'))) {
+        const QString name = line.trimmed();
+        if (!name.isEmpty() && !name.startsWith(QLatin1Char('#')))
+            listed.insert(name);
+    }
+    std::vector<const tPriceInfo *> allEntries;
+    for (const auto &entry : catalogueEntries)
+        allEntries.push_back(entry.get());
+    const QSet<QString> wanted = builtInThumbnailNames(allEntries);
+    if (listed != wanted) {
+        QStringList missing = QSet<QString>(wanted).subtract(listed).values();
+        QStringList extra = QSet<QString>(listed).subtract(wanted).values();
+        missing.sort();
+        extra.sort();
+        *error = QStringLiteral("SeriesThumbnails.txt does not match the varieties: missing %1; not needed %2")
+                     .arg(missing.join(QStringLiteral(", ")), extra.join(QStringLiteral(", ")));
+        return false;
+    }
+    QStringList thumbnailNames = wanted.values();
+    thumbnailNames.sort();
+    for (const QString &name : thumbnailNames) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!builtInThumbnailPicture(name).save(&buffer, "JPG", kJpegQuality)) {
+            *error = QStringLiteral("%1 cannot be encoded").arg(name);
+            return false;
+        }
+        if (!writer.write(name, bytes, error))
             return false;
     }
 

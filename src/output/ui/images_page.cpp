@@ -8,6 +8,7 @@
 #include "platform/image/transforms.h"
 #include "platform/image/ui/image_scroll_box.h"
 #include "platform/image/ui/picture_printer.h"
+#include "platform/image/ui/vertical_label.h"
 #include "platform/widgets/file_dialog_seam.h"
 #include "platform/widgets/launcher_seam.h"
 #include "platform/widgets/printer_seam.h"
@@ -40,25 +41,6 @@ namespace {
 constexpr int kYes = 129;
 constexpr int kBrightnessStep = 3;
 constexpr int kZoomBarMin = 9;
-
-// A label written from bottom to top, as the file name beside the picture.
-class VerticalLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-    QSize sizeHint() const override { return QSize(fontMetrics().height() + 4, 100); }
-    QSize minimumSizeHint() const override { return QSize(fontMetrics().height() + 4, 20); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.translate(0, height());
-        painter.rotate(-90);
-        const QRect area(0, 0, height(), width());
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text());
-    }
-};
 
 struct EffectRow {
     const char *text;

@@ -85,7 +85,9 @@ struct Decoding {
     int yDpi = 0;
 };
 
-bool decode(Decoding &d, const QByteArray &bytes, QString &error)
+// `atLeast`, when not empty, lets the decoder reduce the picture by 1/2, 1/4 or 1/8 as long as
+// it stays at least that large in both directions.
+bool decode(Decoding &d, const QByteArray &bytes, QString &error, QSize atLeast = QSize())
 {
     d.info.err = &d.trap.manager;
     installTrap(d.trap);
@@ -110,6 +112,15 @@ bool decode(Decoding &d, const QByteArray &bytes, QString &error)
         d.info.out_color_space = JCS_CMYK;
     else
         d.info.out_color_space = JCS_EXT_BGRX; // QImage's RGB32 byte order on little-endian
+    if (atLeast.width() > 0 && atLeast.height() > 0) {
+        unsigned denominator = 8;
+        while (denominator > 1
+               && (d.info.image_width / denominator < unsigned(atLeast.width())
+                   || d.info.image_height / denominator < unsigned(atLeast.height())))
+            denominator /= 2;
+        d.info.scale_num = 1;
+        d.info.scale_denom = denominator;
+    }
     jpeg_start_decompress(&d.info);
     d.image = QImage(int(d.info.output_width), int(d.info.output_height), QImage::Format_RGB32);
     if (d.image.isNull()) {
@@ -189,6 +200,17 @@ bool readJpeg(const QByteArray &bytes, Picture &out, QString &error)
 {
     Decoding d;
     if (!decode(d, bytes, error))
+        return false;
+    out.xDpi = d.xDpi;
+    out.yDpi = d.yDpi;
+    out.image = std::move(d.image);
+    return true;
+}
+
+bool readJpegReduced(const QByteArray &bytes, QSize atLeast, Picture &out, QString &error)
+{
+    Decoding d;
+    if (!decode(d, bytes, error, atLeast))
         return false;
     out.xDpi = d.xDpi;
     out.yDpi = d.yDpi;

@@ -82,9 +82,10 @@ bool encodePicture(const Picture &picture, PictureFormat format, QByteArray &out
     return false;
 }
 
-bool loadPicture(const QString &path, Picture &out, QString &error)
+namespace {
+
+bool readPictureFile(const QString &path, PictureFormat format, QSize viewSize, Picture &out, QString &error)
 {
-    const PictureFormat format = pictureFormatForPath(path);
     if (format == PictureFormat::Unknown) {
         error = QStringLiteral("%1 is not a picture type the program reads.").arg(path);
         return false;
@@ -104,11 +105,43 @@ bool loadPicture(const QString &path, Picture &out, QString &error)
         return false;
     }
     QString reason;
-    if (!decodePicture(bytes, format, out, reason)) {
+    bool ok = false;
+    if (format == PictureFormat::Jpeg && viewSize.isValid() && !viewSize.isEmpty()) {
+        Picture read;
+        ok = codec::readJpegReduced(bytes, viewSize, read, reason);
+        if (ok) {
+            read.image = codec::normalized(read.image);
+            ok = !read.image.isNull();
+            if (ok)
+                out = std::move(read);
+            else
+                reason = QStringLiteral("Not enough memory for the picture.");
+        }
+    } else {
+        ok = decodePicture(bytes, format, out, reason);
+    }
+    if (!ok) {
         error = QStringLiteral("%1 could not be read: %2").arg(path, reason);
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool loadPicture(const QString &path, Picture &out, QString &error)
+{
+    return readPictureFile(path, pictureFormatForPath(path), QSize(), out, error);
+}
+
+bool loadPictureAs(const QString &path, PictureFormat format, Picture &out, QString &error)
+{
+    return readPictureFile(path, format, QSize(), out, error);
+}
+
+bool loadPictureForView(const QString &path, QSize viewSize, Picture &out, QString &error)
+{
+    return readPictureFile(path, pictureFormatForPath(path), viewSize, out, error);
 }
 
 bool savePicture(const QString &path, const Picture &picture, QString &error)

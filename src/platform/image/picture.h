@@ -37,4 +37,9 @@ bool encodePicture(const Picture &picture, PictureFormat format, QByteArray &out
 // Files: the format comes from the extension. A save writes a temporary file beside the target
 // and renames it over, so an old file of that name survives a failed write.
 bool loadPicture(const QString &path, Picture &out, QString &error);
+// A file whose extension says nothing of its format, read as `format`.
+bool loadPictureAs(const QString &path, PictureFormat format, Picture &out, QString &error);
+// For a view of `viewSize`: a JPEG much larger than the view is reduced while it is decoded
+// (to no less than the view's size); other formats are read whole.
+bool loadPictureForView(const QString &path, QSize viewSize, Picture &out, QString &error);
 bool savePicture(const QString &path, const Picture &picture, QString &error);

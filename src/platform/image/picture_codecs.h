@@ -7,6 +7,8 @@ namespace codec {
 
 bool readJpeg(const QByteArray &bytes, Picture &out, QString &error);
 bool writeJpeg(const Picture &picture, QByteArray &out, QString &error);
+// Reduced by 1/2, 1/4 or 1/8 at decoding while it stays at least `atLeast` large.
+bool readJpegReduced(const QByteArray &bytes, QSize atLeast, Picture &out, QString &error);
 bool readTiff(const QByteArray &bytes, Picture &out, QString &error);
 bool writeTiff(const Picture &picture, QByteArray &out, QString &error);
 bool readPng(const QByteArray &bytes, Picture &out, QString &error);
