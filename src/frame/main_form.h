@@ -15,10 +15,12 @@
 
 class LiveSpell;
 class MenuLabel;
+class QFontMetrics;
 class QLabel;
 class QMenu;
 class QModelIndex;
 class QMouseEvent;
+class QPainter;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
@@ -718,6 +720,11 @@ public:
     void SetupStateMenu();
     void SetupATBMenu();
     void SetupDollarMenu();
+    // The picture menus' items, drawn by the window.
+    QSize StateQuarterImage1MeasureItem(const QString &caption, const QFontMetrics &metrics) const;
+    void StateQuarterImage1DrawItem(QPainter &painter, const QString &caption, const QRect &rect,
+                                    bool highlighted) const;
+    QList<class CountryMenuGrid *> pictureMenuGrids() const { return m_pictureMenuGrids; }
 
     class BigImagePanel *ImagePanel = nullptr; // in the tree's place while open
     class CoinThumbnailPanel *ThumbnailPanel = nullptr;
@@ -740,6 +747,9 @@ private:
     // One thumbnail side: the file shown, or the panel's text when there is none.
     void showThumbnail(class TMouseImage *view, class QLabel *panel, const QString &file, QString &stored,
                        const QString &noImage);
+    // The rows of a picture menu in their columns; a chosen row jumps to its series.
+    void setUpPictureMenu(QMenu *menu, int table, std::function<void()> jump);
+    QList<class CountryMenuGrid *> m_pictureMenuGrids;
     bool m_layingOutThumbnails = false;
     ThumbnailCache m_thumbnailCache;
     // --- end of the series pictures block

@@ -3,11 +3,13 @@
 // coin thumbnails beside the coin grid; the picture menus of the special US series.
 #include "frame/main_form.h"
 
+#include "catalogue/ui/country_menu_grid.h"
 #include "catalogue/ui/series_tree_view.h"
 #include "collection/records.h"
 #include "collection/series_pictures.h"
 #include "frame/event_hook.h"
 #include "output/coin_images.h"
+#include "output/picture_menus.h"
 #include "output/size_view.h"
 #include "output/ui/coin_thumbnails_panel.h"
 #include "output/ui/images_page.h"
@@ -22,9 +24,12 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QUrl>
+#include <QWidgetAction>
 
 namespace {
 
@@ -330,4 +335,67 @@ void TMainForm::showThumbnail(TMouseImage *view, QLabel *panel, const QString &f
     stored.clear();
     panel->setText(noImage);
     panel->show();
+}
+
+// --- Picture menus of the special series
+
+void TMainForm::setUpPictureMenu(QMenu *menu, int table, std::function<void()> jump)
+{
+    const PictureMenuTable &rows = pictureMenuTable(PictureMenu(table));
+    auto *grid = new CountryMenuGrid(menu);
+    grid->setObjectName(menu->objectName() + QStringLiteral("Grid"));
+    QList<int> starts;
+    for (int row : rows.columnStarts)
+        starts << row - 1;
+    grid->setColumnStarts(starts);
+    grid->measureItem = [this](const CountryMenuGrid::Item &item, const QFontMetrics &metrics) {
+        return StateQuarterImage1MeasureItem(item.caption, metrics);
+    };
+    grid->drawItem = [this](QPainter &painter, const CountryMenuGrid::Item &item, const QRect &rect, bool highlighted) {
+        StateQuarterImage1DrawItem(painter, item.caption, rect, highlighted);
+    };
+    QList<CountryMenuGrid::Item> items;
+    for (int row = 1; row <= rows.rows.size(); ++row) {
+        CountryMenuGrid::Item item;
+        item.caption = rows.rows[row - 1]; // drawn as it stands: no hot keys
+        item.tag = row;
+        items << item;
+    }
+    grid->setItems(items);
+    if (jump)
+        grid->chosen = [jump](const CountryMenuGrid::Item &) { jump(); };
+    QWidgetAction *action = grid->makeAction(menu);
+    action->setText(menu->title());
+    menu->addAction(action);
+    m_pictureMenuGrids.append(grid);
+}
+
+void TMainForm::SetupStateMenu()
+{
+    setUpPictureMenu(StateQuarterImage1, int(PictureMenu::StateQuarters), {});
+}
+
+void TMainForm::SetupATBMenu()
+{
+    setUpPictureMenu(ATBquarterImage1, int(PictureMenu::BeautifulQuarters), {});
+}
+
+void TMainForm::SetupDollarMenu()
+{
+    setUpPictureMenu(PresidentialDollarImage1, int(PictureMenu::PresidentialDollars), {});
+}
+
+QSize TMainForm::StateQuarterImage1MeasureItem(const QString &caption, const QFontMetrics &metrics) const
+{
+    return pictureMenuItemSize(QSize(metrics.horizontalAdvance(caption), metrics.height()));
+}
+
+void TMainForm::StateQuarterImage1DrawItem(QPainter &painter, const QString &caption, const QRect &rect,
+                                           bool highlighted) const
+{
+    const QPalette colours = palette();
+    painter.fillRect(rect, colours.color(highlighted ? QPalette::Highlight : QPalette::Window));
+    painter.setPen(colours.color(highlighted ? QPalette::HighlightedText : QPalette::WindowText));
+    painter.drawText(rect.adjusted(PictureMenuTextInset, PictureMenuTextInset, 0, 0),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
 }

@@ -99,6 +99,9 @@ void TMainForm::Timer1Timer()
 
     SetLanguage(m_settings.Currentlanguage);
     SetupCountryMenu();
+    SetupStateMenu();
+    SetupATBMenu();
+    SetupDollarMenu();
     if (m_splash) {
         m_splash->close();
         m_splash->deleteLater();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
 #include <QStringList>
 
 enum class PictureMenu { StateQuarters, BeautifulQuarters, PresidentialDollars };
@@ -18,3 +19,12 @@ const PictureMenuTable &pictureMenuTable(PictureMenu menu);
 
 // The rows of each column, in order: the column starts cut the rows into runs.
 QList<QStringList> pictureMenuColumns(const PictureMenuTable &table);
+
+// The menus draw their own items: an item is its caption with 8 pixels more each way, and the
+// caption is drawn 4 pixels in from the item's corner.
+inline constexpr int PictureMenuItemMargin = 8;
+inline constexpr int PictureMenuTextInset = 4;
+inline QSize pictureMenuItemSize(QSize caption)
+{
+    return caption + QSize(PictureMenuItemMargin, PictureMenuItemMargin);
+}

@@ -1,6 +1,7 @@
 // The series pictures, the big view, the size view and the coin thumbnails on the main window,
 // with the program folder's pictures made by the test.
 #include "catalogue/ui/coin_grid_view.h"
+#include "catalogue/ui/country_menu_grid.h"
 #include "collection/number_format.h"
 #include "collection/records.h"
 #include "frame/epic_message_seam.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -369,6 +371,36 @@ private slots:
         QVERIFY(form().StoreThumbRevPath.isEmpty());
         QVERIFY(!panel.ImageScrollBox2->isVisible());
         QCOMPARE(panel.width(), panel.buttonWidth());
+    }
+
+    // The picture menus: each row an item tagged with its row number, in the columns the table
+    // gives, each item its caption with 8 pixels more each way.
+    void pictureMenus()
+    {
+        form().SetupStateMenu();
+        form().SetupATBMenu();
+        form().SetupDollarMenu();
+        const QList<CountryMenuGrid *> grids = form().pictureMenuGrids();
+        QCOMPARE(grids.size(), 3);
+        QCOMPARE(grids[0]->itemCount(), 56);
+        QCOMPARE(grids[0]->columnStarts(), (QList<int>{0, 14, 28, 42}));
+        QCOMPARE(grids[1]->itemCount(), 56);
+        QCOMPARE(grids[2]->itemCount(), 38);
+        QCOMPARE(grids[2]->columnStarts(), (QList<int>{0, 16, 32}));
+        QCOMPARE(grids[0]->items().first().caption, QStringLiteral("Delaware 1999"));
+        QCOMPARE(grids[0]->items().first().tag, 1);
+        QCOMPARE(grids[2]->items().last().tag, 38);
+        const QFontMetrics metrics(grids[0]->font());
+        const QRect first = grids[0]->itemRect(0);
+        QCOMPARE(first.height(), metrics.height() + 8);
+        // A column is as wide as its widest caption and 8.
+        int widest = 0;
+        for (int item = 0; item < 14; ++item)
+            widest = std::max(widest, metrics.horizontalAdvance(grids[0]->items().at(item).caption));
+        QCOMPARE(first.width(), widest + 8);
+        QCOMPARE(grids[0]->itemRect(14).top(), 0);
+        QVERIFY(grids[0]->itemRect(14).left() > first.right());
+        QCOMPARE(form().StateQuarterImage1->actions().size(), 1);
     }
 
 private:

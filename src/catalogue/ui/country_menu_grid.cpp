@@ -54,7 +54,7 @@ QStyleOptionMenuItem CountryMenuGrid::itemOption(int item) const
 
 void CountryMenuGrid::layOut()
 {
-    m_columnStarts = countryMenuColumnStarts(int(m_items.size()));
+    m_columnStarts = m_fixedStarts.isEmpty() ? countryMenuColumnStarts(int(m_items.size())) : m_fixedStarts;
     m_rects.clear();
     const QFontMetrics metrics(font());
     const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
@@ -66,6 +66,11 @@ void CountryMenuGrid::layOut()
         QList<QSize> sizes;
         int width = 0;
         for (int item = first; item < end; ++item) {
+            if (measureItem) {
+                sizes.append(measureItem(m_items.at(item), metrics));
+                width = std::max(width, sizes.last().width());
+                continue;
+            }
             QStyleOptionMenuItem option = itemOption(item);
             const QSize content(metrics.horizontalAdvance(QString(option.text).remove(QLatin1Char('&'))),
                                 std::max(metrics.height(), icon));
@@ -127,6 +132,10 @@ void CountryMenuGrid::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     for (int item = 0; item < m_items.size() && item < m_rects.size(); ++item) {
+        if (drawItem) {
+            drawItem(painter, m_items.at(item), m_rects.at(item), item == m_current);
+            continue;
+        }
         const QStyleOptionMenuItem option = itemOption(item);
         style()->drawControl(QStyle::CE_MenuItem, &option, &painter, this);
     }

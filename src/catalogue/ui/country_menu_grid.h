@@ -10,6 +10,9 @@
 
 #include <functional>
 
+class QFontMetrics;
+class QPainter;
+
 class QWidgetAction;
 
 class CountryMenuGrid : public QWidget
@@ -26,6 +29,12 @@ public:
     explicit CountryMenuGrid(QWidget *parent = nullptr);
 
     void setItems(const QList<Item> &items);
+    // Columns that begin at these items (counted from 0) instead of the country menus' split;
+    // set before the items.
+    void setColumnStarts(const QList<int> &starts) { m_fixedStarts = starts; }
+    // Items measured and drawn by their owner instead of the style (a menu's owner drawing).
+    std::function<QSize(const Item &item, const QFontMetrics &metrics)> measureItem;
+    std::function<void(QPainter &painter, const Item &item, const QRect &rect, bool highlighted)> drawItem;
     const QList<Item> &items() const { return m_items; }
     int itemCount() const { return int(m_items.size()); }
     // The position of the first item of each column (countryMenuColumnStarts).
@@ -65,6 +74,7 @@ private:
 
     QList<Item> m_items;
     QList<int> m_columnStarts;
+    QList<int> m_fixedStarts;
     QList<QRect> m_rects;
     QSize m_size;
     int m_current = -1;
