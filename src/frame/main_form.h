@@ -393,6 +393,8 @@ public:
     QAction *EmptyNode = nullptr;
     QAction *CopyNode = nullptr;
     QAction *PasteNode = nullptr;
+    QMenu *CoinGridMenu = nullptr; // the coin grid's pop-up menu
+    QAction *MA_CopyCoinGrid = nullptr;
     QAction *SelectObverseImage = nullptr;
     QAction *SelectReverseImage = nullptr;
 
@@ -473,6 +475,14 @@ public:
     void ActionPropertiesExecute(QObject *Sender);
     // Delete DragNode with everything below it, or empty it (Sender EmptyNode).
     void DeleteNodeExecute(QObject *Sender);
+    // The clipboard transfer (main_form_clipboard.cpp): copy DragNode's branch with its coins,
+    // copy the grid's chosen coins, paste a block into the tree.
+    void CopyNodeExecute();
+    void MA_CopyCoinGridExecute();
+    void PasteNodeExecute();
+    void createCoinGridMenu();
+    void applyClipboardTexts();
+    void openCoinGridMenu(const QPoint &globalPos);
     // Sort the selected series' sub-series by name, or by date (Sender MASortByDate).
     void MASortExecute(QObject *Sender);
     // The "Add countries" menu from the country list, once the language is set at start-up.

@@ -296,9 +296,12 @@ void TMainForm::CoinGridMouseDown(QMouseEvent *event, int row)
 {
     if (m_data.CurrCoinList.isEmpty())
         return;
-    // (a right press opens the copy menu of the clipboard transfer)
-    if (event->button() == Qt::RightButton)
+    // A right press on a coin row opens the grid's copy menu at the pointer.
+    if (event->button() == Qt::RightButton) {
+        if (row >= 0)
+            openCoinGridMenu(event->globalPosition().toPoint());
         return;
+    }
     const int current = CoinGrid->currentIndex().row();
     if (row >= 0) {
         const Qt::KeyboardModifiers keys = event->modifiers();

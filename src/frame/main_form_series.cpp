@@ -8,6 +8,7 @@
 #include "catalogue/ui/coin_list_model.h"
 #include "catalogue/ui/series_tree_model.h"
 #include "catalogue/ui/series_tree_view.h"
+#include "collection/clipboard_transfer.h"
 #include "collection/series_pictures.h"
 #include "frame/event_hook.h"
 #include "frame/frame_pictures.h"
@@ -28,8 +29,6 @@
 namespace {
 
 constexpr int kTreeScrollInterval = 250;
-// The clipboard's private format of copied series and coins.
-const char *const kSeriesClipboardFormat = "application/x-orrindel";
 
 constexpr int kWideTitlePoints = 18; // the selection title on screens wider than 800 pixels
 constexpr int kNarrowTitlePoints = 12;
@@ -218,6 +217,7 @@ void TMainForm::createSeriesTreeMenu()
     connectSeriesOperations();
     connect(SelectObverseImage, &QAction::triggered, this, [this] { SelectObverseImage1Click(SelectObverseImage); });
     connect(SelectReverseImage, &QAction::triggered, this, [this] { SelectObverseImage1Click(SelectReverseImage); });
+    createCoinGridMenu();
     connect(mRightMenu, &QMenu::aboutToShow, this, &TMainForm::mRightMenuPopup);
 }
 
@@ -238,6 +238,7 @@ void TMainForm::applySeriesTreeTexts()
     PasteNode->setText(action("Paste series", "Paste from clipboard"));
     SelectObverseImage->setText(action("Select obverse", "Select obverse image"));
     SelectReverseImage->setText(action("Select reverse", "Select reverse image"));
+    applyClipboardTexts();
 }
 
 // --- The collection replaced, prices reloaded
@@ -425,7 +426,7 @@ bool TMainForm::TreeView1MouseDown(QMouseEvent *event, SeriesNode *node)
         setCommandEnabled(DeleteNode, node->parent() != nullptr);
         const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
         setCommandEnabled(PasteNode,
-                          clipboard && clipboard->hasFormat(QString::fromLatin1(kSeriesClipboardFormat)));
+                          clipboard && clipboard->hasFormat(QString::fromLatin1(QVClipBoardFormat)));
         setCommandEnabled(SortSubseries1, node->hasChildren());
         const QRect text = TreeView1->textRect(m_seriesModel->indexOf(node));
         mRightMenu->popup(TreeView1->viewport()->mapToGlobal(text.bottomLeft()));

@@ -7,8 +7,6 @@
 const QStringList &unbuiltCommands()
 {
     static const QStringList names{
-        // The series tree's pop-up menu.
-        QStringLiteral("CopyNode"), QStringLiteral("PasteNode"),
         // Display menu: the special series' pictures.
         QStringLiteral("StateQuarterImage1"), QStringLiteral("ATBquarterImage1"),
         QStringLiteral("PresidentialDollarImage1"),

@@ -73,8 +73,7 @@ void fillCollection(MainData &data)
 
 // Greyed until their behaviour is built.
 const QStringList kGreyed{
-    QStringLiteral("ATBquarterImage1"), QStringLiteral("CopyNode"),
-    QStringLiteral("PasteNode"),
+    QStringLiteral("ATBquarterImage1"),
     QStringLiteral("PresidentialDollarImage1"), QStringLiteral("StateQuarterImage1"),
 };
 
