@@ -205,9 +205,11 @@ void CollectSubtree(const MainData &data, SeriesNode *node, QList<SeriesNode *> 
         for (int row = current->childCount() - 1; row >= 0; --row)
             stack.push_back(current->child(row));
     }
+    // The root holds the collection itself: copying it takes every coin but no folder.
+    const bool withFolders = node->parent() != nullptr;
     QHash<qint32, qsizetype> firstVisit;
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (order[i]->parent())
+        if (withFolders)
             folders.append(order[i]);
         firstVisit.insert(order[i]->info.CoinType, 0);
     }

@@ -46,9 +46,9 @@ struct ClipBlock {
 // after the last record is not required.
 bool readClipBlock(QByteArrayView bytes, ClipBlock &out, QString *error = nullptr);
 
-// What copying from `node` gathers: the node and everything below it in pre-order, each node
-// that has a parent as a folder, and for every visited node (`node` included) the coins of
-// CoinList with its series number, in CoinList order.
+// What copying from `node` gathers: the node and everything below it in pre-order as folders
+// (none when `node` is the root, which stands for the whole collection), and for every visited
+// node the coins of CoinList with its series number, in CoinList order.
 void CollectSubtree(const MainData &data, SeriesNode *node, QList<SeriesNode *> &folders,
                     QList<const tCoinInfo *> &coins);
 

@@ -5,6 +5,7 @@
 #include "collection/main_data.h"
 #include "collection/series_pictures.h"
 #include "collection/series_tree.h"
+#include "collection/typed_stream.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -159,10 +160,10 @@ private slots:
         QFETCH(QString, message);
         Sample s;
         SeriesNode *node = which == "ab" ? s.ab : which == "root" ? s.root : s.ab->child(0);
-        if (which == "one")
-            addCoin(s.data, s.other, 2000, 500);
-        if (which == "one")
-            node = s.other;
+        if (which == "one") {
+            addCoin(s.data, s.coinsAgain, 2000, 500);
+            node = s.coinsAgain;
+        }
         QList<SeriesNode *> folders;
         QList<const tCoinInfo *> coins;
         CollectSubtree(s.data, node, folders, coins);
