@@ -5,6 +5,7 @@
 #include "catalogue/ui/series_tree_view.h"
 #include "collection/clipboard_transfer.h"
 #include "collection/collection_file.h"
+#include "collection/series_pictures.h"
 #include "frame/epic_message_seam.h"
 #include "frame/main_form.h"
 #include "test_window.h"
