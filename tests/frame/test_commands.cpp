@@ -74,6 +74,8 @@ void fillCollection(MainData &data)
 // Greyed until their behaviour is built.
 const QStringList kGreyed{
     QStringLiteral("ATBquarterImage1"),
+    // Paste is greyed while the clipboard holds no copied series or coins.
+    QStringLiteral("PasteNode"),
     QStringLiteral("PresidentialDollarImage1"), QStringLiteral("StateQuarterImage1"),
 };
 
