@@ -764,6 +764,15 @@ private:
     ThumbnailCache m_thumbnailCache;
     // --- end of the series pictures block
 
+    // --- Magnifier over the big series picture (main_form_magnifier.cpp)
+public:
+    class TCoolLoupe *CoolLoupe1 = nullptr; // in the small picture's panel while in use
+
+private:
+    void createMagnifier();
+    class SeriesMagnifier *m_magnifier = nullptr;
+    // --- end of the magnifier block
+
     // --- Coin editor (main_form_coin_editor.cpp): the editor panel beside the grid
     // Shows the current row's coin in the editor (the grid calls it whenever its current row
     // changes, also when the program moves it).

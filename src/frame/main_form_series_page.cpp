@@ -90,6 +90,7 @@ void TMainForm::createSeriesPage()
     ViewSizeBtn->setEnabled(false);
     createFavoriteBox();
     createBigImagePanel();
+    createMagnifier();
 
     onResize(TabSheet1, [this] { TabSheet1Resize(); });
     onResize(TabSheet5, [this] { TabSheet1Resize(); });
