@@ -31,6 +31,8 @@
 #include <QUrl>
 #include <QWidgetAction>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kThumbnailButtonWidth = 9;
@@ -342,8 +344,16 @@ void TMainForm::showThumbnail(TMouseImage *view, QLabel *panel, const QString &f
 void TMainForm::setUpPictureMenu(QMenu *menu, int table, std::function<void()> jump)
 {
     const PictureMenuTable &rows = pictureMenuTable(PictureMenu(table));
+    // Built again (tests do): the old grid goes with its action.
+    const QString gridName = menu->objectName() + QStringLiteral("Grid");
+    const auto old = std::find_if(m_pictureMenuGrids.begin(), m_pictureMenuGrids.end(),
+                                  [&](CountryMenuGrid *grid) { return grid->objectName() == gridName; });
+    const qsizetype place = old - m_pictureMenuGrids.begin();
+    if (old != m_pictureMenuGrids.end())
+        m_pictureMenuGrids.erase(old);
+    menu->clear();
     auto *grid = new CountryMenuGrid(menu);
-    grid->setObjectName(menu->objectName() + QStringLiteral("Grid"));
+    grid->setObjectName(gridName);
     QList<int> starts;
     for (int row : rows.columnStarts)
         starts << row - 1;
@@ -367,22 +377,22 @@ void TMainForm::setUpPictureMenu(QMenu *menu, int table, std::function<void()> j
     QWidgetAction *action = grid->makeAction(menu);
     action->setText(menu->title());
     menu->addAction(action);
-    m_pictureMenuGrids.append(grid);
+    m_pictureMenuGrids.insert(place, grid);
 }
 
 void TMainForm::SetupStateMenu()
 {
-    setUpPictureMenu(StateQuarterImage1, int(PictureMenu::StateQuarters), {});
+    setUpPictureMenu(StateQuarterImage1, int(PictureMenu::StateQuarters), [this] { GotoQuarterNode(); });
 }
 
 void TMainForm::SetupATBMenu()
 {
-    setUpPictureMenu(ATBquarterImage1, int(PictureMenu::BeautifulQuarters), {});
+    setUpPictureMenu(ATBquarterImage1, int(PictureMenu::BeautifulQuarters), [this] { GotoATBNode(); });
 }
 
 void TMainForm::SetupDollarMenu()
 {
-    setUpPictureMenu(PresidentialDollarImage1, int(PictureMenu::PresidentialDollars), {});
+    setUpPictureMenu(PresidentialDollarImage1, int(PictureMenu::PresidentialDollars), [this] { GotoDollarNode(); });
 }
 
 QSize TMainForm::StateQuarterImage1MeasureItem(const QString &caption, const QFontMetrics &metrics) const

@@ -6,11 +6,8 @@
 
 const QStringList &unbuiltCommands()
 {
-    static const QStringList names{
-        // Display menu: the special series' pictures.
-        QStringLiteral("StateQuarterImage1"), QStringLiteral("ATBquarterImage1"),
-        QStringLiteral("PresidentialDollarImage1"),
-    };
+    // Every command is built today; a new one not yet working goes here, greyed.
+    static const QStringList names;
     return names;
 }
 

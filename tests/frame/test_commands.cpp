@@ -71,12 +71,9 @@ void fillCollection(MainData &data)
         data.Tree.addNode(quarters, QString::fromLatin1(name))->info.CoinType = coinType;
 }
 
-// Greyed until their behaviour is built.
+// Greyed in that state: paste while the clipboard holds no copied series or coins.
 const QStringList kGreyed{
-    QStringLiteral("ATBquarterImage1"),
-    // Paste is greyed while the clipboard holds no copied series or coins.
     QStringLiteral("PasteNode"),
-    QStringLiteral("PresidentialDollarImage1"), QStringLiteral("StateQuarterImage1"),
 };
 
 } // namespace
@@ -105,6 +102,10 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
 
         form->SetupCountryMenu(); // the start-up builds it once the language is set
+        form->SetupStateMenu();   // and the picture menus with it
+        form->SetupATBMenu();
+        form->SetupDollarMenu();
+        form->FindQuarterNode(); // as a collection read or made does
         form->mFileMenuPopup();
         form->mDisplayMenuPopup();
         SeriesNode *quarters = form->data().Tree.firstNode()->child(0);

@@ -554,18 +554,22 @@ private slots:
         QCOMPARE(script.asked().size(), setting == QLatin1String("NoResize") ? 1 : 0);
     }
 
-    // The picture menus have no designs to offer yet: they stay greyed even once their series
-    // are there, rather than open empty.
+    // Each picture menu opens only while the collection holds its series: the America the
+    // Beautiful one for the quarters or their five-ounce issue alone.
     void specialSeriesMenusNeedTheirSeries()
     {
         TMainForm form;
         const SampleTree tree = buildTree(form.data());
+        form.FindQuarterNode();
         form.mDisplayMenuPopup();
         QVERIFY(!form.StateQuarterImage1->isEnabled());
         QVERIFY(!form.ATBquarterImage1->isEnabled());
+        QVERIFY(!form.PresidentialDollarImage1->isEnabled());
         form.data().Tree.addNode(tree.coins, QStringLiteral("America the Beautiful 5 oz"))->info.CoinType = 377;
+        form.FindQuarterNode();
         form.mDisplayMenuPopup();
-        QVERIFY(!form.ATBquarterImage1->isEnabled());
+        QVERIFY(form.ATBquarterImage1->isEnabled());
+        QVERIFY(!form.StateQuarterImage1->isEnabled());
         QVERIFY(!form.PresidentialDollarImage1->isEnabled());
     }
 

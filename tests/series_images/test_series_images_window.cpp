@@ -403,6 +403,57 @@ private slots:
         QCOMPARE(form().StateQuarterImage1->actions().size(), 1);
     }
 
+    // A row of a picture menu leads to its series' pictures, whichever row it is and wherever
+    // the user was; a menu whose series the collection lacks is greyed, and its rows, reached
+    // anyhow, change nothing and say nothing.
+    void pictureMenuJumps()
+    {
+        EpicMessageScript messages;
+        form().SetupStateMenu();
+        form().SetupATBMenu();
+        form().SetupDollarMenu();
+        form().SetupStateMenu(); // built again: still one grid a menu
+        const QList<CountryMenuGrid *> grids = form().pictureMenuGrids();
+        QCOMPARE(grids.size(), 3);
+        QCOMPARE(grids[0]->objectName(), QStringLiteral("StateQuarterImage1Grid"));
+        QCOMPARE(form().StateQuarterImage1->actions().size(), 1);
+        form().FindQuarterNode();
+        form().mDisplayMenuPopup();
+        QVERIFY(form().StateQuarterImage1->isEnabled());
+        QVERIFY(form().StateQuarterImage1->menuAction()->isEnabled());
+        QVERIFY(!form().ATBquarterImage1->isEnabled());
+        QVERIFY(!form().PresidentialDollarImage1->isEnabled());
+
+        for (int row : {0, 30, 55}) {
+            form().selectTreeNode(m_named.coins);
+            form().PageControl2->setCurrentIndex(0);
+            form().setActivePage(form().CoinsSheet);
+            grids[0]->setCurrent(row);
+            QTest::keyClick(grids[0], Qt::Key_Return);
+            QCOMPARE(form().selectedSeries(), m_named.quarters);
+            QCOMPARE(form().PageControl2->currentWidget(), form().TabSheet5);
+            QCOMPARE(form().PageControl1->currentWidget(), form().TabSheet1);
+        }
+
+        // A click on an item does the same from the open menu.
+        form().selectTreeNode(m_named.coins);
+        form().StateQuarterImage1->popup(form().mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(form().StateQuarterImage1));
+        const QRect item = grids[0]->itemRect(20);
+        QTest::mouseMove(grids[0], item.center());
+        QTest::mouseClick(grids[0], Qt::LeftButton, Qt::NoModifier, item.center());
+        QCOMPARE(form().selectedSeries(), m_named.quarters);
+        QVERIFY(!form().StateQuarterImage1->isVisible());
+
+        form().selectTreeNode(m_named.coins);
+        for (CountryMenuGrid *missing : {grids[1], grids[2]}) {
+            missing->setCurrent(3);
+            QTest::keyClick(missing, Qt::Key_Return);
+            QCOMPARE(form().selectedSeries(), m_named.coins);
+        }
+        QVERIFY(messages.asked().isEmpty());
+    }
+
 private:
     TMainForm &form() { return *m_form; }
     QTemporaryDir m_program;
