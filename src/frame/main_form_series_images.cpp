@@ -404,7 +404,10 @@ void TMainForm::StateQuarterImage1DrawItem(QPainter &painter, const QString &cap
                                            bool highlighted) const
 {
     const QPalette colours = palette();
-    painter.fillRect(rect, colours.color(highlighted ? QPalette::Highlight : QPalette::Window));
+    // Only the highlight is filled: the menu's own background shows behind the other items, as
+    // behind the rest of the menu and below a short last column.
+    if (highlighted)
+        painter.fillRect(rect, colours.color(QPalette::Highlight));
     painter.setPen(colours.color(highlighted ? QPalette::HighlightedText : QPalette::WindowText));
     painter.drawText(rect.adjusted(PictureMenuTextInset, PictureMenuTextInset, 0, 0),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);

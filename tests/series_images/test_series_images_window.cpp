@@ -15,6 +15,7 @@
 #include "test_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -445,8 +446,29 @@ private slots:
         QCOMPARE(form().selectedSeries(), m_named.quarters);
         QVERIFY(!form().StateQuarterImage1->isVisible());
 
+        // The open menu gives the grid the keys, so the arrows move between its items; a
+        // menu opened from the keyboard has no item under the mouse.
+        form().SetupStateMenu();
+        CountryMenuGrid *states = form().pictureMenuGrids().constFirst();
         form().selectTreeNode(m_named.coins);
-        for (CountryMenuGrid *missing : {grids[1], grids[2]}) {
+        QTest::mouseMove(&form(), QPoint(500, 500));
+        form().StateQuarterImage1->popup(form().mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(form().StateQuarterImage1));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(states));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(states->current(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(form().selectedSeries(), m_named.quarters);
+        QVERIFY(!form().StateQuarterImage1->isVisible());
+
+        // Return taken by the menu itself triggers the grid's action: the highlighted item.
+        form().selectTreeNode(m_named.coins);
+        states->setCurrent(7);
+        form().StateQuarterImage1->actions().constFirst()->trigger();
+        QCOMPARE(form().selectedSeries(), m_named.quarters);
+
+        form().selectTreeNode(m_named.coins);
+        for (CountryMenuGrid *missing : {form().pictureMenuGrids()[1], form().pictureMenuGrids()[2]}) {
             missing->setCurrent(3);
             QTest::keyClick(missing, Qt::Key_Return);
             QCOMPARE(form().selectedSeries(), m_named.coins);

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
+#include <QTimer>
 #include <QWidgetAction>
 
 namespace {
@@ -147,9 +148,22 @@ void CountryMenuGrid::paintEvent(QPaintEvent *)
     }
 }
 
+void CountryMenuGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The menu around the grid keeps the keys otherwise: the arrows would have no item to
+    // move between. Once the menu is up, so that its own focus handling is over.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            setFocus(Qt::PopupFocusReason);
+    });
+}
+
 void CountryMenuGrid::mouseMoveEvent(QMouseEvent *event)
 {
     setCurrent(itemAt(event->position().toPoint()));
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason); // the keys go on from the item under the mouse
     QWidget::mouseMoveEvent(event);
 }
 
@@ -243,8 +257,11 @@ void CountryMenuGrid::choose(int item)
 
 void CountryMenuGrid::runChoice()
 {
-    if (chosen && m_chosen >= 0 && m_chosen < m_items.size())
-        chosen(m_items.at(m_chosen));
+    // The menu itself triggers the action on Return: the highlighted item is the choice then.
+    const int item = m_chosen >= 0 ? m_chosen : m_current;
+    m_chosen = -1;
+    if (chosen && item >= 0 && item < m_items.size())
+        chosen(m_items.at(item));
 }
 
 QWidgetAction *CountryMenuGrid::makeAction(QObject *parent)
