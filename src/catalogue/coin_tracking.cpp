@@ -3,7 +3,7 @@
 #include "catalogue/binary_insertion.h"
 #include "catalogue/report_bin.h"
 #include "catalogue/series_coins.h"
-#include "catalogue/subtree_coins.h"
+#include "collection/subtree_coins.h"
 #include "collection/main_data.h"
 #include "collection/series_tree.h"
 

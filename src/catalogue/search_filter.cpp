@@ -2,7 +2,7 @@
 
 #include "catalogue/coin_editor.h"
 #include "catalogue/coin_valuation.h"
-#include "catalogue/subtree_coins.h"
+#include "collection/subtree_coins.h"
 #include "catalogue/user_fields.h"
 #include "collection/comma_text.h"
 #include "collection/main_data.h"
@@ -187,10 +187,8 @@ std::optional<Currency> moneyLimit(bool checked, const QString &text)
 }
 
 SearchFilter::SearchFilter(MainData &data)
-    : m_data(data)
+    : m_data(data), m_coinsBySeries(data)
 {
-    for (const auto &coin : data.CoinList)
-        m_coinsBySeries[coin->CoinType].append(coin.get());
 }
 
 FilterCounts SearchFilter::ApplyFilter(SeriesNode &top, const FilterCriteria &criteria, bool Mark, bool Clear)
@@ -206,10 +204,7 @@ FilterCounts SearchFilter::ApplyFilter(SeriesNode &top, const FilterCriteria &cr
 void SearchFilter::EvaluateFilterOnSeries(SeriesNode &node, const FilterCriteria &criteria, bool Mark, bool Clear,
                                           FilterCounts &counts)
 {
-    const auto group = m_coinsBySeries.constFind(node.info.CoinType);
-    if (group == m_coinsBySeries.cend())
-        return;
-    const QList<tCoinInfo *> &coins = *group;
+    const QList<tCoinInfo *> &coins = m_coinsBySeries.coinsOf(node.info.CoinType);
     constexpr qsizetype kAhead = 8; // coins lie apart in memory: ask for the next ones early
     for (qsizetype i = 0; i < coins.size(); ++i) {
         if (i + kAhead < coins.size())

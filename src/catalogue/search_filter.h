@@ -4,10 +4,10 @@
 // rules of the money, digit and phone editors.
 #pragma once
 
+#include "catalogue/series_coins.h"
 #include "collection/currency.h"
 #include "collection/records.h"
 
-#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -148,7 +148,7 @@ private:
     bool valueTestsPass(const tCoinInfo &coin, const FilterCriteria &criteria) const;
 
     MainData &m_data;
-    QHash<qint32, QList<tCoinInfo *>> m_coinsBySeries;
+    SeriesCoins m_coinsBySeries;
     // One coin's user-field values, reused for every coin: views into its text, or into
     // m_decoded for the items that had to be decoded.
     std::vector<QStringView> m_values;

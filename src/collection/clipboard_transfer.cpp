@@ -4,6 +4,7 @@
 #include "collection/main_data.h"
 #include "collection/series_pictures.h"
 #include "collection/series_tree.h"
+#include "collection/subtree_coins.h"
 #include "collection/text_utils.h"
 #include "collection/typed_stream.h"
 
@@ -194,17 +195,9 @@ void CollectSubtree(const MainData &data, SeriesNode *node, QList<SeriesNode *> 
 {
     if (!node)
         return;
-    // Pre-order from `node`; the coins follow their series in that order, each series' coins in
-    // CoinList order.
+    // The coins follow their series in pre-order, each series' coins in CoinList order.
     std::vector<SeriesNode *> order;
-    std::vector<SeriesNode *> stack{node};
-    while (!stack.empty()) {
-        SeriesNode *current = stack.back();
-        stack.pop_back();
-        order.push_back(current);
-        for (int row = current->childCount() - 1; row >= 0; --row)
-            stack.push_back(current->child(row));
-    }
+    forEachSubtreeNode(*node, [&order](SeriesNode &visited) { order.push_back(&visited); });
     // The root holds the collection itself: copying it takes every coin but no folder.
     const bool withFolders = node->parent() != nullptr;
     QHash<qint32, qsizetype> firstVisit;

@@ -26,7 +26,7 @@ struct Bin {
             const QString name = QStringLiteral("c%1").arg(i);
             coins.insert(name, addCoin(data, series, name));
         }
-        for (const QString name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")})
+        for (const QString &name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")})
             coins.insert(name, addCoin(data, series, name));
     }
     QList<tCoinInfo *> list(const QString &names) const

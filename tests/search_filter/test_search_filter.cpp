@@ -1,7 +1,7 @@
 // The Search & Track filter's core: the subtree walk, the counts and marks of a run, each kind
 // of criterion with its edges, the rows made for user fields and the editors' key rules.
 #include "catalogue/search_filter.h"
-#include "catalogue/subtree_coins.h"
+#include "collection/subtree_coins.h"
 #include "collection/main_data.h"
 #include "collection/number_format.h"
 
