@@ -10,6 +10,7 @@
 #include "frame/main_form.h"
 #include "platform/folders.h"
 #include "platform/spell_checker.h"
+#include "test_collection.h"
 #include "test_window.h"
 
 #include <QCheckBox>
@@ -44,47 +45,23 @@ struct Fixture {
 Fixture fillCollection(MainData &data)
 {
     Fixture fixture;
-    SeriesNode *root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-    root->info.CoinType = 1;
-    fixture.cents = data.Tree.addNode(root, QStringLiteral("Lincoln cents"));
-    fixture.cents->info.CoinType = kCents;
-    SeriesNode *quarters = data.Tree.addNode(root, QStringLiteral("Quarters"));
-    quarters->info.CoinType = 1100;
+    SeriesNode *root = addRootSeries(data);
+    fixture.cents = addSeries(data, root, QStringLiteral("Lincoln cents"), kCents);
+    SeriesNode *quarters = addSeries(data, root, QStringLiteral("Quarters"), 1100);
+    addPriceEntry(data, kCents, 1921, QStringLiteral("D"), QStringLiteral("BN"));
+    addPriceEntry(data, kCents, 1921, QStringLiteral("D"), QStringLiteral("RD"));
+    addPriceEntry(data, kCents, 1922);
+    addPriceEntry(data, kCents, 1943, QStringLiteral("S"));
 
-    const auto price = [&](qint32 year, const char *mint, const char *gm) {
-        auto entry = std::make_unique<tPriceInfo>();
-        entry->CoinType = kCents;
-        entry->Year = year;
-        entry->Mint = QString::fromLatin1(mint);
-        entry->GM = QString::fromLatin1(gm);
-        data.PriceList.push_back(std::move(entry));
-    };
-    price(1921, "D", "BN");
-    price(1921, "D", "RD");
-    price(1922, "", "");
-    price(1943, "S", "");
-
-    const auto coin = [&](SeriesNode *series, qint32 year, const char *mint, qint32 inventory) {
-        auto owned = std::make_unique<tCoinInfo>();
-        owned->CoinType = series->info.CoinType;
-        owned->Folder = series;
-        owned->Year = year;
-        owned->Mint = QString::fromLatin1(mint);
-        owned->Inventory = inventory;
-        owned->Have = 1;
-        addToEntryCount(series, 1);
-        data.CoinList.push_back(std::move(owned));
-        return data.CoinList.back().get();
-    };
-    fixture.first = coin(fixture.cents, 1921, "D", 3);
+    fixture.first = addHeldCoin(data, fixture.cents, 1921, QStringLiteral("D"), 3);
     fixture.first->GM = QStringLiteral("BN");
     fixture.first->Grade = kVF;
     fixture.first->PurchasePrice = Currency::fromRaw(125000);
     fixture.first->BuyLock = true;
     fixture.first->Notes = QStringLiteral("Line one\r\nLine two");
-    fixture.second = coin(fixture.cents, 1943, "S", 7);
+    fixture.second = addHeldCoin(data, fixture.cents, 1943, QStringLiteral("S"), 7);
     fixture.second->Have = 2;
-    coin(quarters, 1932, "", 9);
+    addHeldCoin(data, quarters, 1932, QString(), 9);
     data.MaxInventory = 9;
     setAllSeriesPictures(data.Tree, data.Alternate);
     return fixture;
@@ -106,32 +83,15 @@ QStringList itemTexts(const QComboBox *box)
 
 } // namespace
 
-class TestCoinEditorWindow : public QObject
+class TestCoinEditorWindow : public WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_form;
     Fixture m_fixture;
 
-    TMainForm &form() { return *m_form; }
     CoinEditorPanel &editor() { return *m_form->coinEditor(); }
-
-    // Focus moves as the user's, so the control left is stored.
-    void leaveTo(QWidget *next)
-    {
-        next->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(next->hasFocus());
-    }
     void enter(QWidget *control) { leaveTo(control); }
-    void typeInto(QWidget *control, const QString &text)
-    {
-        enter(control);
-        QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(control, text);
-    }
-    bool modifiedCaption() { return form().windowTitle().endsWith(QStringLiteral(" (Modified)")); }
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
@@ -139,12 +99,8 @@ private slots:
     void init()
     {
         setNumberLocale({QStringLiteral("."), QStringLiteral(",")});
-        m_program = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_program->isValid());
-        m_form = openTestWindow(*m_program, [this](MainData &data) { m_fixture = fillCollection(data); });
-        form().show();
-        form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        QVERIFY(openWindow([this](MainData &data) { m_fixture = fillCollection(data); }));
+        QVERIFY(showActive());
         form().selectTreeNode(m_fixture.cents);
         form().setActivePage(form().CoinsSheet);
         form().showCoin(m_fixture.first);

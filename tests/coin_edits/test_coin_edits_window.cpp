@@ -6,6 +6,7 @@
 #include "frame/epic_message_seam.h"
 #include "frame/main_form.h"
 #include "platform/clock.h"
+#include "test_collection.h"
 #include "test_window.h"
 
 #include <QAbstractItemModel>
@@ -40,70 +41,38 @@ struct Fixture {
 Fixture fillCollection(MainData &data)
 {
     Fixture fixture;
-    fixture.root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-    fixture.root->info.CoinType = 1;
-    fixture.cents = data.Tree.addNode(fixture.root, QStringLiteral("Lincoln cents"));
-    fixture.cents->info.CoinType = kCents;
-    fixture.dimes = data.Tree.addNode(fixture.root, QStringLiteral("Dimes"));
-    fixture.dimes->info.CoinType = 1050;
-    SeriesNode *quarters = data.Tree.addNode(fixture.root, QStringLiteral("Quarters"));
-    quarters->info.CoinType = 1100;
-    for (const auto &[year, mint, gm] : {std::tuple{1921, "D", "BN"}, std::tuple{1943, "S", ""}}) {
-        auto entry = std::make_unique<tPriceInfo>();
-        entry->CoinType = kCents;
-        entry->Year = year;
-        entry->Mint = QString::fromLatin1(mint);
-        entry->GM = QString::fromLatin1(gm);
-        data.PriceList.push_back(std::move(entry));
-    }
-    const auto coin = [&](SeriesNode *series, qint32 year, const char *mint, qint32 inventory) {
-        auto owned = std::make_unique<tCoinInfo>();
-        owned->CoinType = series->info.CoinType;
-        owned->Folder = series;
-        owned->Year = year;
-        owned->Mint = QString::fromLatin1(mint);
-        owned->Inventory = inventory;
-        owned->Have = 1;
-        addToEntryCount(series, 1);
-        data.CoinList.push_back(std::move(owned));
-        return data.CoinList.back().get();
-    };
-    fixture.first = coin(fixture.cents, 1921, "D", 3);
+    fixture.root = addRootSeries(data);
+    fixture.cents = addSeries(data, fixture.root, QStringLiteral("Lincoln cents"), kCents);
+    fixture.dimes = addSeries(data, fixture.root, QStringLiteral("Dimes"), 1050);
+    SeriesNode *quarters = addSeries(data, fixture.root, QStringLiteral("Quarters"), 1100);
+    addPriceEntry(data, kCents, 1921, QStringLiteral("D"), QStringLiteral("BN"));
+    addPriceEntry(data, kCents, 1943, QStringLiteral("S"));
+    fixture.first = addHeldCoin(data, fixture.cents, 1921, QStringLiteral("D"), 3);
     fixture.first->GM = QStringLiteral("BN");
     fixture.first->Grade = kVF;
     fixture.first->Comment = QStringLiteral("Toned");
-    fixture.second = coin(fixture.cents, 1943, "S", 7);
-    coin(quarters, 1932, "", 9);
+    fixture.second = addHeldCoin(data, fixture.cents, 1943, QStringLiteral("S"), 7);
+    addHeldCoin(data, quarters, 1932, QString(), 9);
     data.MaxInventory = 9;
     return fixture;
 }
 
 } // namespace
 
-class TestCoinEditsWindow : public QObject
+class TestCoinEditsWindow : public WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_form;
     Fixture m_fixture;
 
-    TMainForm &form() { return *m_form; }
-    MainData &data() { return m_form->data(); }
     CoinEditorPanel &editor() { return *m_form->coinEditor(); }
     int rows() { return form().CoinGrid->model()->rowCount(); }
-    bool modifiedCaption() { return form().windowTitle().endsWith(QStringLiteral(" (Modified)")); }
     void selectRow(int row)
     {
         QTableView *grid = form().CoinGrid;
         grid->setCurrentIndex(grid->model()->index(row, 0));
         QCOMPARE(form().shownCoin(), data().CurrCoinList.at(row));
-    }
-    void click(QPushButton *button)
-    {
-        QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
-        QTest::mouseClick(button, Qt::LeftButton);
     }
 
 private slots:
@@ -112,12 +81,8 @@ private slots:
     void init()
     {
         Clock::setNowForTests(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
-        m_program = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_program->isValid());
-        m_form = openTestWindow(*m_program, [this](MainData &data) { m_fixture = fillCollection(data); });
-        form().show();
-        form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        QVERIFY(openWindow([this](MainData &data) { m_fixture = fillCollection(data); }));
+        QVERIFY(showActive());
         form().selectTreeNode(m_fixture.cents);
         form().setActivePage(form().CoinsSheet);
         data().DataModified = false;

@@ -11,6 +11,7 @@
 #include "frame/epic_message_seam.h"
 #include "frame/main_form.h"
 #include "platform/widgets/file_dialog_seam.h"
+#include "test_collection.h"
 #include "test_window.h"
 
 #include <QApplication>
@@ -35,23 +36,12 @@ namespace {
 // the even ones tracked.
 SeriesNode *fillCollection(MainData &data)
 {
-    SeriesNode *root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-    root->info.CoinType = 1;
-    SeriesNode *states = data.Tree.addNode(root, QStringLiteral("United States"));
-    states->info.CoinType = 7000;
-    SeriesNode *cents = data.Tree.addNode(states, QStringLiteral("Lincoln Cents"));
-    cents->info.CoinType = 7001;
+    SeriesNode *states = addSeries(data, addRootSeries(data), QStringLiteral("United States"), 7000);
+    SeriesNode *cents = addSeries(data, states, QStringLiteral("Lincoln Cents"), 7001);
     for (int i = 1; i <= 10; ++i) {
-        auto coin = std::make_unique<tCoinInfo>();
-        coin->CoinType = 7001;
-        coin->Folder = cents;
-        coin->Inventory = i;
-        coin->Year = 1900 + i;
+        tCoinInfo *coin = addHeldCoin(data, cents, 1900 + i, QString(), i);
         coin->Grade = -1;
-        coin->Have = 1;
         coin->User1 = i % 2 == 0;
-        addToEntryCount(cents, 1);
-        data.CoinList.push_back(std::move(coin));
     }
     data.MaxInventory = 10;
     return cents;
@@ -90,18 +80,13 @@ QStringList lines(const QPlainTextEdit *memo)
 
 } // namespace
 
-class TestCoinImportWindow : public QObject
+class TestCoinImportWindow : public WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_form;
     SeriesNode *m_cents = nullptr;
 
-    TMainForm &form() { return *m_form; }
-    MainData &data() { return m_form->data(); }
-    bool modifiedCaption() { return form().windowTitle().endsWith(QStringLiteral(" (Modified)")); }
     QList<bool> trackedMarks()
     {
         QList<bool> marks;
@@ -118,9 +103,7 @@ private slots:
     {
         setShortDateFormat(QStringLiteral("M/d/yyyy"));
         setNumberLocale({QStringLiteral("."), QStringLiteral(",")});
-        m_program = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_program->isValid());
-        m_form = openTestWindow(*m_program, [this](MainData &data) { m_cents = fillCollection(data); });
+        QVERIFY(openWindow([this](MainData &data) { m_cents = fillCollection(data); }));
         form().settings().Autobin = true;
         form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&form()));

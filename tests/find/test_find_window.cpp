@@ -8,6 +8,7 @@
 #include "catalogue/ui/series_tree_view.h"
 #include "frame/epic_message_seam.h"
 #include "frame/main_form.h"
+#include "test_collection.h"
 #include "test_window.h"
 
 #include <QApplication>
@@ -24,18 +25,15 @@
 #include <QTimer>
 #include <QtTest>
 
-class TestFindWindow : public QObject
+class TestFindWindow : public WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_form;
     SeriesNode *m_lincoln = nullptr;
     SeriesNode *m_buffalo = nullptr;
     QHash<QString, tCoinInfo *> m_coins;
 
-    TMainForm &form() { return *m_form; }
     tCoinInfo *coin(const char *name) { return m_coins.value(QString::fromLatin1(name)); }
     SeriesNode *treeCurrent() { return SeriesTreeModel::nodeAt(form().TreeView1->currentIndex()); }
 
@@ -63,14 +61,10 @@ private slots:
 
     void init()
     {
-        m_program = std::make_unique<QTemporaryDir>();
-        m_form = openTestWindow(*m_program, [&](MainData &data) {
-            SeriesNode *root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-            root->info.CoinType = 1;
-            m_lincoln = data.Tree.addNode(root, QStringLiteral("Lincoln cents"));
-            m_lincoln->info.CoinType = 1001;
-            m_buffalo = data.Tree.addNode(root, QStringLiteral("Buffalo nickels"));
-            m_buffalo->info.CoinType = 1002;
+        QVERIFY(openWindow([&](MainData &data) {
+            SeriesNode *root = addRootSeries(data);
+            m_lincoln = addSeries(data, root, QStringLiteral("Lincoln cents"), 1001);
+            m_buffalo = addSeries(data, root, QStringLiteral("Buffalo nickels"), 1002);
             const auto add = [&](const char *name, SeriesNode *series, qint32 year, const CoinSetup &setup) {
                 m_coins.insert(QString::fromLatin1(name), addCoin(data, series, QString(), [&](tCoinInfo &x) {
                                    x.Year = year;
@@ -93,7 +87,7 @@ private slots:
                 x.Inventory = 10;
                 x.Stored = QStringLiteral("Dealer box");
             });
-        });
+        }));
         form().resize(1024, 768);
         form().show();
         form().selectTreeNode(m_lincoln);

@@ -10,6 +10,7 @@
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "platform/spell_checker.h"
+#include "test_collection.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -52,12 +53,9 @@ struct SampleTree {
 SampleTree buildTree(MainData &data)
 {
     SampleTree tree;
-    tree.root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-    tree.root->info.CoinType = 1;
-    tree.coins = data.Tree.addNode(tree.root, QStringLiteral("Lincoln cents"));
-    tree.coins->info.CoinType = 1001;
-    tree.notes = data.Tree.addNode(tree.root, QStringLiteral("Federal Reserve notes"));
-    tree.notes->info.CoinType = 5000100;
+    tree.root = addRootSeries(data);
+    tree.coins = addSeries(data, tree.root, QStringLiteral("Lincoln cents"), 1001);
+    tree.notes = addSeries(data, tree.root, QStringLiteral("Federal Reserve notes"), 5000100);
     tree.notes->info.CoinShape = 5;
     return tree;
 }

@@ -8,6 +8,7 @@
 #include "catalogue/ui/pricing_page.h"
 #include "catalogue/coin_list.h"
 #include "frame/main_form.h"
+#include "test_collection.h"
 #include "test_window.h"
 
 #include <QApplication>
@@ -30,24 +31,10 @@ constexpr qint32 kCents = 1001;
 // Entire Collection > Lincoln cents on user scale 1, with one entry and one coin of grade 0.
 SeriesNode *fillCollection(MainData &data)
 {
-    SeriesNode *root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-    root->info.CoinType = 1;
-    SeriesNode *cents = data.Tree.addNode(root, QStringLiteral("Lincoln cents"));
-    cents->info.CoinType = kCents;
+    SeriesNode *cents = addSeries(data, addRootSeries(data), QStringLiteral("Lincoln cents"), kCents);
     cents->info.GradeScale = 1;
-    auto entry = std::make_unique<tPriceInfo>();
-    entry->CoinType = kCents;
-    entry->Year = 1921;
-    data.PriceList.push_back(std::move(entry));
-    auto coin = std::make_unique<tCoinInfo>();
-    coin->CoinType = kCents;
-    coin->Folder = cents;
-    coin->Year = 1921;
-    coin->Grade = 0;
-    coin->Have = 1;
-    coin->Inventory = 1;
-    addToEntryCount(cents, 1);
-    data.CoinList.push_back(std::move(coin));
+    addPriceEntry(data, kCents, 1921);
+    addHeldCoin(data, cents, 1921, QString(), 1)->Grade = 0;
     data.MaxInventory = 1;
     return cents;
 }
@@ -59,18 +46,13 @@ QPoint centreOf(const QRect &globalRect, const QWidget *widget)
 
 } // namespace
 
-class TestGradesWindow : public QObject
+class TestGradesWindow : public WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_form;
     SeriesNode *m_cents = nullptr;
 
-    TMainForm &form() { return *m_form; }
-    MainData &data() { return m_form->data(); }
-    bool modifiedCaption() { return form().windowTitle().endsWith(QStringLiteral(" (Modified)")); }
 
     // Runs the dialog from the menu command; `drive` works it while it is open.
     void runDialog(const std::function<void(TGradesForm &)> &drive)
@@ -126,12 +108,8 @@ private slots:
 
     void init()
     {
-        m_program = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_program->isValid());
-        m_form = openTestWindow(*m_program, [this](MainData &data) { m_cents = fillCollection(data); });
-        form().show();
-        form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        QVERIFY(openWindow([this](MainData &data) { m_cents = fillCollection(data); }));
+        QVERIFY(showActive());
         form().selectTreeNode(m_cents);
         form().setActivePage(form().CoinsSheet);
         form().showCoin(form().currentCoin());

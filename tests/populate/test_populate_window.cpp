@@ -7,6 +7,7 @@
 #include "catalogue/ui/series_tree_model.h"
 #include "frame/main_form.h"
 #include "platform/clock.h"
+#include "test_collection.h"
 #include "test_window.h"
 
 #include <QApplication>
@@ -35,28 +36,13 @@ struct Fixture {
 Fixture fillCollection(MainData &data)
 {
     Fixture fixture;
-    fixture.root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-    fixture.root->info.CoinType = 1;
-    fixture.cents = data.Tree.addNode(fixture.root, QStringLiteral("Lincoln cents"));
-    fixture.cents->info.CoinType = kCents;
-    fixture.dimes = data.Tree.addNode(fixture.root, QStringLiteral("Dimes"));
-    fixture.dimes->info.CoinType = 1050;
-    for (const auto &[year, mint] : {std::pair{1999, "P"}, std::pair{1999, "D"}, std::pair{2000, "P"}}) {
-        auto entry = std::make_unique<tPriceInfo>();
-        entry->CoinType = kCents;
-        entry->Year = year;
-        entry->Mint = QString::fromLatin1(mint);
-        data.PriceList.push_back(std::move(entry));
-    }
-    auto coin = std::make_unique<tCoinInfo>();
-    coin->CoinType = kCents;
-    coin->Folder = fixture.cents;
-    coin->Year = 1999;
-    coin->Mint = QStringLiteral("D");
-    coin->Have = 1;
-    coin->Inventory = 5;
-    addToEntryCount(fixture.cents, 1);
-    data.CoinList.push_back(std::move(coin));
+    fixture.root = addRootSeries(data);
+    fixture.cents = addSeries(data, fixture.root, QStringLiteral("Lincoln cents"), kCents);
+    fixture.dimes = addSeries(data, fixture.root, QStringLiteral("Dimes"), 1050);
+    addPriceEntry(data, kCents, 1999, QStringLiteral("P"));
+    addPriceEntry(data, kCents, 1999, QStringLiteral("D"));
+    addPriceEntry(data, kCents, 2000, QStringLiteral("P"));
+    addHeldCoin(data, fixture.cents, 1999, QStringLiteral("D"), 5);
     data.MaxInventory = 5;
     return fixture;
 }
@@ -73,17 +59,13 @@ QStringList itemTexts(const QListWidget &list)
 
 } // namespace
 
-class TestPopulateWindow : public QObject
+class TestPopulateWindow : public WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_form;
     Fixture m_fixture;
 
-    TMainForm &form() { return *m_form; }
-    MainData &data() { return m_form->data(); }
     QPushButton *populateButton() { return form().pricingPage->BitBtn13; }
 
     void showPrices(SeriesNode *series)
@@ -113,12 +95,8 @@ private slots:
     void init()
     {
         Clock::setNowForTests(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
-        m_program = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_program->isValid());
-        m_form = openTestWindow(*m_program, [this](MainData &data) { m_fixture = fillCollection(data); });
-        form().show();
-        form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        QVERIFY(openWindow([this](MainData &data) { m_fixture = fillCollection(data); }));
+        QVERIFY(showActive());
         data().DataModified = false;
         form().SetMainCaption();
     }

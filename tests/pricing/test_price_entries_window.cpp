@@ -8,6 +8,7 @@
 #include "frame/epic_message_seam.h"
 #include "collection/number_format.h"
 #include "frame/main_form.h"
+#include "test_collection.h"
 #include "test_window.h"
 
 #include <QComboBox>
@@ -33,53 +34,34 @@ struct Tree {
 Tree fillCollection(MainData &data)
 {
     Tree tree;
-    SeriesNode *root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-    root->info.CoinType = 1;
-    const auto series = [&](const char *name, qint32 number) {
-        SeriesNode *node = data.Tree.addNode(root, QString::fromLatin1(name));
-        node->info.CoinType = number;
-        return node;
-    };
-    tree.lincoln = series("Lincoln cents", 1001);
-    tree.washington = series("Washington", 1101);
-    tree.commemoratives = series("Commemoratives", 161234);
+    SeriesNode *root = addRootSeries(data);
+    tree.lincoln = addSeries(data, root, QStringLiteral("Lincoln cents"), 1001);
+    tree.washington = addSeries(data, root, QStringLiteral("Washington"), 1101);
+    tree.commemoratives = addSeries(data, root, QStringLiteral("Commemoratives"), 161234);
     for (const auto &[coinType, year] : {std::pair{1001, 1909}, {1001, 1958}, {1001, 1940}, {1101, 1932}}) {
-        auto entry = std::make_unique<tPriceInfo>();
-        entry->CoinType = coinType;
-        entry->Year = year;
-        entry->Mint = QStringLiteral("D");
+        tPriceInfo *entry = addPriceEntry(data, coinType, year, QStringLiteral("D"));
         entry->Catalog = QStringLiteral("KM-%1").arg(year);
         entry->Value[5] = Currency::fromUnits(year - 1900);
         entry->UniqueType = true;
-        data.PriceList.push_back(std::move(entry));
     }
     return tree;
 }
 
 } // namespace
 
-class TestPriceEntriesWindow : public QObject
+class TestPriceEntriesWindow : public WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_form;
     Tree m_tree;
 
-    TMainForm &form() { return *m_form; }
     PricingPage &page() { return *form().pricingPage; }
     PriceCellEditors &editors() { return static_cast<PriceCellEditors &>(page().editors()); }
-    MainData &data() { return form().data(); }
     void showPrices(SeriesNode *series)
     {
         form().selectTreeNode(series);
         form().PageControl1->setCurrentWidget(form().PricingSheet);
-    }
-    void click(QPushButton *button)
-    {
-        QVERIFY(button->isEnabled());
-        QTest::mouseClick(button, Qt::LeftButton);
     }
     int columns() { return page().valueModel()->columnCount() - 1; }
     QList<int> years()
@@ -95,9 +77,7 @@ private slots:
 
     void init()
     {
-        m_program = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_program->isValid());
-        m_form = openTestWindow(*m_program, [this](MainData &data) { m_tree = fillCollection(data); });
+        QVERIFY(openWindow([this](MainData &data) { m_tree = fillCollection(data); }));
         setNumberLocale({QStringLiteral("."), QStringLiteral(",")});
         form().resize(1000, 700);
         form().show();

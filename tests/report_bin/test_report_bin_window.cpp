@@ -12,6 +12,7 @@
 #include "frame/epic_message_seam.h"
 #include "frame/main_form.h"
 #include "output/ui/reports_page.h"
+#include "test_collection.h"
 #include "test_window.h"
 
 #include <QCheckBox>
@@ -23,18 +24,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestReportBinWindow : public QObject
+class TestReportBinWindow : public WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_form;
     SeriesNode *m_lincoln = nullptr;
     SeriesNode *m_buffalo = nullptr;
     QHash<QString, tCoinInfo *> m_coins;
 
-    TMainForm &form() { return *m_form; }
     tCoinInfo *coin(const char *name) { return m_coins.value(QString::fromLatin1(name)); }
     CoinGridView *grid() { return form().CoinGrid; }
     ReportBinTab *tab() { return form().reportBinTab(); }
@@ -71,12 +69,9 @@ private slots:
         red.fill(Qt::red);
         QVERIFY(red.save(picture));
         m_form = openTestWindow(*m_program, [&](MainData &data) {
-            SeriesNode *root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-            root->info.CoinType = 1;
-            m_lincoln = data.Tree.addNode(root, QStringLiteral("Lincoln cents"));
-            m_lincoln->info.CoinType = 1001;
-            m_buffalo = data.Tree.addNode(root, QStringLiteral("Buffalo nickels"));
-            m_buffalo->info.CoinType = 1002;
+            SeriesNode *root = addRootSeries(data);
+            m_lincoln = addSeries(data, root, QStringLiteral("Lincoln cents"), 1001);
+            m_buffalo = addSeries(data, root, QStringLiteral("Buffalo nickels"), 1002);
             for (int i = 1; i <= 5; ++i) {
                 const QString name = QStringLiteral("c%1").arg(i);
                 m_coins.insert(name, addCoin(data, m_lincoln, name, [i](tCoinInfo &x) {

@@ -3,6 +3,7 @@
 #include "catalogue/ui/themes_box.h"
 #include "frame/main_form.h"
 #include "platform/rich_text.h"
+#include "test_collection.h"
 #include "test_window.h"
 
 #include <QAction>
@@ -28,13 +29,10 @@ struct Series {
 Series fill(MainData &data)
 {
     Series s;
-    s.root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-    s.root->info.CoinType = 1;
-    s.peru = data.Tree.addNode(s.root, QStringLiteral("Peru"));
-    s.peru->info.CoinType = 2000;
+    s.root = addRootSeries(data);
+    s.peru = addSeries(data, s.root, QStringLiteral("Peru"), 2000);
     s.peru->info.Bio = QStringLiteral("About Peru:\r\n<file>Peru.rtf</file>");
-    s.quarters = data.Tree.addNode(s.root, QStringLiteral("Coins & Sets"));
-    s.quarters->info.CoinType = 345;
+    s.quarters = addSeries(data, s.root, QStringLiteral("Coins & Sets"), 345);
     s.quarters->info.Favorite = true;
     data.SetDefaultThemes();
     return s;

@@ -11,6 +11,7 @@
 #include "collection_walk.h"
 #include "frame/epic_message_seam.h"
 #include "frame/main_form.h"
+#include "test_collection.h"
 #include "test_window.h"
 
 #include <QComboBox>
@@ -38,29 +39,22 @@ struct Fixture {
 Fixture fillCollection(MainData &data)
 {
     Fixture fixture;
-    fixture.root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-    fixture.root->info.CoinType = 1;
-    fixture.coins = data.Tree.addNode(fixture.root, QStringLiteral("Coins"));
-    fixture.coins->info.CoinType = 1000;
+    fixture.root = addRootSeries(data);
+    fixture.coins = addSeries(data, fixture.root, QStringLiteral("Coins"), 1000);
     data.SeriesNumbers.setDraw([](qint32) { return kDrawn; });
     return fixture;
 }
 
 } // namespace
 
-class TestSeriesOperationsWindow : public QObject
+class TestSeriesOperationsWindow : public WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_form;
     Fixture m_fixture;
 
-    TMainForm &form() { return *m_form; }
-    MainData &data() { return m_form->data(); }
     TNewFolder_Form &dialog() { return *m_form->newFolderForm(); }
-    bool modifiedCaption() { return form().windowTitle().endsWith(QStringLiteral(" (Modified)")); }
 
     // Runs `fill` on the dialog once it is shown, then clicks OK.
     void answerDialog(const std::function<void(TNewFolder_Form &)> &fill)
@@ -75,14 +69,9 @@ private:
 
     tCoinInfo *addCoin(SeriesNode *series)
     {
-        auto coin = std::make_unique<tCoinInfo>();
-        coin->CoinType = series->info.CoinType;
-        coin->Folder = series;
-        coin->Have = 1;
+        tCoinInfo *coin = addHeldCoin(data(), series, 0, QString(), 0);
         coin->Obverse = QStringLiteral("front.jpg");
-        addToEntryCount(series, 1);
-        data().CoinList.push_back(std::move(coin));
-        return data().CoinList.back().get();
+        return coin;
     }
 
 private slots:

@@ -8,6 +8,7 @@
 #include "frame/unbuilt_commands.h"
 #include "platform/folders.h"
 #include "series_fixture.h"
+#include "test_collection.h"
 #include "test_window.h"
 
 #include <QLabel>
@@ -38,28 +39,18 @@ WindowTree fillCollection(MainData &data)
 {
     WindowTree tree;
     const auto add = [&](const char *name, const char *parent, qint32 number, quint8 shape = 0) {
-        SeriesNode *node = data.Tree.addNode(parent ? tree[parent] : nullptr, QString::fromLatin1(name));
-        node->info.CoinType = number;
+        SeriesNode *node = addSeries(data, parent ? tree[parent] : nullptr, QString::fromLatin1(name), number);
         node->info.CoinShape = shape;
         tree.nodes.insert(QString::fromLatin1(name), node);
         return node;
     };
     const auto coin = [&](const char *series, int have, int need, int sold) {
-        auto owned = std::make_unique<tCoinInfo>();
-        owned->CoinType = tree[series]->info.CoinType;
-        owned->Folder = tree[series];
+        tCoinInfo *owned = addHeldCoin(data, tree[series], 0, QString(), 0);
         owned->Have = have;
         owned->Need = need;
         owned->Sold = sold;
-        addToEntryCount(tree[series], 1);
-        data.CoinList.push_back(std::move(owned));
     };
-    const auto price = [&](qint32 coinType, qint32 year) {
-        auto entry = std::make_unique<tPriceInfo>();
-        entry->CoinType = coinType;
-        entry->Year = year;
-        data.PriceList.push_back(std::move(entry));
-    };
+    const auto price = [&](qint32 coinType, qint32 year) { addPriceEntry(data, coinType, year); };
     add("Entire Collection", nullptr, 1);
     add("Lincoln cents", "Entire Collection", 1001);
     add("United States notes", "Entire Collection", 5000100, 5);
@@ -80,16 +71,13 @@ WindowTree fillCollection(MainData &data)
 
 } // namespace
 
-class TestSeriesWindow : public QObject
+class TestSeriesWindow : public WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_form;
     WindowTree m_tree;
 
-    TMainForm &form() { return *m_form; }
     SeriesTreeView *view() { return m_form->TreeView1; }
     QModelIndex indexOf(const SeriesNode *node) { return m_form->seriesTreeModel()->indexOf(node); }
     QPoint centreOf(const SeriesNode *node)
@@ -112,12 +100,10 @@ private slots:
 
     void init()
     {
-        m_program = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_program->isValid());
-        m_form = openTestWindow(*m_program, [this](MainData &data) {
+        QVERIFY(openWindow([this](MainData &data) {
             data.CurrYear = 2024;
             m_tree = fillCollection(data);
-        });
+        }));
         form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&form()));
     }

@@ -4,7 +4,9 @@
 #include "frame/main_form.h"
 #include "platform/folders.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include <functional>
 #include <memory>
@@ -23,3 +25,53 @@ inline std::unique_ptr<TMainForm> openTestWindow(const QTemporaryDir &program,
     form->setEnabled(true);
     return form;
 }
+
+// What the window tests share: a program folder of their own, the window on the test's
+// collection, and focus moved as the user's, so the control left stores its edit.
+class WindowTest : public QObject
+{
+protected:
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<TMainForm> m_form;
+
+    TMainForm &form() { return *m_form; }
+    MainData &data() { return m_form->data(); }
+
+    // A new program folder and the window on the collection `fill` builds, not yet shown;
+    // false when the folder could not be made.
+    bool openWindow(const std::function<void(MainData &)> &fill)
+    {
+        m_program = std::make_unique<QTemporaryDir>();
+        if (!m_program->isValid())
+            return false;
+        m_form = openTestWindow(*m_program, fill);
+        return true;
+    }
+    // Shows the window and waits until it is the active one.
+    bool showActive()
+    {
+        form().show();
+        form().activateWindow();
+        return QTest::qWaitForWindowActive(&form());
+    }
+
+    void leaveTo(QWidget *next)
+    {
+        next->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(next->hasFocus());
+    }
+    // The control entered, its text selected and `text` typed over it.
+    void typeInto(QWidget *control, const QString &text)
+    {
+        leaveTo(control);
+        QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(control, text);
+    }
+    // A click on `button`, which must be enabled.
+    void click(QPushButton *button)
+    {
+        QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    bool modifiedCaption() { return form().windowTitle().endsWith(QStringLiteral(" (Modified)")); }
+};

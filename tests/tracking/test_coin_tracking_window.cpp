@@ -8,6 +8,7 @@
 #include "catalogue/ui/coin_list_model.h"
 #include "frame/epic_message_seam.h"
 #include "frame/main_form.h"
+#include "test_collection.h"
 #include "test_window.h"
 
 #include <QAction>
@@ -20,19 +21,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestCoinTrackingWindow : public QObject
+class TestCoinTrackingWindow : public WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_form;
     SeriesNode *m_cents = nullptr;
     SeriesNode *m_wheat = nullptr;
     SeriesNode *m_nickels = nullptr;
     QHash<QString, tCoinInfo *> m_coins;
 
-    TMainForm &form() { return *m_form; }
     tCoinInfo *coin(const char *name) { return m_coins.value(QString::fromLatin1(name)); }
     CoinGridView *grid() { return form().CoinGrid; }
     void add(MainData &data, SeriesNode *node, const char *name, qint32 year, const char *mint,
@@ -70,23 +68,18 @@ private slots:
 
     void init()
     {
-        m_program = std::make_unique<QTemporaryDir>();
-        m_form = openTestWindow(*m_program, [&](MainData &data) {
-            SeriesNode *root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-            root->info.CoinType = 1;
-            m_cents = data.Tree.addNode(root, QStringLiteral("Lincoln Cents"));
-            m_cents->info.CoinType = 1001;
-            m_wheat = data.Tree.addNode(m_cents, QStringLiteral("Wheat Ears"));
-            m_wheat->info.CoinType = 1002;
-            m_nickels = data.Tree.addNode(root, QStringLiteral("Buffalo Nickels"));
-            m_nickels->info.CoinType = 1003;
+        QVERIFY(openWindow([&](MainData &data) {
+            SeriesNode *root = addRootSeries(data);
+            m_cents = addSeries(data, root, QStringLiteral("Lincoln Cents"), 1001);
+            m_wheat = addSeries(data, m_cents, QStringLiteral("Wheat Ears"), 1002);
+            m_nickels = addSeries(data, root, QStringLiteral("Buffalo Nickels"), 1003);
             add(data, m_cents, "c1", 1999, "S", "Proof");
             add(data, m_cents, "c2", 2001, "D");
             add(data, m_cents, "c3", 2000, "");
             add(data, m_wheat, "c4", 1950, "P");
             add(data, m_wheat, "c5", 1950, "D");
             add(data, m_nickels, "n1", 1938, "D");
-        });
+        }));
         form().resize(1024, 768);
         form().show();
         form().selectTreeNode(m_cents);

@@ -6,6 +6,7 @@
 #include "collection/series_pictures.h"
 #include "frame/main_form.h"
 #include "platform/widgets/launcher_seam.h"
+#include "test_collection.h"
 #include "test_window.h"
 
 #include <QCheckBox>
@@ -36,26 +37,10 @@ struct Fixture {
 Fixture fillCollection(MainData &data)
 {
     Fixture fixture;
-    SeriesNode *root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-    root->info.CoinType = 1;
-    fixture.cents = data.Tree.addNode(root, QStringLiteral("Lincoln cents"));
-    fixture.cents->info.CoinType = kCents;
-    auto entry = std::make_unique<tPriceInfo>();
-    entry->CoinType = kCents;
-    entry->Year = 1921;
-    data.PriceList.push_back(std::move(entry));
-    for (qint32 inventory : {1, 2}) {
-        auto coin = std::make_unique<tCoinInfo>();
-        coin->CoinType = kCents;
-        coin->Folder = fixture.cents;
-        coin->Year = 1921;
-        coin->Inventory = inventory;
-        coin->Have = 1;
-        addToEntryCount(fixture.cents, 1);
-        data.CoinList.push_back(std::move(coin));
-    }
-    fixture.first = data.CoinList[0].get();
-    fixture.second = data.CoinList[1].get();
+    fixture.cents = addSeries(data, addRootSeries(data), QStringLiteral("Lincoln cents"), kCents);
+    addPriceEntry(data, kCents, 1921);
+    fixture.first = addHeldCoin(data, fixture.cents, 1921, QString(), 1);
+    fixture.second = addHeldCoin(data, fixture.cents, 1921, QString(), 2);
     data.MaxInventory = 2;
     setAllSeriesPictures(data.Tree, data.Alternate);
     return fixture;
@@ -63,29 +48,14 @@ Fixture fillCollection(MainData &data)
 
 } // namespace
 
-class TestUserFieldsWindow : public QObject
+class TestUserFieldsWindow : public WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_form;
     Fixture m_fixture;
 
-    TMainForm &form() { return *m_form; }
     CoinEditorPanel &editor() { return *m_form->coinEditor(); }
-
-    void leaveTo(QWidget *next)
-    {
-        next->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(next->hasFocus());
-    }
-    void typeInto(QWidget *control, const QString &text)
-    {
-        leaveTo(control);
-        QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(control, text);
-    }
 
     // Runs the designer from the menu command and lets `drive` work it while it is open.
     void design(const std::function<void(TUDFform &)> &drive)
@@ -108,12 +78,8 @@ private slots:
 
     void init()
     {
-        m_program = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_program->isValid());
-        m_form = openTestWindow(*m_program, [this](MainData &data) { m_fixture = fillCollection(data); });
-        form().show();
-        form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        QVERIFY(openWindow([this](MainData &data) { m_fixture = fillCollection(data); }));
+        QVERIFY(showActive());
         form().selectTreeNode(m_fixture.cents);
         form().setActivePage(form().CoinsSheet);
         form().showCoin(m_fixture.first);
