@@ -18,6 +18,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace bench {
@@ -28,6 +29,13 @@ inline double median(std::vector<double> values)
         return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The number of runs the command line's first argument asks, `fallback` without one; never
+// fewer than `least`.
+inline int runsAsked(int argc, char *argv[], int fallback, int least = 1)
+{
+    return argc > 1 ? std::max(least, std::atoi(argv[1])) : fallback;
 }
 
 inline double milliseconds(const QElapsedTimer &timer)
@@ -99,6 +107,31 @@ inline bool writeRealisticCollection(const QString &path)
     makeSyntheticCollection(data, realisticCollectionShape());
     QString error;
     return writeFileSafely(path, collectionBytes(data), &error);
+}
+
+// The main window, offscreen, on the realistic collection as a loaded one lies in memory: its
+// series tree built, enabled, 1024 by 768 and shown, the start-up's own collection held off.
+// False when the collection could not be read. `Form` is TMainForm; a template, so the benches
+// without a window need no widgets from this header.
+template <typename Form>
+bool openRealisticWindow(Form &form)
+{
+    form.setStartupDelay(24 * 60 * 60 * 1000);
+    if (!loadRealisticCollection(form.data()))
+        return false;
+    form.resetSeriesTree();
+    form.setEnabled(true);
+    form.resize(1024, 768);
+    form.show();
+    return true;
+}
+
+// `series` selected in the tree with its coins on the Coins page.
+template <typename Form>
+void showCoinsOf(Form &form, SeriesNode *series)
+{
+    form.selectTreeNode(series);
+    form.PageControl1->setCurrentWidget(form.CoinsSheet);
 }
 
 } // namespace bench

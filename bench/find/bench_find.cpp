@@ -39,24 +39,18 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
+    const int runs = bench::runsAsked(argc, argv, kDefaultRuns);
     QTemporaryDir folder;
     bench::useBenchFolders(folder);
 
     TMainForm form;
-    form.setStartupDelay(24 * 60 * 60 * 1000);
-    MainData &data = form.data();
-    if (!bench::loadRealisticCollection(data)) {
+    if (!bench::openRealisticWindow(form)) {
         std::fprintf(stderr, "collection not read\n");
         return 1;
     }
-    form.resetSeriesTree();
-    form.setEnabled(true);
-    form.resize(1024, 768);
-    form.show();
+    MainData &data = form.data();
     SeriesNode *start = data.Tree.preOrder().at(1);
-    form.selectTreeNode(start);
-    form.PageControl1->setCurrentWidget(form.CoinsSheet);
+    bench::showCoinsOf(form, start);
     QCoreApplication::processEvents();
 
     const auto timeSearch = [&](const QString &text, int type) {

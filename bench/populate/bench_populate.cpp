@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // Runs alternate reuse off and on, so at least one of each.
-    const int runs = argc > 1 ? std::max(2, std::atoi(argv[1])) : kDefaultRuns;
+    const int runs = bench::runsAsked(argc, argv, kDefaultRuns, 2);
     QTemporaryDir folder;
     bench::useBenchFolders(folder);
 

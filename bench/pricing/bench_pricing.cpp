@@ -120,7 +120,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
+    const int runs = bench::runsAsked(argc, argv, kDefaultRuns);
     QTemporaryDir folder;
     bench::useBenchFolders(folder);
 

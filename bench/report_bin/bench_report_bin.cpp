@@ -40,24 +40,18 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
+    const int runs = bench::runsAsked(argc, argv, kDefaultRuns);
     QTemporaryDir folder;
     bench::useBenchFolders(folder);
 
     TMainForm form;
-    form.setStartupDelay(24 * 60 * 60 * 1000);
-    MainData &data = form.data();
-    if (!bench::loadRealisticCollection(data)) {
+    if (!bench::openRealisticWindow(form)) {
         std::fprintf(stderr, "collection not read\n");
         return 1;
     }
+    MainData &data = form.data();
     SeriesNode *series = largestSyntheticSeries(data);
-    form.resetSeriesTree();
-    form.setEnabled(true);
-    form.resize(1024, 768);
-    form.show();
-    form.selectTreeNode(series);
-    form.PageControl1->setCurrentWidget(form.CoinsSheet);
+    bench::showCoinsOf(form, series);
     paintWindow(form);
 
     QList<tCoinInfo *> others;

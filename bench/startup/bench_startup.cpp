@@ -129,7 +129,7 @@ int main(int argc, char *argv[])
         return reopen(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
 
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
+    const int runs = bench::runsAsked(argc, argv, kDefaultRuns);
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Realistic.QVD"));
     if (!bench::copyFolder(QString::fromUtf8(kProgramFolder), folder.filePath(QStringLiteral("Program"))) ||

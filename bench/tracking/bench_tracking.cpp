@@ -36,24 +36,18 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
+    const int runs = bench::runsAsked(argc, argv, kDefaultRuns);
     QTemporaryDir folder;
     bench::useBenchFolders(folder);
 
     TMainForm form;
-    form.setStartupDelay(24 * 60 * 60 * 1000);
-    MainData &data = form.data();
-    if (!bench::loadRealisticCollection(data)) {
+    if (!bench::openRealisticWindow(form)) {
         std::fprintf(stderr, "collection not read\n");
         return 1;
     }
-    form.resetSeriesTree();
-    form.setEnabled(true);
-    form.resize(1024, 768);
-    form.show();
+    MainData &data = form.data();
     SeriesNode *root = data.Tree.firstNode();
-    form.selectTreeNode(root);
-    form.PageControl1->setCurrentWidget(form.CoinsSheet);
+    bench::showCoinsOf(form, root);
     QCoreApplication::processEvents();
 
     // The last coin of the last node, in tree order, that has coins: the farthest from the root.
