@@ -8,6 +8,7 @@
 #include "coin_list_fixture.h"
 #include "frame/main_form.h"
 #include "platform/folders.h"
+#include "test_collection.h"
 #include "test_window.h"
 
 #include <QAbstractItemModelTester>
@@ -35,11 +36,9 @@ struct Window {
 Window fillCollection(MainData &data)
 {
     Window w;
-    SeriesNode *root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-    root->info.CoinType = 1;
+    SeriesNode *root = addRootSeries(data);
     const auto series = [&](const char *name, qint32 number, quint8 shape = 0) {
-        SeriesNode *node = data.Tree.addNode(root, QString::fromLatin1(name));
-        node->info.CoinType = number;
+        SeriesNode *node = addSeries(data, root, QString::fromLatin1(name), number);
         node->info.CoinShape = shape;
         return node;
     };
@@ -108,16 +107,13 @@ std::vector<tColOrderInfo> valueFirst()
 
 } // namespace
 
-class TestCoinGrid : public QObject
+class TestCoinGrid : public WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_form;
     Window m_window;
 
-    TMainForm &form() { return *m_form; }
     CoinGridView *grid() { return form().findChild<CoinGridView *>(QStringLiteral("CoinGrid")); }
     QAbstractItemModel *model() { return grid()->model(); }
     QHeaderView *titles() { return grid()->horizontalHeader(); }
@@ -200,12 +196,10 @@ private slots:
 
     void init()
     {
-        m_program = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_program->isValid());
-        m_form = openTestWindow(*m_program, [this](MainData &data) {
+        QVERIFY(openWindow([this](MainData &data) {
             m_window = fillCollection(data);
             data.ColOrderList = valueFirst();
-        });
+        }));
         form().resize(1000, 700);
         form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&form()));
