@@ -8,6 +8,7 @@
 #include "platform/folders.h"
 #include "synthetic_collection.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -124,6 +125,14 @@ bool openRealisticWindow(Form &form)
     form.resize(1024, 768);
     form.show();
     return true;
+}
+
+// The window brought up to date and painted now, as the user would see it.
+template <typename Form>
+void paintWindow(Form &form)
+{
+    QCoreApplication::sendPostedEvents();
+    form.repaint();
 }
 
 // `series` selected in the tree with its coins on the Coins page.

@@ -27,12 +27,6 @@ namespace {
 
 constexpr int kDefaultRuns = 7;
 
-void paintWindow(TMainForm &form)
-{
-    QCoreApplication::sendPostedEvents();
-    form.repaint();
-}
-
 // The collection as read from its file, the large series shown on the Coins page.
 SeriesNode *openCollection(TMainForm &form, const QByteArray &bytes)
 {
@@ -53,9 +47,8 @@ SeriesNode *openCollection(TMainForm &form, const QByteArray &bytes)
         }
         data.pricesChanged();
     }
-    form.selectTreeNode(series);
-    form.PageControl1->setCurrentWidget(form.CoinsSheet);
-    paintWindow(form);
+    bench::showCoinsOf(form, series);
+    bench::paintWindow(form);
     return series;
 }
 
@@ -117,14 +110,14 @@ int main(int argc, char *argv[])
     for (int run = 0; run < runs; ++run) {
         selectRow(form, int(seriesCoins / 3) + run);
         form.DeleteCoinBtn->click();
-        paintWindow(form);
+        bench::paintWindow(form);
         QElapsedTimer timer;
         timer.start();
         form.UndoCoinBtn->click();
         undoDelete.push_back(bench::milliseconds(timer));
 
         form.NewCoinBtn->click();
-        paintWindow(form);
+        bench::paintWindow(form);
         timer.restart();
         form.UndoCoinBtn->click();
         undoNew.push_back(bench::milliseconds(timer));
@@ -135,11 +128,11 @@ int main(int argc, char *argv[])
         PushCoinUndo(data, *coin, form.coinEditor()->GradeBox);
         coin->Grade = (coin->Grade + 1) % 30;
         form.updateCoinUndoButton();
-        paintWindow(form);
+        bench::paintWindow(form);
         timer.restart();
         form.UndoCoinBtn->click();
         undoEdit.push_back(bench::milliseconds(timer));
-        paintWindow(form);
+        bench::paintWindow(form);
     }
 
     // The next item number with reuse on: every coin and a full undo list of deleted coins.

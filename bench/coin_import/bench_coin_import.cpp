@@ -73,10 +73,8 @@ bool openCollection(TMainForm &form, const QByteArray &bytes)
     if (!readCollection(form.data(), bytes).ok)
         return false;
     form.resetSeriesTree();
-    form.selectTreeNode(largestSyntheticSeries(form.data()));
-    form.PageControl1->setCurrentWidget(form.CoinsSheet);
-    QCoreApplication::sendPostedEvents();
-    form.repaint();
+    bench::showCoinsOf(form, largestSyntheticSeries(form.data()));
+    bench::paintWindow(form);
     return true;
 }
 

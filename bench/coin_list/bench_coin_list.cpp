@@ -64,12 +64,6 @@ void addPriceEntries(MainData &data, qint32 seriesNumber, QRandomGenerator &rng)
     data.pricesChanged();
 }
 
-void paintWindow(TMainForm &form)
-{
-    QCoreApplication::sendPostedEvents();
-    form.repaint();
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -99,7 +93,7 @@ int main(int argc, char *argv[])
     form.setEnabled(true);
     form.resize(1024, 768);
     form.show();
-    paintWindow(form);
+    bench::paintWindow(form);
 
     std::vector<double> selects, pageSwitches, paints, totals;
     qsizetype shown = 0;
@@ -107,7 +101,7 @@ int main(int argc, char *argv[])
         // Each run starts on the Series page with the root selected.
         form.PageControl1->setCurrentWidget(form.TabSheet1);
         form.selectTreeNode(root);
-        paintWindow(form);
+        bench::paintWindow(form);
 
         QElapsedTimer all;
         all.start();
@@ -119,7 +113,7 @@ int main(int argc, char *argv[])
         form.PageControl1->setCurrentWidget(form.CoinsSheet); // the user's click on the tab
         pageSwitches.push_back(bench::milliseconds(step));
         step.restart();
-        paintWindow(form);
+        bench::paintWindow(form);
         paints.push_back(bench::milliseconds(step));
         totals.push_back(bench::milliseconds(all));
         shown = data.CurrCoinList.size();

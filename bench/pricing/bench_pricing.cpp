@@ -71,12 +71,6 @@ void addSeriesEntries(MainData &data, qint32 seriesNumber, QRandomGenerator &rng
     data.pricesChanged();
 }
 
-void paintWindow(TMainForm &form)
-{
-    QCoreApplication::sendPostedEvents();
-    form.repaint();
-}
-
 // Both grids drawn whole, as after a step that moves every column or row.
 struct GridPainter {
     PriceGridView *values;
@@ -167,7 +161,7 @@ int main(int argc, char *argv[])
     form.show();
     form.selectTreeNode(start);
     form.PageControl1->setCurrentWidget(form.PricingSheet);
-    paintWindow(form);
+    bench::paintWindow(form);
 
     auto *values = static_cast<PriceGridView *>(form.PriceGrid);
     auto *header = static_cast<PriceGridView *>(form.PriceGrid2);
@@ -175,7 +169,7 @@ int main(int argc, char *argv[])
     std::vector<double> selects, gridPaints, totals, windowRests;
     for (int run = 0; run < runs; ++run) {
         form.selectTreeNode(start);
-        paintWindow(form);
+        bench::paintWindow(form);
 
         QElapsedTimer step;
         step.start();
@@ -188,7 +182,7 @@ int main(int argc, char *argv[])
         // What else the window does for a new series once the event loop runs (the coin
         // editor's deferred refresh among it), and the rest of the window painted.
         step.restart();
-        paintWindow(form);
+        bench::paintWindow(form);
         windowRests.push_back(bench::milliseconds(step));
     }
     const qsizetype entries = data.CurrPriceList.size();

@@ -28,12 +28,6 @@ namespace {
 constexpr int kDefaultRuns = 9;
 constexpr int kBinCoins = 20000;
 
-void paintWindow(TMainForm &form)
-{
-    QCoreApplication::sendPostedEvents();
-    form.repaint();
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -52,7 +46,7 @@ int main(int argc, char *argv[])
     MainData &data = form.data();
     SeriesNode *series = largestSyntheticSeries(data);
     bench::showCoinsOf(form, series);
-    paintWindow(form);
+    bench::paintWindow(form);
 
     QList<tCoinInfo *> others;
     for (const auto &coin : data.CoinList) {
@@ -71,12 +65,12 @@ int main(int argc, char *argv[])
         QElapsedTimer step;
         step.start();
         form.Image4DblClick();
-        paintWindow(form);
+        bench::paintWindow(form);
         puttingIn.push_back(bench::milliseconds(step));
         grown = data.BinList.size();
         step.restart();
         form.Image4DblClick();
-        paintWindow(form);
+        bench::paintWindow(form);
         takingOut.push_back(bench::milliseconds(step));
     }
     if (data.BinList.size() != kBinCoins || grown != kBinCoins + data.CurrCoinList.size()
@@ -91,18 +85,18 @@ int main(int argc, char *argv[])
     std::vector<double> opens, tabShows;
     for (int run = 0; run < runs; ++run) {
         form.PageControl1->setCurrentWidget(form.CoinsSheet);
-        paintWindow(form);
+        bench::paintWindow(form);
         QElapsedTimer step;
         step.start();
         form.PageControl1->setCurrentWidget(form.ReportsSheet);
         reports->PageControl3->setCurrentWidget(reports->TabSheet12);
-        paintWindow(form);
+        bench::paintWindow(form);
         opens.push_back(bench::milliseconds(step));
         reports->PageControl3->setCurrentWidget(reports->TabSheet11);
-        paintWindow(form);
+        bench::paintWindow(form);
         step.restart();
         reports->PageControl3->setCurrentWidget(reports->TabSheet12);
-        paintWindow(form);
+        bench::paintWindow(form);
         tabShows.push_back(bench::milliseconds(step));
     }
 

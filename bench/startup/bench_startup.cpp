@@ -53,13 +53,6 @@ void pointFoldersAt(const QString &folder)
     Folders::setSettingsFile(QDir(folder).filePath(QStringLiteral("Coins.ini")));
 }
 
-// Whatever the event loop has pending for the window, then the whole window painted.
-void paintWindow(TMainForm &form)
-{
-    QCoreApplication::sendPostedEvents();
-    form.repaint();
-}
-
 // One start-up; prints "<load ms> <paint ms> <resident MB>".
 int child(int argc, char *argv[], const QString &folder, const QString &file)
 {
@@ -73,7 +66,7 @@ int child(int argc, char *argv[], const QString &folder, const QString &file)
     // Connected after the window's own handler, so this runs once the collection is in.
     QObject::connect(form.Timer1, &QTimer::timeout, &form, [&] {
         const double load = bench::milliseconds(tick.clock);
-        paintWindow(form);
+        bench::paintWindow(form);
         const double shown = bench::milliseconds(tick.clock);
         if (form.data().CoinList.empty() || !form.windowTitle().contains(QFileInfo(file).completeBaseName())) {
             std::fprintf(stderr, "the collection was not opened (caption \"%s\")\n", qPrintable(form.windowTitle()));
@@ -99,7 +92,7 @@ int reopen(int argc, char *argv[], const QString &folder, const QString &file)
     form.setStartupDelay(0);
     form.show();
     const auto report = [&](int opening) {
-        paintWindow(form);
+        bench::paintWindow(form);
         std::printf("after opening %d: resident %.1f MB, heap in use %.1f MB, %zu coins\n", opening,
                     bench::statusMegabytes("VmRSS"), bench::heapInUseMegabytes(), form.data().CoinList.size());
     };
