@@ -9,6 +9,7 @@
 #include "collection/main_data.h"
 #include "frame/live_spell.h"
 #include "frame/main_form.h"
+#include "test_collection.h"
 #include "test_window.h"
 
 #include <QComboBox>
@@ -28,21 +29,9 @@ namespace {
 // A series with a few coins, so the grid and the editor are made and shown.
 void fillCollection(MainData &data)
 {
-    SeriesNode *root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-    root->info.CoinType = 1;
-    SeriesNode *cents = data.Tree.addNode(root, QStringLiteral("Lincoln cents"));
-    cents->info.CoinType = 1001;
-    for (int i = 1; i <= 3; ++i) {
-        auto coin = std::make_unique<tCoinInfo>();
-        coin->CoinType = cents->info.CoinType;
-        coin->Folder = cents;
-        coin->Year = 1920 + i;
-        coin->Have = 1;
-        coin->Inventory = i;
-        coin->Stored = QStringLiteral("Album");
-        addToEntryCount(cents, 1);
-        data.CoinList.push_back(std::move(coin));
-    }
+    SeriesNode *cents = addSeries(data, addRootSeries(data), QStringLiteral("Lincoln cents"), 1001);
+    for (int i = 1; i <= 3; ++i)
+        addHeldCoin(data, cents, 1920 + i, QString(), i)->Stored = QStringLiteral("Album");
     data.MaxInventory = 3;
 }
 

@@ -66,15 +66,12 @@ void onSetupDialog(QObject *context, std::function<void(TSetupEbook_Form &)> act
 
 } // namespace
 
-class TestEbooksWindow : public QObject
+class TestEbooksWindow : public WindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_form;
     NamedTree m_tree;
 
-    TMainForm &form() { return *m_form; }
     int treePicture(const char *series)
     {
         const QModelIndex index = form().seriesTreeModel()->indexOf(m_tree[QString::fromLatin1(series)]);

@@ -6,6 +6,7 @@
 #include "collection/series_pictures.h"
 #include "frame/main_form.h"
 #include "platform/clock.h"
+#include "test_collection.h"
 #include "test_window.h"
 
 #include <QAction>
@@ -33,14 +34,10 @@ struct Fixture {
 Fixture fillCollection(MainData &data)
 {
     Fixture fixture;
-    SeriesNode *root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-    root->info.CoinType = 1;
-    fixture.cents = data.Tree.addNode(root, QStringLiteral("Lincoln Cents"));
-    fixture.cents->info.CoinType = 1001;
-    SeriesNode *wheat = data.Tree.addNode(fixture.cents, QStringLiteral("Wheat & Memorial"));
-    wheat->info.CoinType = 1002;
-    SeriesNode *other = data.Tree.addNode(root, QStringLiteral("Other"));
-    other->info.CoinType = 2001;
+    SeriesNode *root = addRootSeries(data);
+    fixture.cents = addSeries(data, root, QStringLiteral("Lincoln Cents"), 1001);
+    SeriesNode *wheat = addSeries(data, fixture.cents, QStringLiteral("Wheat & Memorial"), 1002);
+    SeriesNode *other = addSeries(data, root, QStringLiteral("Other"), 2001);
 
     const std::pair<qint32, const char *> fields[] = {
         {0, "Dealer"}, {1, "Show"},  {2, "Kind"},  {3, "Source"},      {4, "Slabbed"},     {5, "Cost"},
@@ -59,16 +56,10 @@ Fixture fillCollection(MainData &data)
     }
 
     const auto addCoin = [&data](SeriesNode *node, qint32 year, const char *grader, const char *values) {
-        auto coin = std::make_unique<tCoinInfo>();
-        coin->CoinType = node->info.CoinType;
-        coin->Folder = node;
-        coin->Year = year;
+        tCoinInfo *coin = addHeldCoin(data, node, year, QString(), 0);
         coin->Gradedby = QString::fromLatin1(grader);
-        coin->Have = 1;
         coin->UDFstring = QString::fromLatin1(values);
-        addToEntryCount(node, 1);
-        data.CoinList.push_back(std::move(coin));
-        return data.CoinList.back().get();
+        return coin;
     };
     fixture.first = addCoin(wheat, 1909, " NGC", "\"J. Smith\",Show,Proof,Mint,T,$12.50,40000,9876543210,(555)123-4567,,,");
     fixture.second = addCoin(fixture.cents, 1950, "PCGS", "Other,,Mint,,F,$1.00,40000,1,,,,");
@@ -80,13 +71,11 @@ Fixture fillCollection(MainData &data)
 
 } // namespace
 
-class TestSearchFilterWindow : public QObject
+class TestSearchFilterWindow : public WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_form;
     Fixture m_fixture;
 
     // Opens the dialog from the menu and runs `drive` on it while it is shown.
@@ -125,9 +114,7 @@ private slots:
 
     void init()
     {
-        m_program = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_program->isValid());
-        m_form = openTestWindow(*m_program, [this](MainData &data) { m_fixture = fillCollection(data); });
+        QVERIFY(openWindow([this](MainData &data) { m_fixture = fillCollection(data); }));
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_form->selectSeries(m_fixture.cents);

@@ -8,6 +8,7 @@
 #include "collection/series_pictures.h"
 #include "frame/epic_message_seam.h"
 #include "frame/main_form.h"
+#include "test_collection.h"
 #include "test_window.h"
 
 #include <QClipboard>
@@ -23,22 +24,13 @@ namespace {
 
 SeriesNode *add(MainData &data, SeriesNode *parent, const char *name, qint32 number)
 {
-    SeriesNode *node = data.Tree.addNode(parent, QString::fromLatin1(name));
-    node->info.CoinType = number;
-    return node;
+    return addSeries(data, parent, QString::fromLatin1(name), number);
 }
 
 void coin(MainData &data, SeriesNode *series, qint32 year, qint32 inventory)
 {
-    auto owned = std::make_unique<tCoinInfo>();
-    owned->CoinType = series->info.CoinType;
-    owned->Folder = series;
-    owned->Year = year;
-    owned->Have = 1;
-    owned->Inventory = inventory;
-    addToEntryCount(series, 1);
+    addHeldCoin(data, series, year, QString(), inventory);
     data.MaxInventory = std::max(data.MaxInventory, inventory);
-    data.CoinList.push_back(std::move(owned));
 }
 
 // Entire Collection (1) > Quarters (1100) > Washington (1101, two coins), State quarters (1102,

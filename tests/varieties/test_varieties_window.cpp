@@ -16,15 +16,12 @@
 #include <QTextEdit>
 #include <QtTest>
 
-class TestVarietiesWindow : public QObject
+class TestVarietiesWindow : public WindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<TMainForm> m_form;
     NamedTree m_tree;
 
-    TMainForm &form() { return *m_form; }
     VarietiesPage &page() { return *form().varietiesPage(); }
     QString file(qint32 series) const
     {
