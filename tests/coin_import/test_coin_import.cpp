@@ -9,6 +9,7 @@
 #include "collection/day_number.h"
 #include "collection/main_data.h"
 #include "collection/number_format.h"
+#include "test_collection.h"
 
 #include <QFile>
 #include <QHash>
@@ -34,23 +35,11 @@ struct Fixture {
 Fixture makeFixture(MainData &data, int coins = 10)
 {
     Fixture f;
-    f.root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-    f.root->info.CoinType = 1;
-    f.states = data.Tree.addNode(f.root, QStringLiteral("United States"));
-    f.states->info.CoinType = 7000;
-    f.cents = data.Tree.addNode(f.states, QStringLiteral("Lincoln Cents"));
-    f.cents->info.CoinType = 7001;
-    for (int i = 1; i <= coins; ++i) {
-        auto coin = std::make_unique<tCoinInfo>();
-        coin->CoinType = 7001;
-        coin->Folder = f.cents;
-        coin->Inventory = i;
-        coin->Year = 1900 + i;
-        coin->Have = 1;
-        coin->User1 = i % 2 == 0;
-        addToEntryCount(f.cents, 1);
-        data.CoinList.push_back(std::move(coin));
-    }
+    f.root = addRootSeries(data);
+    f.states = addSeries(data, f.root, QStringLiteral("United States"), 7000);
+    f.cents = addSeries(data, f.states, QStringLiteral("Lincoln Cents"), 7001);
+    for (int i = 1; i <= coins; ++i)
+        addHeldCoin(data, f.cents, 1900 + i, QString(), i)->User1 = i % 2 == 0;
     data.MaxInventory = coins;
     return f;
 }

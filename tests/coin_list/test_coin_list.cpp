@@ -4,6 +4,7 @@
 #include "catalogue/coin_list.h"
 #include "catalogue/series_selection.h"
 #include "coin_list_fixture.h"
+#include "test_collection.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -23,12 +24,9 @@ struct Collection {
 
     Collection()
     {
-        SeriesNode *root = data.Tree.addNode(nullptr, QStringLiteral("Entire Collection"));
-        root->info.CoinType = 1;
-        series = data.Tree.addNode(root, QStringLiteral("Lincoln cents"));
-        series->info.CoinType = kSeries;
-        other = data.Tree.addNode(root, QStringLiteral("Buffalo nickels"));
-        other->info.CoinType = kOtherSeries;
+        SeriesNode *root = addRootSeries(data);
+        series = addSeries(data, root, QStringLiteral("Lincoln cents"), kSeries);
+        other = addSeries(data, root, QStringLiteral("Buffalo nickels"), kOtherSeries);
     }
 
     tCoinInfo *coin(const QString &name, const CoinSetup &setup = {}) { return addCoin(data, series, name, setup); }

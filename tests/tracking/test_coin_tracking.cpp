@@ -2,6 +2,7 @@
 // over a series and its sub-series, tracked coins into the report bin, the clipboard list and its
 // order, and the search for the next tracked coin round the tree.
 #include "../coin_list/coin_list_fixture.h"
+#include "test_collection.h"
 #include "catalogue/coin_tracking.h"
 #include "catalogue/report_bin.h"
 #include "catalogue/series_coins.h"
@@ -37,9 +38,7 @@ struct Collection {
     }
     SeriesNode *series(SeriesNode *parent, const QString &name, qint32 type)
     {
-        SeriesNode *node = data.Tree.addNode(parent, name);
-        node->info.CoinType = type;
-        return node;
+        return addSeries(data, parent, name, type);
     }
     tCoinInfo *add(SeriesNode *node, const char *name, qint32 year, const char *mint, const char *variety = "")
     {
