@@ -7,6 +7,7 @@
 #include "collection/day_number.h"
 #include "collection/main_data.h"
 #include "platform/clock.h"
+#include "test_collection.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -47,15 +48,7 @@ Tree makeTree(MainData &data)
 
 tCoinInfo *addCoin(MainData &data, SeriesNode *series, qint32 inventory, qint32 year = 1900)
 {
-    auto coin = std::make_unique<tCoinInfo>();
-    coin->CoinType = series->info.CoinType;
-    coin->Folder = series;
-    coin->Inventory = inventory;
-    coin->Year = year;
-    coin->Have = 1;
-    addToEntryCount(series, 1);
-    data.CoinList.push_back(std::move(coin));
-    return data.CoinList.back().get();
+    return addHeldCoin(data, series, year, QString(), inventory);
 }
 
 // A delete record owning a coin of `series` that is no longer in the collection.

@@ -6,6 +6,7 @@
 #include "collection/series_pictures.h"
 #include "collection/series_tree.h"
 #include "collection/typed_stream.h"
+#include "test_collection.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -13,13 +14,6 @@
 #include <map>
 
 namespace {
-
-SeriesNode *addSeries(MainData &data, SeriesNode *parent, const QString &name, qint32 number)
-{
-    SeriesNode *node = data.Tree.addNode(parent, name);
-    node->info.CoinType = number;
-    return node;
-}
 
 tCoinInfo *addCoin(MainData &data, SeriesNode *node, qint32 year, qint32 inventory)
 {

@@ -4,6 +4,7 @@
 #include "collection/subtree_coins.h"
 #include "collection/main_data.h"
 #include "collection/number_format.h"
+#include "test_collection.h"
 
 #include <QtTest>
 
@@ -19,13 +20,6 @@ tCoinInfo *addCoin(MainData &data, SeriesNode *node, const std::function<void(tC
         set(*coin);
     data.CoinList.push_back(std::move(coin));
     return data.CoinList.back().get();
-}
-
-SeriesNode *addSeries(MainData &data, SeriesNode *parent, const QString &name, qint32 number)
-{
-    SeriesNode *node = data.Tree.addNode(parent, name);
-    node->info.CoinType = number;
-    return node;
 }
 
 // One series with one coin, for the tests of a single criterion.

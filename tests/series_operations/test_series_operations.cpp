@@ -10,6 +10,7 @@
 #include "collection/series_pictures.h"
 #include "collection/series_tree.h"
 #include "collection_walk.h"
+#include "test_collection.h"
 
 #include <QCollator>
 #include <QtTest>
@@ -43,9 +44,7 @@ struct Collection {
     Collection()
     {
         const auto add = [this](SeriesNode *parent, const char *name, qint32 number) {
-            SeriesNode *node = data.Tree.addNode(parent, QString::fromLatin1(name));
-            node->info.CoinType = number;
-            return node;
+            return addSeries(data, parent, QString::fromLatin1(name), number);
         };
         root = add(nullptr, "Entire Collection", 1);
         coins = add(root, "Coins", 1000);
