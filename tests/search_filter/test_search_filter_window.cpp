@@ -4,7 +4,9 @@
 #include "catalogue/ui/search_filter_form.h"
 #include "collection/number_format.h"
 #include "collection/series_pictures.h"
+#include "frame/language.h"
 #include "frame/main_form.h"
+#include "platform/folders.h"
 #include "platform/clock.h"
 #include "test_collection.h"
 #include "test_window.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -173,6 +176,88 @@ private slots:
 
             QCOMPARE(labelText(dialog, 9), QStringLiteral("Total coins in selected series: 2"));
             QCOMPARE(labelText(dialog, 10), QStringLiteral("That match this filter: 2"));
+        });
+    }
+
+    // Tab runs down the rows: from a ticked row's check box into its editor, past an unticked
+    // row's hidden editor to the next check box, and from the last row on to OK.
+    void tabFollowsRows()
+    {
+        runDialog([](TSortForm &dialog) {
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            for (int tag : {0, 2, 1011})
+                dialog.criterionBox(tag)->setChecked(true);
+            const auto focused = [](QWidget *widget) {
+                QWidget *focus = QApplication::focusWidget();
+                return focus == widget || (focus && widget->isAncestorOf(focus));
+            };
+            const auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+            dialog.criterionBox(0)->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(focused(dialog.criterionBox(0)));
+            tab();
+            QVERIFY(focused(dialog.criterionEditor(0)));
+            tab();
+            QVERIFY(focused(dialog.criterionBox(1)));
+            tab();
+            QVERIFY(focused(dialog.criterionBox(2)));
+            tab();
+            QVERIFY(focused(dialog.criterionEditor(2)));
+            tab();
+            QVERIFY(focused(dialog.criterionBox(3)));
+
+            dialog.criterionBox(1011)->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(focused(dialog.criterionBox(1011)));
+            tab();
+            QVERIFY(focused(dialog.criterionEditor(1011)));
+            tab();
+            QVERIFY(focused(dialog.BitBtn2)); // Clear is greyed: nothing here is tracked
+        });
+    }
+
+    // Every count line is shown whole in each language, with as many digits as the collection
+    // has coins; the panel, widened when needed, stays clear of the criteria and the buttons.
+    void countLinesFit_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("code");
+        QTest::newRow("English") << QString() << int(LanguageEnglish);
+        QTest::newRow("German") << QStringLiteral("German") << int(LanguageGerman);
+        QTest::newRow("French") << QStringLiteral("French") << int(LanguageFrench);
+        QTest::newRow("Spanish") << QStringLiteral("Spanish") << int(LanguageSpanish);
+        QTest::newRow("Italian") << QStringLiteral("Italian") << int(LanguageItalian);
+        QTest::newRow("Portuguese") << QStringLiteral("Portuguese") << int(LanguagePortuguese);
+        QTest::newRow("Norwegian") << QStringLiteral("Norwegian") << int(LanguageNorwegian);
+        QTest::newRow("Dutch") << QStringLiteral("Dutch") << int(LanguageDutch);
+    }
+    void countLinesFit()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, code);
+        if (!language.isEmpty()) {
+            const QString file = language + QStringLiteral(".INI");
+            QVERIFY(QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../data/program/") + file,
+                                Folders::programFolder() + file));
+        }
+        m_form->SetLanguage(code);
+        // Ten thousand coins and more: five digits per count.
+        for (int i = 0; i < 10000; ++i)
+            m_form->data().CoinList.push_back(std::make_unique<tCoinInfo>());
+        runDialog([](TSortForm &dialog) {
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            for (QLabel *label : dialog.CountLabels) {
+                QString longest = label->text();
+                longest.replace(QRegularExpression(QStringLiteral("\\d+$")), QStringLiteral("00000"));
+                const int needed = std::max(0, label->indent()) + label->fontMetrics().horizontalAdvance(longest);
+                QVERIFY2(needed <= label->contentsRect().width(), qPrintable(label->text()));
+                QVERIFY(dialog.Panel1->rect().contains(label->geometry()));
+            }
+            QVERIFY(dialog.ClearButton->width() >= dialog.ClearButton->sizeHint().width());
+            QVERIFY(dialog.rect().contains(dialog.Panel1->geometry()));
+            QVERIFY(dialog.Panel1->x() > dialog.ScrollBox1->geometry().right());
+            QVERIFY(dialog.rect().contains(dialog.BitBtn1->geometry()));
+            QVERIFY(dialog.BitBtn1->x() > dialog.BitBtn2->geometry().right());
+            QVERIFY(dialog.Panel1->geometry().bottom() < dialog.BitBtn2->y());
         });
     }
 

@@ -151,6 +151,14 @@ void TSortForm::FormCreate(const TranslateText &translate)
     createUserRows(translate, content);
     layoutRows(content);
     ScrollBox1->setWidget(content);
+    // Tab goes from a row's check box to its editor, then on to the next row.
+    QWidget *previous = nullptr;
+    for (const Row &r : m_rows) {
+        if (previous)
+            setTabOrder(previous, r.box);
+        setTabOrder(r.box, r.editor);
+        previous = r.editor;
+    }
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -181,6 +189,12 @@ void TSortForm::FormCreate(const TranslateText &translate)
     ClearButton->setAutoDefault(false);
     ClearButton->setEnabled(false);
     counts->addWidget(ClearButton);
+    // Longer count lines (other languages, large collections) widen the panel and the dialog
+    // with it rather than being cut off.
+    const int panelWidth = std::max(scaled(kPanelWidth), countsPanelWidth());
+    const int extra = panelWidth - scaled(kPanelWidth);
+    setFixedSize(scaled(kClientWidth) + extra, scaled(kClientHeight));
+    Panel1->resize(panelWidth, Panel1->height());
 
     BitBtn2 = new QPushButton(translate("Form", "OK", "OK"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
@@ -190,8 +204,8 @@ void TSortForm::FormCreate(const TranslateText &translate)
     BitBtn1->setAutoDefault(false);
     const int buttonTop = kClientHeight - kMargin - kButtonHeight;
     BitBtn2->setGeometry(scaled(panelLeft), scaled(buttonTop), scaled(kButtonWidth), scaled(kButtonHeight));
-    BitBtn1->setGeometry(scaled(kClientWidth - kMargin - kButtonWidth), scaled(buttonTop), scaled(kButtonWidth),
-                         scaled(kButtonHeight));
+    BitBtn1->setGeometry(scaled(kClientWidth - kMargin - kButtonWidth) + extra, scaled(buttonTop),
+                         scaled(kButtonWidth), scaled(kButtonHeight));
 
     connect(ClearButton, &QPushButton::clicked, this, &TSortForm::ClearButtonClick);
     connect(BitBtn2, &QPushButton::clicked, this, &TSortForm::BitBtn2Click);
@@ -430,6 +444,22 @@ void TSortForm::layoutRows(QWidget *content)
     }
     // The scroll range ends where the row after the last would begin.
     content->resize(right + int(kRowLeft * m_factor), top);
+}
+
+int TSortForm::countsPanelWidth() const
+{
+    // A count never exceeds the collection's number of coins.
+    const qsizetype digits = QString::number(std::max<std::size_t>(m_data.CoinList.size(), 1)).size();
+    const QString widestCount(digits, QLatin1Char('0'));
+    const int left = Panel1->layout()->contentsMargins().left();
+    int width = ClearButton->sizeHint().width();
+    for (std::size_t i = 0; i < CountLabels.size(); ++i) {
+        const QLabel *label = CountLabels[i];
+        const int line = i % 3 == 0 ? int(i / 3) : int(2 + i % 3); // as showCounts words them
+        const QString text = LabelTexts.value(line) + QLatin1Char(' ') + widestCount;
+        width = std::max(width, std::max(0, label->indent()) + label->fontMetrics().horizontalAdvance(text) + 2);
+    }
+    return left + width;
 }
 
 void TSortForm::fitSeriesName()

@@ -86,6 +86,7 @@ private:
     QWidget *makeDatePicker(QWidget *content, int monthsBack);
     QStringList userEditorItems(const tSortUDF &row) const;
     void layoutRows(QWidget *content);
+    int countsPanelWidth() const;
     void fitSeriesName();
     void showCounts();
     const Row *row(int tag) const;
