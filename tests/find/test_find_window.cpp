@@ -7,7 +7,9 @@
 #include "catalogue/ui/series_tree_model.h"
 #include "catalogue/ui/series_tree_view.h"
 #include "frame/epic_message_seam.h"
+#include "frame/language.h"
 #include "frame/main_form.h"
+#include "platform/folders.h"
 #include "test_collection.h"
 #include "test_window.h"
 
@@ -184,6 +186,48 @@ private slots:
         QCOMPARE(script.faults(), 0);
         QCOMPARE(form().selectedSeries(), m_lincoln);
         QCOMPARE(form().data().CurrCoinList, shownBefore);
+    }
+
+    // Each dialog's instruction shows every line it wraps to, also when a long caption makes
+    // the dialog much wider than the instruction (as German does on a larger screen).
+    void instructionShownWhole_data()
+    {
+        QTest::addColumn<QString>("language"); // empty: English; "wide": a caption of our own
+        QTest::addColumn<bool>("number");
+        QTest::newRow("item number, English") << QString() << true;
+        QTest::newRow("item number, German") << QStringLiteral("German") << true;
+        QTest::newRow("item number, wide caption") << QStringLiteral("wide") << true;
+        QTest::newRow("text, English") << QString() << false;
+        QTest::newRow("text, wide caption") << QStringLiteral("wide") << false;
+    }
+    void instructionShownWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, number);
+        const QString file = Folders::programFolder() + QStringLiteral("German.INI");
+        if (language == QStringLiteral("German")) {
+            QVERIFY(QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../data/program/German.INI"), file));
+            form().SetLanguage(LanguageGerman);
+        } else if (language == QStringLiteral("wide")) {
+            QFile own(file);
+            QVERIFY(own.open(QIODevice::WriteOnly));
+            own.write("[Item]\r\nCaption=Find one coin of the collection by its item number\r\n"
+                      "Instruct=Please enter the item number of the coin you wish to locate\r\n"
+                      "[Find]\r\nCaption=Find a text in the names of the series or the coins\r\n"
+                      "Instruct=Please enter the text to be found among the series names or the coins\r\n");
+            own.close();
+            form().SetLanguage(LanguageGerman);
+        }
+        const auto check = [](QDialog &dialog, QLabel *instruction) {
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            const int needed = instruction->heightForWidth(instruction->width());
+            QVERIFY2(instruction->height() >= needed, qPrintable(instruction->text()));
+            QVERIFY(dialog.rect().contains(instruction->geometry()));
+        };
+        if (number)
+            whileOpen<TFindForm>(form().MA_FindCoin, [&](TFindForm &dialog) { check(dialog, dialog.Label2); });
+        else
+            whileOpen<TFindTextForm>(form().MA_FindText, [&](TFindTextForm &dialog) { check(dialog, dialog.Label2); });
     }
 
     void textNotFound_data()

@@ -85,6 +85,11 @@ FindDialogBase::FindDialogBase(double factor, QWidget *owner)
 
 void FindDialogBase::placeOnScreen()
 {
+    // A wrapped text's height follows from its fixed width; the layout alone would give it
+    // room for fewer lines than it takes.
+    for (QLabel *label : findChildren<QLabel *>())
+        if (label->wordWrap())
+            label->setMinimumHeight(label->heightForWidth(label->minimumWidth()));
     setFixedSize(sizeHint());
     const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (!screen || !windowPositionsKnown())
