@@ -1,8 +1,11 @@
 // Hands raw text to the rich text reader: as Windows-1252 bytes and as UTF-8. What it reads
-// must write and read again to itself, and never be larger than the input.
+// must write and read again to itself, and never be larger than the input: every character and
+// every paragraph break costs at least one character of the input (a last paragraph needs no
+// break of its own).
 #include "platform/ansi_codepage.h"
 #include "platform/rich_text.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -11,7 +14,7 @@ namespace {
 void check(const QString &text)
 {
     const RichDocument document = readRichText(text);
-    qsizetype size = document.paragraphs.size();
+    qsizetype size = std::max<qsizetype>(document.paragraphs.size() - 1, 0);
     for (const RichParagraph &paragraph : document.paragraphs) {
         for (const RichRun &run : paragraph.runs)
             size += run.text.size();
