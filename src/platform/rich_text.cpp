@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 #include <optional>
@@ -584,9 +585,16 @@ int ansiByte(char16_t u)
 {
     if (u >= 0xA0 && u <= 0xFF)
         return u;
-    for (int b = 0x80; b < 0xA0; ++b) {
-        if (decodeCodePageByte(1252, static_cast<unsigned char>(b)).unicode() == u)
-            return b;
+    // The characters of bytes 0x80..0x9F, looked up once: every character of a text asks.
+    static const std::array<char16_t, 32> high = [] {
+        std::array<char16_t, 32> table{};
+        for (int b = 0x80; b < 0xA0; ++b)
+            table[std::size_t(b - 0x80)] = decodeCodePageByte(1252, static_cast<unsigned char>(b)).unicode();
+        return table;
+    }();
+    for (std::size_t i = 0; i < high.size(); ++i) {
+        if (high[i] == u)
+            return int(0x80 + i);
     }
     return -1;
 }
