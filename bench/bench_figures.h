@@ -19,6 +19,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -110,20 +111,40 @@ inline bool writeRealisticCollection(const QString &path)
     return writeFileSafely(path, collectionBytes(data), &error);
 }
 
-// The main window, offscreen, on the realistic collection as a loaded one lies in memory: its
-// series tree built, enabled, 1024 by 768 and shown, the start-up's own collection held off.
-// False when the collection could not be read. `Form` is TMainForm; a template, so the benches
+// The realistic collection read into the main window's data, as a loaded collection lies in
+// memory, the start-up's own collection held off; the tree is not built yet. False, said on
+// the error output, when the collection could not be read. `Form` is TMainForm: these are templates, so the benches
 // without a window need no widgets from this header.
 template <typename Form>
-bool openRealisticWindow(Form &form)
+bool loadRealisticWindow(Form &form)
 {
     form.setStartupDelay(24 * 60 * 60 * 1000);
-    if (!loadRealisticCollection(form.data()))
-        return false;
+    if (loadRealisticCollection(form.data()))
+        return true;
+    std::fprintf(stderr, "collection not read\n");
+    return false;
+}
+
+// The window on what its data holds now: the series tree built (and the series' prices taken
+// in when `pricesAdded`), enabled, 1024 by 768 and shown.
+template <typename Form>
+void showLoadedWindow(Form &form, bool pricesAdded = false)
+{
     form.resetSeriesTree();
+    if (pricesAdded)
+        form.seriesPricesChanged();
     form.setEnabled(true);
     form.resize(1024, 768);
     form.show();
+}
+
+// Both: the window shown on the realistic collection. False when it could not be read.
+template <typename Form>
+bool openRealisticWindow(Form &form)
+{
+    if (!loadRealisticWindow(form))
+        return false;
+    showLoadedWindow(form);
     return true;
 }
 

@@ -75,24 +75,16 @@ int main(int argc, char *argv[])
     bench::useBenchFolders(folder);
 
     TMainForm form;
-    form.setStartupDelay(24 * 60 * 60 * 1000); // the bench's collection takes the start-up's place
-    MainData &data = form.data();
-    // Written and read back, so the coins lie in memory as a loaded collection's do.
-    if (!bench::loadRealisticCollection(data)) {
-        std::fprintf(stderr, "collection not read\n");
+    if (!bench::loadRealisticWindow(form))
         return 1;
-    }
+    MainData &data = form.data();
     SeriesNode *series = largestSyntheticSeries(data);
     SeriesNode *root = data.Tree.firstNode();
     const qint32 seriesNumber = series->info.CoinType;
     QRandomGenerator rng(8);
     addPriceEntries(data, seriesNumber, rng);
     form.settings().CoinSortOrder = {CoinColumn::Value, CoinColumn::Year, CoinColumn::Mint};
-    form.resetSeriesTree();
-    form.seriesPricesChanged();
-    form.setEnabled(true);
-    form.resize(1024, 768);
-    form.show();
+    bench::showLoadedWindow(form, true);
     bench::paintWindow(form);
 
     std::vector<double> selects, pageSwitches, paints, totals;

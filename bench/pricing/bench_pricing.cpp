@@ -119,13 +119,9 @@ int main(int argc, char *argv[])
     bench::useBenchFolders(folder);
 
     TMainForm form;
-    form.setStartupDelay(24 * 60 * 60 * 1000); // the bench's collection takes the start-up's place
-    MainData &data = form.data();
-    // Written and read back, so the coins lie in memory as a loaded collection's do.
-    if (!bench::loadRealisticCollection(data)) {
-        std::fprintf(stderr, "collection not read\n");
+    if (!bench::loadRealisticWindow(form))
         return 1;
-    }
+    MainData &data = form.data();
     // The priced series is an ordinary one of the collection; another series with a few
     // entries is where each run starts, with the Pricing page shown.
     SeriesNode *root = data.Tree.firstNode();
@@ -154,11 +150,7 @@ int main(int argc, char *argv[])
         data.PriceList.push_back(std::move(made));
     }
     data.pricesChanged();
-    form.resetSeriesTree();
-    form.seriesPricesChanged();
-    form.setEnabled(true);
-    form.resize(1024, 768);
-    form.show();
+    bench::showLoadedWindow(form, true);
     form.selectTreeNode(start);
     form.PageControl1->setCurrentWidget(form.PricingSheet);
     bench::paintWindow(form);

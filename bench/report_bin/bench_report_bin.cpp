@@ -39,10 +39,8 @@ int main(int argc, char *argv[])
     bench::useBenchFolders(folder);
 
     TMainForm form;
-    if (!bench::openRealisticWindow(form)) {
-        std::fprintf(stderr, "collection not read\n");
+    if (!bench::openRealisticWindow(form))
         return 1;
-    }
     MainData &data = form.data();
     SeriesNode *series = largestSyntheticSeries(data);
     bench::showCoinsOf(form, series);

@@ -41,10 +41,8 @@ int main(int argc, char *argv[])
     bench::useBenchFolders(folder);
 
     TMainForm form;
-    if (!bench::openRealisticWindow(form)) {
-        std::fprintf(stderr, "collection not read\n");
+    if (!bench::openRealisticWindow(form))
         return 1;
-    }
     MainData &data = form.data();
     SeriesNode *root = data.Tree.firstNode();
     bench::showCoinsOf(form, root);
