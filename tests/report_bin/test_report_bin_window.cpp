@@ -45,13 +45,6 @@ private:
     {
         return QStringLiteral("%1 [%2] %3").arg(symbol()->Image4->property("picture").toInt()).arg(symbol()->BinLabel->text(), tab()->BinCountLabel->text());
     }
-    void makeCurrent(tCoinInfo *c)
-    {
-        const int row = int(form().data().CurrCoinList.indexOf(c));
-        QVERIFY(row >= 0);
-        grid()->setCurrentIndex(grid()->model()->index(row, CoinColumn::Year));
-        QCOMPARE(form().currentCoin(), c);
-    }
     bool binMark(tCoinInfo *c)
     {
         const int row = int(form().data().CurrCoinList.indexOf(c));

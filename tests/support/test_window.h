@@ -1,6 +1,8 @@
 // A main window holding a collection of the test's own, without the start-up's collection.
 #pragma once
 
+#include "catalogue/coin_list.h"
+#include "catalogue/ui/coin_grid_view.h"
 #include "frame/main_form.h"
 #include "platform/folders.h"
 
@@ -72,6 +74,14 @@ protected:
     {
         QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
         QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // The coin grid's current row moved to `coin`, which the grid must show.
+    void makeCurrent(tCoinInfo *coin)
+    {
+        const int row = int(data().CurrCoinList.indexOf(coin));
+        QVERIFY(row >= 0);
+        form().CoinGrid->setCurrentIndex(form().CoinGrid->model()->index(row, CoinColumn::Year));
+        QCOMPARE(form().currentCoin(), coin);
     }
     bool modifiedCaption() { return form().windowTitle().endsWith(QStringLiteral(" (Modified)")); }
 };

@@ -44,13 +44,6 @@ private:
         });
         m_coins.insert(c->Notes, c);
     }
-    void makeCurrent(tCoinInfo *c)
-    {
-        const int row = int(form().data().CurrCoinList.indexOf(c));
-        QVERIFY(row >= 0);
-        grid()->setCurrentIndex(grid()->model()->index(row, CoinColumn::Year));
-        QCOMPARE(form().currentCoin(), c);
-    }
     // The visible coins whose Track cell shows the mark.
     QString trackMarks()
     {
