@@ -1,6 +1,7 @@
 #include "report_fixture.h"
 
 #include "collection/day_number.h"
+#include "test_collection.h"
 
 namespace {
 
@@ -15,14 +16,10 @@ tCoinInfo *addCoin(MainData &data, SeriesNode *series)
 
 tPriceInfo *addEntry(MainData &data, qint32 coinType, qint32 year, const QString &mint, const QString &variety)
 {
-    auto entry = std::make_unique<tPriceInfo>();
-    entry->CoinType = coinType;
-    entry->Year = year;
-    entry->Mint = mint;
+    tPriceInfo *entry = addPriceEntry(data, coinType, year, mint);
     entry->Variety = PackVariety(variety);
-    data.PriceList.push_back(std::move(entry));
     data.pricesChanged();
-    return data.PriceList.back().get();
+    return entry;
 }
 
 } // namespace

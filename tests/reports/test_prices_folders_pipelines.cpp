@@ -7,6 +7,7 @@
 #include "output/report_pipelines.h"
 #include "output/report_record_index.h"
 #include "platform/clock.h"
+#include "test_collection.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -53,15 +54,11 @@ struct Fixture {
     }
     tPriceInfo *entry(qint32 coinType, qint32 year, const QString &mint, const QString &variety = {})
     {
-        auto e = std::make_unique<tPriceInfo>();
-        e->CoinType = coinType;
-        e->Year = year;
-        e->Mint = mint;
+        tPriceInfo *e = addPriceEntry(data, coinType, year, mint);
         e->Variety = variety;
-        data.PriceList.push_back(std::move(e));
         data.pricesChanged();
-        entries.push_back(data.PriceList.back().get());
-        return entries.back();
+        entries.push_back(e);
+        return e;
     }
 
     Fixture()

@@ -6,6 +6,7 @@
 #include "collection/series_tree.h"
 #include "output/report_preparation.h"
 #include "platform/report/report_template.h"
+#include "test_collection.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -23,15 +24,11 @@ struct Collection {
 
     Collection()
     {
-        country = data.Tree.addNode(nullptr, QStringLiteral("Country"));
-        country->info.CoinType = 100;
-        cents = data.Tree.addNode(country, QStringLiteral("Cents"));
-        cents->info.CoinType = 101;
-        dimes = data.Tree.addNode(country, QStringLiteral("Dimes"));
-        dimes->info.CoinType = 102;
+        country = addSeries(data, nullptr, QStringLiteral("Country"), 100);
+        cents = addSeries(data, country, QStringLiteral("Cents"), 101);
+        dimes = addSeries(data, country, QStringLiteral("Dimes"), 102);
         dimes->info.Themes = 1 << 3;
-        notes = data.Tree.addNode(country, QStringLiteral("Notes"));
-        notes->info.CoinType = 103;
+        notes = addSeries(data, country, QStringLiteral("Notes"), 103);
         notes->info.CoinShape = 5;
     }
 
@@ -49,14 +46,10 @@ struct Collection {
 
     tPriceInfo *entry(qint32 coinType, qint32 year, const QString &mint = {}, const QString &variety = {})
     {
-        auto e = std::make_unique<tPriceInfo>();
-        e->CoinType = coinType;
-        e->Year = year;
-        e->Mint = mint;
+        tPriceInfo *e = addPriceEntry(data, coinType, year, mint);
         e->Variety = PackVariety(variety);
-        data.PriceList.push_back(std::move(e));
         data.pricesChanged();
-        return data.PriceList.back().get();
+        return e;
     }
 };
 
