@@ -6,6 +6,7 @@
 #include "catalogue/ui/series_tree_model.h"
 #include "collection/main_data.h"
 #include "collection/series_tree.h"
+#include "model_shape.h"
 
 #include <QAbstractItemModelTester>
 #include <QMenu>
@@ -14,19 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-QString modelShape(const QAbstractItemModel &model, const QModelIndex &parent = {})
-{
-    QStringList rows;
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex at = model.index(row, 0, parent);
-        QString text = at.data().toString();
-        if (model.rowCount(at) > 0)
-            text += QLatin1Char('(') + modelShape(model, at) + QLatin1Char(')');
-        rows << text;
-    }
-    return rows.join(QLatin1Char(' '));
-}
 
 // root(A(A1 A2) B C)
 struct Tree {

@@ -2,6 +2,7 @@
 // resets and moves, and walked into the same readable shape as the core tree.
 #include "catalogue/ui/series_tree_model.h"
 #include "collection/main_data.h"
+#include "model_shape.h"
 #include "series_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -11,19 +12,6 @@
 Q_DECLARE_METATYPE(DropPlace)
 
 namespace {
-
-QString modelShape(const QAbstractItemModel &model, const QModelIndex &parent = {})
-{
-    QStringList rows;
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex at = model.index(row, 0, parent);
-        QString text = at.data().toString();
-        if (model.rowCount(at) > 0)
-            text += QLatin1Char('(') + modelShape(model, at) + QLatin1Char(')');
-        rows << text;
-    }
-    return rows.join(QLatin1Char(' '));
-}
 
 void addPrice(MainData &data, qint32 coinType, qint32 year)
 {
