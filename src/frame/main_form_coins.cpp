@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -25,6 +26,107 @@ namespace {
 enum SumLine { SumSelected, SumCost, SumValue, SumHave, SumNeed, SumSell, SumSold, SumMetal, SumLineCount };
 // The totals panel's captions stay in English.
 const char *const kSumCaptions[SumLineCount] = {"Selected", "Cost", "Value", "Have", "Need", "Sell", "Sold", "Metal"};
+
+// The row under the grid: the view boxes with the hidden count, then the coin buttons at the right
+// edge. Each group keeps the width its captions need; when the page is too narrow for all of them
+// side by side, the row wraps and grows a line, so no caption is ever cut or covered.
+class WrappingRow : public QLayout
+{
+public:
+    explicit WrappingRow(int spacing) { setSpacing(spacing); }
+    ~WrappingRow() override
+    {
+        while (QLayoutItem *item = takeAt(0))
+            delete item;
+    }
+
+    void addItem(QLayoutItem *item) override { m_items.append(item); }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem *takeAt(int index) override
+    {
+        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override
+    {
+        int width = 0;
+        int height = 0;
+        for (const QLayoutItem *item : m_items) {
+            if (item->isEmpty())
+                continue;
+            width += (width > 0 ? spacing() : 0) + item->sizeHint().width();
+            height = std::max(height, item->sizeHint().height());
+        }
+        const QMargins margins = contentsMargins();
+        return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
+    }
+    // Narrow enough for the widest group alone on its line.
+    QSize minimumSize() const override
+    {
+        int width = 0;
+        for (const QLayoutItem *item : m_items) {
+            if (!item->isEmpty())
+                width = std::max(width, item->sizeHint().width());
+        }
+        const QMargins margins = contentsMargins();
+        width += margins.left() + margins.right();
+        return {width, heightForWidth(width)};
+    }
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        arrange(rect, true);
+    }
+
+private:
+    // Lays the groups out in lines within `rect` (placing them when `place`); the last group
+    // stands at the right edge of its line. Returns the height used.
+    int arrange(const QRect &rect, bool place) const
+    {
+        const QRect area = rect.marginsRemoved(contentsMargins());
+        QList<QLayoutItem *> shown;
+        for (QLayoutItem *item : m_items) {
+            if (!item->isEmpty())
+                shown.append(item);
+        }
+        int top = area.top();
+        int index = 0;
+        while (index < shown.size()) {
+            // One line: as many groups as fit, always at least one.
+            int end = index;
+            int width = 0;
+            int height = 0;
+            while (end < shown.size()) {
+                const QSize hint = shown.at(end)->sizeHint();
+                const int needed = width + (end > index ? spacing() : 0) + hint.width();
+                if (end > index && needed > area.width())
+                    break;
+                width = needed;
+                height = std::max(height, hint.height());
+                ++end;
+            }
+            if (place) {
+                int x = area.left();
+                for (int i = index; i < end; ++i) {
+                    const QSize hint = shown.at(i)->sizeHint();
+                    if (i == shown.size() - 1)
+                        x = std::max(x, area.right() + 1 - hint.width());
+                    shown.at(i)->setGeometry(QRect(QPoint(x, top + (height - hint.height()) / 2), hint));
+                    x += hint.width() + spacing();
+                }
+            }
+            top += height + (end < shown.size() ? spacing() : 0);
+            index = end;
+        }
+        const QMargins margins = contentsMargins();
+        return top - area.top() + margins.top() + margins.bottom();
+    }
+
+    QList<QLayoutItem *> m_items;
+};
 
 Translator translatorOf(const TMainForm *form)
 {
@@ -65,13 +167,17 @@ void TMainForm::createCoinGrid()
     WarningPanelCoins->hide();
     column->addWidget(WarningPanelCoins, 1);
 
-    auto *boxes = new QHBoxLayout;
-    boxes->setContentsMargins(scaled(4), scaled(2), scaled(4), 0);
-    m_viewLabel = new QLabel(CoinGridPanel);
+    auto *boxRow = new WrappingRow(scaled(8));
+    boxRow->setContentsMargins(scaled(4), scaled(2), scaled(4), 0);
+    auto *viewGroup = new QWidget(CoinGridPanel);
+    viewGroup->setObjectName(QStringLiteral("ViewBoxes"));
+    auto *boxes = new QHBoxLayout(viewGroup);
+    boxes->setContentsMargins(0, 0, 0, 0);
+    m_viewLabel = new QLabel(viewGroup);
     m_viewLabel->setObjectName(QStringLiteral("ViewLabel"));
     boxes->addWidget(m_viewLabel);
-    const auto viewBox = [this, boxes](const char *name, bool ticked) {
-        auto *box = new QCheckBox(CoinGridPanel);
+    const auto viewBox = [this, viewGroup, boxes](const char *name, bool ticked) {
+        auto *box = new QCheckBox(viewGroup);
         box->setObjectName(QString::fromLatin1(name));
         box->setChecked(ticked);
         boxes->addWidget(box);
@@ -82,13 +188,17 @@ void TMainForm::createCoinGrid()
     NeedCheck = viewBox("NeedCheck", m_settings.showNeed);
     SellCheck = viewBox("SellCheck", m_settings.showSell);
     SoldCheck = viewBox("SoldCheck", m_settings.showSold);
+    boxRow->addWidget(viewGroup);
     View2Label = new QLabel(CoinGridPanel);
     View2Label->setObjectName(QStringLiteral("View2Label"));
-    boxes->addSpacing(scaled(8));
-    boxes->addWidget(View2Label);
-    boxes->addStretch(1);
-    createCoinButtons(boxes);
-    column->addLayout(boxes);
+    boxRow->addWidget(View2Label);
+    auto *buttonGroup = new QWidget(CoinGridPanel);
+    buttonGroup->setObjectName(QStringLiteral("CoinButtons"));
+    auto *buttons = new QHBoxLayout(buttonGroup);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    createCoinButtons(buttons);
+    boxRow->addWidget(buttonGroup);
+    column->addLayout(boxRow);
 
     // The coin thumbnails share this place: they show while the totals are hidden.
     auto *sums = new QFrame(CoinGridPanel);

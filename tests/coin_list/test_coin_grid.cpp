@@ -1,11 +1,13 @@
 // The coin grid in the main window, offscreen: selecting a series and turning to the coins page
 // fills the grid in the sort order with every cell's text and mark; title clicks sort and keep
 // the current coin; the view boxes hide coins and say how many; control and shift clicks mark
-// coins, colour their rows and total them; the user's column order and widths are kept.
+// coins, colour their rows and total them; the user's column order and widths are kept; in every
+// language the row under the grid and the titles show whole in the smallest window.
 #include "catalogue/coin_list.h"
 #include "catalogue/ui/coin_grid_view.h"
 #include "catalogue/ui/coin_list_model.h"
 #include "coin_list_fixture.h"
+#include "frame/language.h"
 #include "frame/main_form.h"
 #include "platform/folders.h"
 #include "test_collection.h"
@@ -14,7 +16,9 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -352,6 +356,68 @@ private slots:
         titles()->resizeSection(CoinColumn::Year, 90);
         QCOMPARE(order[2].Width, 90);
         QCOMPARE(shownRows().at(2).section(QLatin1Char('|'), 0, 3), QStringLiteral("*||1909|30.00"));
+    }
+
+    // In the smallest window and in every language, the view boxes, the hidden count and the
+    // coin buttons each get the width their captions need, inside the page and clear of one
+    // another; and every column is at least as wide as its title.
+    void viewRowAndTitlesShowWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("code");
+        QTest::newRow("English") << QString() << int(LanguageEnglish);
+        QTest::newRow("German") << QStringLiteral("German") << int(LanguageGerman);
+        QTest::newRow("French") << QStringLiteral("French") << int(LanguageFrench);
+        QTest::newRow("Spanish") << QStringLiteral("Spanish") << int(LanguageSpanish);
+        QTest::newRow("Italian") << QStringLiteral("Italian") << int(LanguageItalian);
+        QTest::newRow("Portuguese") << QStringLiteral("Portuguese") << int(LanguagePortuguese);
+        QTest::newRow("Norwegian") << QStringLiteral("Norwegian") << int(LanguageNorwegian);
+        QTest::newRow("Dutch") << QStringLiteral("Dutch") << int(LanguageDutch);
+    }
+    void viewRowAndTitlesShowWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, code);
+        if (!language.isEmpty()) {
+            const QString file = language + QStringLiteral(".INI");
+            QVERIFY(QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../data/program/") + file,
+                                Folders::programFolder() + file));
+        }
+        form().SetLanguage(code);
+        showCoinsOf(m_window.lincoln);
+        box("NeedCheck")->click();
+        box("SoldCheck")->click(); // c2 and c4 hidden
+        form().resize(form().minimumSize());
+        QTRY_COMPARE(form().size(), form().minimumSize());
+        QTRY_VERIFY(!label("View2Label")->text().isEmpty());
+
+        QWidget *page = form().CoinGridPanel;
+        QList<QWidget *> row{label("ViewLabel"), box("HaveCheck"), box("NeedCheck"), box("SellCheck"),
+                             box("SoldCheck"), label("View2Label")};
+        for (const char *name : {"NewCoinBtn", "CloneCoinBtn", "DeleteCoinBtn", "UndoCoinBtn"})
+            row << form().findChild<QPushButton *>(QString::fromLatin1(name));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QList<QRect> placed;
+        for (QWidget *widget : row) {
+            QVERIFY(widget && widget->isVisible());
+            const QString what = widget->objectName() + QStringLiteral(" \"") +
+                                 widget->property("text").toString() + QLatin1Char('"');
+            QVERIFY2(widget->width() >= widget->sizeHint().width(), qPrintable(what));
+            const QRect at(widget->mapTo(page, QPoint(0, 0)), widget->size());
+            QVERIFY2(page->rect().contains(at), qPrintable(what));
+            QVERIFY2(!at.intersects(form().CoinGrid->geometry()), qPrintable(what));
+            for (const QRect &other : placed)
+                QVERIFY2(!at.intersects(other), qPrintable(what));
+            placed << at;
+        }
+
+        const QFontMetrics metrics(titles()->font());
+        for (int column = 0; column < CoinColumn::Count; ++column) {
+            if (model()->headerData(column, Qt::Horizontal, CoinListModel::MarkRole).toBool())
+                continue;
+            const QString title = model()->headerData(column, Qt::Horizontal).toString();
+            QVERIFY2(titles()->sectionSize(column) >= metrics.horizontalAdvance(title), qPrintable(title));
+        }
     }
 };
 

@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -144,6 +146,41 @@ void CoinGridView::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange) {
         horizontalHeader()->setFont(font());
         fitRows();
+        widenToTitles();
+    }
+}
+
+void CoinGridView::setModel(QAbstractItemModel *model)
+{
+    if (QAbstractItemModel *was = QTableView::model())
+        disconnect(was, &QAbstractItemModel::headerDataChanged, this, &CoinGridView::widenToTitles);
+    QTableView::setModel(model);
+    if (model)
+        connect(model, &QAbstractItemModel::headerDataChanged, this, &CoinGridView::widenToTitles);
+    widenToTitles();
+}
+
+int CoinGridView::titleWidth(int logical) const
+{
+    const QAbstractItemModel *source = model();
+    QHeaderView *titles = horizontalHeader();
+    if (!source || source->headerData(logical, Qt::Horizontal, CoinListModel::MarkRole).toBool())
+        return 0;
+    const QString title = source->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int margin = titles->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titles);
+    return QFontMetrics(titles->font()).horizontalAdvance(title) + 2 * margin;
+}
+
+void CoinGridView::widenToTitles()
+{
+    QHeaderView *titles = horizontalHeader();
+    if (!model())
+        return;
+    const QScopedValueRollback<bool> applying(m_applyingOrder, true);
+    for (int logical = 0; logical < titles->count(); ++logical) {
+        const int needed = titleWidth(logical);
+        if (titles->sectionSize(logical) < needed)
+            titles->resizeSection(logical, needed);
     }
 }
 
@@ -159,6 +196,7 @@ void CoinGridView::applyColumnOrder(const std::vector<tColOrderInfo> &order)
         titles->resizeSection(logical, order[static_cast<std::size_t>(position)].Width);
     }
     m_applyingOrder = false;
+    widenToTitles();
 }
 
 void CoinGridView::setPressHandler(std::function<void(QMouseEvent *, int)> handler)

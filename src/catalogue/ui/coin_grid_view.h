@@ -27,6 +27,15 @@ public:
     // columnMoved or columnResized.
     void applyColumnOrder(const std::vector<tColOrderInfo> &order);
 
+    // A column narrower than its title (in the current language and type) is widened to show it
+    // whole; wider columns keep the user's width. Sends no columnResized, so the user's stored
+    // widths stay as they were. Runs by itself when the titles or the font change.
+    void widenToTitles();
+    // The width the title of `logical` needs: the text and the style's margin on either side.
+    int titleWidth(int logical) const;
+
+    void setModel(QAbstractItemModel *model) override;
+
     // Every press but the right button's runs after the grid has moved its current row, with the
     // row pressed (-1 for none). A right press moves nothing and comes here too.
     void setPressHandler(std::function<void(QMouseEvent *event, int row)> handler);
