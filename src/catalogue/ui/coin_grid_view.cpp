@@ -167,8 +167,10 @@ int CoinGridView::titleWidth(int logical) const
     if (!source || source->headerData(logical, Qt::Horizontal, CoinListModel::MarkRole).toBool())
         return 0;
     const QString title = source->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+    // The style's margin on either side, and half a letter more so a title never touches the lines.
+    const QFontMetrics metrics(titles->font());
     const int margin = titles->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titles);
-    return QFontMetrics(titles->font()).horizontalAdvance(title) + 2 * margin;
+    return metrics.horizontalAdvance(title) + 2 * margin + metrics.averageCharWidth();
 }
 
 void CoinGridView::widenToTitles()
