@@ -363,27 +363,12 @@ private slots:
     // another; and every column is at least as wide as its title.
     void viewRowAndTitlesShowWhole_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<int>("code");
-        QTest::newRow("English") << QString() << int(LanguageEnglish);
-        QTest::newRow("German") << QStringLiteral("German") << int(LanguageGerman);
-        QTest::newRow("French") << QStringLiteral("French") << int(LanguageFrench);
-        QTest::newRow("Spanish") << QStringLiteral("Spanish") << int(LanguageSpanish);
-        QTest::newRow("Italian") << QStringLiteral("Italian") << int(LanguageItalian);
-        QTest::newRow("Portuguese") << QStringLiteral("Portuguese") << int(LanguagePortuguese);
-        QTest::newRow("Norwegian") << QStringLiteral("Norwegian") << int(LanguageNorwegian);
-        QTest::newRow("Dutch") << QStringLiteral("Dutch") << int(LanguageDutch);
+        addLanguageRows();
     }
     void viewRowAndTitlesShowWhole()
     {
-        QFETCH(QString, language);
         QFETCH(int, code);
-        if (!language.isEmpty()) {
-            const QString file = language + QStringLiteral(".INI");
-            QVERIFY(QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../data/program/") + file,
-                                Folders::programFolder() + file));
-        }
-        form().SetLanguage(code);
+        QVERIFY(useLanguage(code));
         showCoinsOf(m_window.lincoln);
         box("NeedCheck")->click();
         box("SoldCheck")->click(); // c2 and c4 hidden

@@ -219,27 +219,12 @@ private slots:
     // has coins; the panel, widened when needed, stays clear of the criteria and the buttons.
     void countLinesFit_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<int>("code");
-        QTest::newRow("English") << QString() << int(LanguageEnglish);
-        QTest::newRow("German") << QStringLiteral("German") << int(LanguageGerman);
-        QTest::newRow("French") << QStringLiteral("French") << int(LanguageFrench);
-        QTest::newRow("Spanish") << QStringLiteral("Spanish") << int(LanguageSpanish);
-        QTest::newRow("Italian") << QStringLiteral("Italian") << int(LanguageItalian);
-        QTest::newRow("Portuguese") << QStringLiteral("Portuguese") << int(LanguagePortuguese);
-        QTest::newRow("Norwegian") << QStringLiteral("Norwegian") << int(LanguageNorwegian);
-        QTest::newRow("Dutch") << QStringLiteral("Dutch") << int(LanguageDutch);
+        addLanguageRows();
     }
     void countLinesFit()
     {
-        QFETCH(QString, language);
         QFETCH(int, code);
-        if (!language.isEmpty()) {
-            const QString file = language + QStringLiteral(".INI");
-            QVERIFY(QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../data/program/") + file,
-                                Folders::programFolder() + file));
-        }
-        m_form->SetLanguage(code);
+        QVERIFY(useLanguage(code));
         // Ten thousand coins and more: five digits per count.
         for (int i = 0; i < 10000; ++i)
             m_form->data().CoinList.push_back(std::make_unique<tCoinInfo>());

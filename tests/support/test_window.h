@@ -3,9 +3,12 @@
 
 #include "catalogue/coin_list.h"
 #include "catalogue/ui/coin_grid_view.h"
+#include "frame/language.h"
 #include "frame/main_form.h"
 #include "platform/folders.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -47,6 +50,28 @@ protected:
         if (!m_program->isValid())
             return false;
         m_form = openTestWindow(*m_program, fill);
+        return true;
+    }
+    // Rows of a `_data()` table: English and each language the program ships a file for, in a
+    // column "code".
+    static void addLanguageRows()
+    {
+        QTest::addColumn<int>("code");
+        for (int code = LanguageEnglish; code <= LanguageDutch; ++code) {
+            const QString file = languageFileName(code);
+            QTest::newRow(file.isEmpty() ? "English" : qPrintable(QFileInfo(file).completeBaseName())) << code;
+        }
+    }
+    // Copies the language's file from the source tree into the program folder and switches the
+    // window to it; false when the file could not be copied.
+    bool useLanguage(int code)
+    {
+        const QString file = languageFileName(code);
+        if (!file.isEmpty()
+            && !QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../data/program/") + file,
+                            Folders::programFolder() + file))
+            return false;
+        form().SetLanguage(code);
         return true;
     }
     // Shows the window and waits until it is the active one.
