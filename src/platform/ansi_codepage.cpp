@@ -13,18 +13,18 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char encodeOne(char16_t c)
+} // namespace
+
+int ansiByte(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<char>(c);
+        return c;
     for (std::size_t i = 0; i < kHighControls.size(); ++i) {
         if (kHighControls[i] == c)
-            return static_cast<char>(0x80 + i);
+            return int(0x80 + i);
     }
-    return '?';
+    return -1;
 }
-
-} // namespace
 
 QByteArray toAnsi(const QString &text)
 {
@@ -35,7 +35,8 @@ QByteArray toAnsi(const QString &text)
         // A surrogate pair is one character the code page cannot hold: one "?".
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             ++i;
-        out.append(encodeOne(c.unicode()));
+        const int byte = ansiByte(c.unicode());
+        out.append(byte < 0 ? '?' : static_cast<char>(byte));
     }
     return out;
 }

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+// The byte of a character in the code page, or -1 when it has none.
+int ansiByte(char16_t c);
 // Characters that the code page cannot hold become "?".
 QByteArray toAnsi(const QString &text);
 QString fromAnsi(const QByteArray &bytes);

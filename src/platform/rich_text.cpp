@@ -1,11 +1,11 @@
 #include "platform/rich_text.h"
 
+#include "platform/ansi_codepage.h"
 #include "platform/code_pages.h"
 
 #include <QHash>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 
 #include <optional>
@@ -578,25 +578,6 @@ QString hexByte(unsigned char byte)
     static const char digits[] = "0123456789abcdef";
     const char pair[2] = {digits[byte >> 4], digits[byte & 15]};
     return QString::fromLatin1(pair, 2);
-}
-
-// The Windows-1252 byte of a character from 0x80 up, or -1.
-int ansiByte(char16_t u)
-{
-    if (u >= 0xA0 && u <= 0xFF)
-        return u;
-    // The characters of bytes 0x80..0x9F, looked up once: every character of a text asks.
-    static const std::array<char16_t, 32> high = [] {
-        std::array<char16_t, 32> table{};
-        for (int b = 0x80; b < 0xA0; ++b)
-            table[std::size_t(b - 0x80)] = decodeCodePageByte(1252, static_cast<unsigned char>(b)).unicode();
-        return table;
-    }();
-    for (std::size_t i = 0; i < high.size(); ++i) {
-        if (high[i] == u)
-            return int(0x80 + i);
-    }
-    return -1;
 }
 
 void appendEscaped(QString &out, QStringView text)

@@ -34,6 +34,9 @@ constexpr int kScrollTop = 54;
 constexpr int kScrollWidth = 316;
 constexpr int kPanelWidth = 196;
 constexpr int kPanelHeight = 180;
+// The caption (LabelTexts) of each count line, Label3 to Label11: tracked, untracked and all
+// coins, each followed by how many match and how many do not.
+constexpr std::array<int, 9> kCountLineTexts{0, 3, 4, 1, 3, 4, 2, 3, 4};
 constexpr int kButtonWidth = 94;
 constexpr int kButtonHeight = 28;
 constexpr int kRowLeft = 4;
@@ -455,8 +458,7 @@ int TSortForm::countsPanelWidth() const
     int width = ClearButton->sizeHint().width();
     for (std::size_t i = 0; i < CountLabels.size(); ++i) {
         const QLabel *label = CountLabels[i];
-        const int line = i % 3 == 0 ? int(i / 3) : int(2 + i % 3); // as showCounts words them
-        const QString text = LabelTexts.value(line) + QLatin1Char(' ') + widestCount;
+        const QString text = LabelTexts.value(kCountLineTexts[i]) + QLatin1Char(' ') + widestCount;
         width = std::max(width, std::max(0, label->indent()) + label->fontMetrics().horizontalAdvance(text) + 2);
     }
     return left + width;
@@ -594,16 +596,13 @@ void TSortForm::ApplyFilter(bool Mark, bool Clear)
 
 void TSortForm::showCounts()
 {
-    const auto line = [this](int text, qint64 count) {
-        return LabelTexts.value(text) + QLatin1Char(' ') + QString::number(count);
+    const std::array<qint64, 9> counts{
+        m_counts.tracked(),   m_counts.trackedMatch,   m_counts.trackedMiss,
+        m_counts.untracked(), m_counts.untrackedMatch, m_counts.untrackedMiss,
+        m_counts.total(),     m_counts.matching(),     m_counts.missing(),
     };
-    const std::array<QString, 9> lines{
-        line(0, m_counts.tracked()),   line(3, m_counts.trackedMatch),   line(4, m_counts.trackedMiss),
-        line(1, m_counts.untracked()), line(3, m_counts.untrackedMatch), line(4, m_counts.untrackedMiss),
-        line(2, m_counts.total()),     line(3, m_counts.matching()),     line(4, m_counts.missing()),
-    };
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        CountLabels[i]->setText(lines[i]);
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        CountLabels[i]->setText(LabelTexts.value(kCountLineTexts[i]) + QLatin1Char(' ') + QString::number(counts[i]));
 }
 
 void TSortForm::Edit6Exit(QLineEdit *edit)
