@@ -66,15 +66,10 @@ bool sameMint(const QString &a, const QString &b)
     return true;
 }
 
-bool sameIgnoringCase(const QString &a, const QString &b)
-{
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // Cheapest tests first: a large list offers several entries of a coin's series and year.
 bool sameDetails(const tPriceInfo &entry, const tCoinInfo &coin, bool withModifier)
 {
-    return sameMint(entry.Mint, coin.Mint) && (!withModifier || sameIgnoringCase(entry.GM, coin.GM))
+    return sameMint(entry.Mint, coin.Mint) && (!withModifier || sameTextIgnoringCase(entry.GM, coin.GM))
            && packedVarietyMatches(entry.Variety, coin.Variety);
 }
 

@@ -19,7 +19,10 @@ qint64 dayZeroJulian()
 
 bool inRange(const QDate &date)
 {
-    return date.isValid() && date.year() >= 1 && date.year() <= 9999;
+    if (!date.isValid())
+        return false;
+    const int year = date.year();
+    return year >= 1 && year <= 9999;
 }
 
 QString &chosenFormat()
@@ -253,34 +256,52 @@ QDateTime dateTimeFromValue(double value)
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
 }
 
-QString shortDateFormat()
+namespace {
+// The short date format in use and its tokens, worked out again only when the chosen format
+// or the locale changes: dates are formatted by the thousand when price entries are matched.
+struct ShortDateState {
+    QLocale locale;
+    QString chosen;
+    QString format;
+    std::vector<Token> tokens;
+    quint64 stamp = 0; // changes with every new format or locale
+};
+
+const ShortDateState &shortDateState()
 {
-    if (!chosenFormat().isEmpty())
-        return chosenFormat();
-    // Widening and checking a format costs more than the date it shows: keep the last result.
-    static QString system;
-    static QString usable;
-    const QString current = QLocale().dateFormat(QLocale::ShortFormat);
-    if (current != system || usable.isEmpty()) {
-        system = current;
-        usable = usableFormat(current);
-    }
-    return usable;
+    static ShortDateState state;
+    const QLocale locale;
+    if (state.stamp != 0 && locale == state.locale && chosenFormat() == state.chosen)
+        return state;
+    state.locale = locale;
+    state.chosen = chosenFormat();
+    state.format = state.chosen.isEmpty() ? usableFormat(locale.dateFormat(QLocale::ShortFormat)) : state.chosen;
+    state.tokens = tokenize(state.format);
+    ++state.stamp;
+    return state;
 }
 
-namespace {
-const std::vector<Token> &shortDateTokens()
+const std::vector<Token> &shortDateTokens() { return shortDateState().tokens; }
+
+void appendNumber(QString &out, int value, int digits)
 {
-    static QString format;
-    static std::vector<Token> tokens;
-    const QString current = shortDateFormat();
-    if (current != format || tokens.empty()) {
-        format = current;
-        tokens = tokenize(current);
-    }
-    return tokens;
+    char16_t text[12];
+    int length = 0;
+    do {
+        text[length++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (length < digits)
+        text[length++] = u'0';
+    while (length > 0)
+        out += QChar(text[--length]);
 }
 } // namespace
+
+QString shortDateFormat()
+{
+    return shortDateState().format;
+}
 
 void setShortDateFormat(const QString &format)
 {
@@ -289,23 +310,37 @@ void setShortDateFormat(const QString &format)
 
 QString formatShortDate(int dayNumber)
 {
+    // The same day is often shown many times over (a date variety matched against every coin
+    // of its year): the last one is kept.
+    static int lastDay = 0;
+    static quint64 lastStamp = 0;
+    static QString lastText;
+    const ShortDateState &state = shortDateState();
+    if (lastStamp == state.stamp && lastDay == dayNumber)
+        return lastText;
+
     const QDate date = dateFromDayNumber(dayNumber);
     if (!date.isValid())
         return {};
-    const QLocale locale;
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
     QString out;
-    for (const Token &t : shortDateTokens()) {
+    out.reserve(24);
+    for (const Token &t : state.tokens) {
         switch (t.field) {
         case Field::Literal: out += t.text; break;
-        case Field::Day: out += QString::number(date.day()).rightJustified(t.twoDigits ? 2 : 1, u'0'); break;
-        case Field::Month: out += QString::number(date.month()).rightJustified(t.twoDigits ? 2 : 1, u'0'); break;
-        case Field::Year: out += QString::number(date.year()).rightJustified(4, u'0'); break;
-        case Field::DayName: out += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat); break;
-        case Field::DayNameLong: out += locale.dayName(date.dayOfWeek(), QLocale::LongFormat); break;
-        case Field::MonthName: out += locale.monthName(date.month(), QLocale::ShortFormat); break;
-        case Field::MonthNameLong: out += locale.monthName(date.month(), QLocale::LongFormat); break;
+        case Field::Day: appendNumber(out, day, t.twoDigits ? 2 : 1); break;
+        case Field::Month: appendNumber(out, month, t.twoDigits ? 2 : 1); break;
+        case Field::Year: appendNumber(out, year, 4); break;
+        case Field::DayName: out += state.locale.dayName(date.dayOfWeek(), QLocale::ShortFormat); break;
+        case Field::DayNameLong: out += state.locale.dayName(date.dayOfWeek(), QLocale::LongFormat); break;
+        case Field::MonthName: out += state.locale.monthName(month, QLocale::ShortFormat); break;
+        case Field::MonthNameLong: out += state.locale.monthName(month, QLocale::LongFormat); break;
         }
     }
+    lastDay = dayNumber;
+    lastStamp = state.stamp;
+    lastText = out;
     return out;
 }
 

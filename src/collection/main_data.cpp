@@ -309,19 +309,16 @@ QString UnpackVariety(const QString &InStr)
 
 bool packedVarietyMatches(const QString &packed, const QString &shown)
 {
-    const auto same = [](QStringView a, QStringView b) {
-        return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-    };
     // Most varieties are empty or short: their text need not be read to tell them apart.
     if (packed.size() <= kPackedPrefix.size() || !packed.startsWith(kPackedPrefix))
-        return same(packed, shown);
+        return sameTextIgnoringCase(packed, shown);
     bool ok = false;
     const int day = QStringView(packed).mid(kPackedPrefix.size()).toInt(&ok);
     if (!ok)
-        return same(packed, shown);
+        return sameTextIgnoringCase(packed, shown);
     const QDate date = dateFromDayNumber(day);
     if (!date.isValid())
-        return same(packed, shown); // a day without a date unpacks to itself
+        return sameTextIgnoringCase(packed, shown); // a day without a date unpacks to itself
     // Every short format shows the year in four digits: a text without them is not this date,
     // and most are told apart without formatting one.
     const int year = date.year();
@@ -329,7 +326,7 @@ bool packedVarietyMatches(const QString &packed, const QString &shown)
                                 char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
     if (!shown.contains(QStringView(digits, 4)))
         return false;
-    return same(formatShortDate(day), shown);
+    return sameTextIgnoringCase(formatShortDate(day), shown);
 }
 
 QString fullpath(const QString &InPath)

@@ -196,6 +196,11 @@ private:
 // A variety that reads as a date is kept in price entries as "\d/" and its day number.
 QString PackVariety(const QString &InStr);
 QString UnpackVariety(const QString &InStr);
+// Whether two texts are equal without regard to case; texts of other lengths are not compared.
+inline bool sameTextIgnoringCase(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
 // Whether a packed variety, unpacked, equals `shown` without regard to case. A date is only
 // formatted when `shown` is not empty, so the common case costs no formatting.
 bool packedVarietyMatches(const QString &packed, const QString &shown);

@@ -163,6 +163,26 @@ private slots:
         QCOMPARE(::formatShortDate(day), expected);
     }
 
+    // The last date shown is kept: showing the same day again after the format or the
+    // locale changed must not hand back the old text.
+    void sameDayAfterFormatOrLocaleChanges()
+    {
+        setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+        QCOMPARE(::formatShortDate(40000), QStringLiteral("06/07/2009"));
+        setShortDateFormat(QStringLiteral("M/d/yyyy"));
+        QCOMPARE(::formatShortDate(40000), QStringLiteral("7/6/2009"));
+        setShortDateFormat(QStringLiteral("d MMMM yyyy"));
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        QCOMPARE(::formatShortDate(40000), QStringLiteral("6 July 2009"));
+        QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+        QCOMPARE(::formatShortDate(40000), QStringLiteral("6 juillet 2009"));
+        setShortDateFormat(QString());
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        QCOMPARE(::formatShortDate(40000), QStringLiteral("06.07.2009"));
+        QCOMPARE(::formatShortDate(40001), QStringLiteral("07.07.2009"));
+        QCOMPARE(::formatShortDate(40000), QStringLiteral("06.07.2009"));
+    }
+
     void parseShortDate_data()
     {
         QTest::addColumn<QString>("format");
