@@ -2,6 +2,7 @@
 #include "collection/main_data.h"
 #include "output/graph_view.h"
 #include "output/graphs.h"
+#include "test_collection.h"
 
 #include <QTest>
 
@@ -19,16 +20,10 @@ struct GraphFixture {
 
     GraphFixture()
     {
-        entire = addSeries(nullptr, "Entire", 1);
-        usa = addSeries(entire, "USA", 10);
-        cents = addSeries(usa, "Cents", 11);
-        canada = addSeries(entire, "Canada", 20);
-    }
-    SeriesNode *addSeries(SeriesNode *parent, const char *name, qint32 number)
-    {
-        SeriesNode *node = data.Tree.addNode(parent, QString::fromLatin1(name));
-        node->info.CoinType = number;
-        return node;
+        entire = addSeries(data, nullptr, QStringLiteral("Entire"), 1);
+        usa = addSeries(data, entire, QStringLiteral("USA"), 10);
+        cents = addSeries(data, usa, QStringLiteral("Cents"), 11);
+        canada = addSeries(data, entire, QStringLiteral("Canada"), 20);
     }
     tCoinInfo &coin(SeriesNode *node, qint32 year, int grade, qint32 have = 1)
     {
