@@ -3,8 +3,8 @@
 #pragma once
 
 #include "collection/collection_file.h"
-#include "collection/file_io.h"
 #include "collection/main_data.h"
+#include "platform/file_io.h"
 #include "platform/folders.h"
 #include "synthetic_collection.h"
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "collection/file_notice.h"
-#include "collection/file_io.h"
 #include "collection/main_data.h"
+#include "platform/file_io.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "collection/country_structures.h"
 
-#include "collection/file_io.h"
 #include "collection/plain_stream.h"
 #include "collection/sample_pictures.h"
 #include "collection/series_pictures.h"
+#include "platform/file_io.h"
 #include "platform/folders.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "collection/ebook_library.h"
 
-#include "collection/file_io.h"
 #include "collection/main_data.h"
 #include "collection/series_tree.h"
+#include "platform/file_io.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "collection/price_lists.h"
 
-#include "collection/file_io.h"
 #include "collection/typed_stream.h"
+#include "platform/file_io.h"
 #include "platform/folders.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "collection/varieties_file.h"
 
-#include "collection/file_io.h"
 #include "collection/plain_stream.h"
+#include "platform/file_io.h"
 #include "platform/folders.h"
 
 #include <QDir>

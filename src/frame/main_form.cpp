@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -78,7 +79,15 @@ void TMainForm::createWidgets()
 
     m_applicationHook = installEventHook(
         qApp, [this](QObject *receiver, QEvent *event) { return ApplicationEvents1Message(receiver, event); }, this);
-    language().addClient(this, [this] { applyFrameTexts(); });
+    // A menu's hint shows while the menu is open only.
+    for (QMenu *menu : findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
+        connect(menu, &QMenu::aboutToHide, HelpBar, &QStatusBar::clearMessage);
+    // Texts made from the language elsewhere (the caption, the hint shown) follow it too.
+    language().addClient(this, [this] {
+        applyFrameTexts();
+        SetMainCaption();
+        HelpBar->clearMessage();
+    });
     applyFrameTexts();
     updateSaveMenuPictures();
     m_widgetsCreated = true;

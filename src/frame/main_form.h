@@ -296,6 +296,8 @@ private:
     void applyShortcuts();
     // Flips an option and writes it to the settings key at once.
     void switchOption(bool &option, const char *settingName);
+    // The one notice of a settings write that failed; the settings file keeps what it held.
+    void tellSettingsNotStored(const QString &cause);
     // Coins page caption for the series shown: bank notes or coins.
     QString coinsPageCaption() const;
     QString spellLocale() const;
@@ -700,6 +702,9 @@ private:
     void createStatisticsTab();
     // The series change's step: the statistics of the new series while their tab is shown.
     void refreshStatistics(SeriesNode *node);
+    // Coins or prices changed (import, paste, populate, a coin added or deleted): the Stats tab
+    // in view counts again.
+    void statisticsDataChanged();
     void runStatistics(SeriesNode *node);
     // A run left unfinished is marked finished, so it is never waited for again.
     void stopStatistics();

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextEdit>
 
@@ -141,6 +142,18 @@ void TMainForm::createCoinEditor()
 void TMainForm::applyCoinEditorTexts()
 {
     m_coinEditor->applyTexts(translatorOf(*this), isPaperMoney(m_selectedSeries));
+    // The default storage places lead the list; places added while editing follow them and
+    // keep their text, and so does the text shown.
+    QComboBox *box = m_coinEditor->StoredBox;
+    const QSignalBlocker quiet(box);
+    const QString shown = box->currentText();
+    const int chosen = box->currentIndex();
+    const auto &defaults = StorageDefaults();
+    for (int i = 0; i < int(defaults.size()) && i < box->count(); ++i)
+        box->setItemText(i, Translate(QStringLiteral("Storage"), QString::fromLatin1(defaults[std::size_t(i)].key),
+                                      QString::fromLatin1(defaults[std::size_t(i)].english)));
+    box->setCurrentIndex(chosen);
+    box->setEditText(shown);
 }
 
 void TMainForm::SetupStorageList()

@@ -93,6 +93,7 @@ void TMainForm::seriesCountsChanged(const SeriesNode *series)
         return;
     for (const SeriesNode *p = series; p; p = p->parent())
         m_seriesModel->nodeChanged(p);
+    statisticsDataChanged();
 }
 
 // --- New and Clone

@@ -67,4 +67,5 @@ void TMainForm::coinsImported(const ImportAcceptance &done)
     m_data.DataModified = true;
     SortCoins();
     SetMainCaption();
+    statisticsDataChanged();
 }

@@ -496,7 +496,16 @@ void TMainForm::switchOption(bool &option, const char *settingName)
     option = !option;
     Registry registry;
     if (!registry.writeBool(QString::fromLatin1(settingName), option))
-        qCWarning(lcMenus) << "could not store the option" << settingName;
+        tellSettingsNotStored(registry.errorString());
+}
+
+void TMainForm::tellSettingsNotStored(const QString &cause)
+{
+    ShowEpicMessage(Translate(QStringLiteral("Quote"), QStringLiteral("Settings fail"),
+                              QStringLiteral("The settings could not be saved (%1); the settings file is unchanged."))
+                        .arg(cause),
+                    Translate(QStringLiteral("Form"), QStringLiteral("OK"), QStringLiteral("OK")), QString(), QString(),
+                    false, false, 0);
 }
 
 void TMainForm::MA_AutobinExecute() { switchOption(m_settings.Autobin, SettingName::Autobin); }

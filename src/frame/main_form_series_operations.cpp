@@ -159,6 +159,7 @@ void TMainForm::DeleteNodeExecute(QObject *Sender)
     } else {
         // The coins page follows the visible list, which lost the freed coins.
         SortCoins();
+        statisticsDataChanged();
     }
     SetMainCaption();
     SetupFavorites();

@@ -202,8 +202,7 @@ bool TMainForm::FormCloseQuery()
         if (answer == 129 && !saveEbookIndexes())
             return false;
     }
-    // The calculator asks about its own list; its spot prices are handed back only when it is
-    // closed itself.
+    // The calculator asks about its own list; its spot prices are handed back at close.
     if (BullionInUse && bullionForm()) {
         bullionForm()->raise();
         bullionForm()->activateWindow();
@@ -227,6 +226,13 @@ void TMainForm::FormClose()
     m_settings.windowTop = placement.y();
     m_settings.ColOrderList = m_data.ColOrderList;
     m_settings.Currentlanguage = Currentlanguage(); // the language commands change it at run time
+    // The spot prices typed into an open calculator are the program's now, stored with the
+    // window's settings in one write; a failure is told once.
     Registry registry;
+    registry.holdWrites();
+    if (BullionInUse && bullionForm())
+        bullionForm()->handBackPrices(registry);
     writeCloseSettings(registry, m_settings, isMaximized());
+    if (!registry.writeHeld())
+        tellSettingsNotStored(registry.errorString());
 }

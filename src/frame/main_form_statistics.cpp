@@ -40,6 +40,13 @@ void TMainForm::refreshStatistics(SeriesNode *node)
         runStatistics(node);
 }
 
+void TMainForm::statisticsDataChanged()
+{
+    // A tab out of view counts again when the series page comes back.
+    if (PageControl1 && PageControl1->currentWidget() == TabSheet1 && !m_replacingCollection)
+        refreshStatistics(selectedSeries());
+}
+
 void TMainForm::runStatistics(SeriesNode *node)
 {
     BigImageDown();

@@ -53,9 +53,9 @@ void TMainForm::MA_MenuShortcutsExecute()
     m_settings.shortcuts = form.shortcutCodes();
     applyShortcuts();
     Registry registry;
-    bool stored = true;
+    registry.holdWrites();
     for (int i = 0; i < kShortcutCount; ++i)
-        stored = registry.writeInteger(QLatin1String(ShortcutSettings()[i].name), m_settings.shortcuts[i]) && stored;
-    if (!stored)
-        qCWarning(lcShortcuts) << "could not store every shortcut";
+        registry.writeInteger(QLatin1String(ShortcutSettings()[i].name), m_settings.shortcuts[i]);
+    if (!registry.writeHeld())
+        tellSettingsNotStored(registry.errorString());
 }

@@ -1,7 +1,10 @@
 #include "platform/registry.h"
 
+#include "platform/file_io.h"
 #include "platform/folders.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <bit>
@@ -66,52 +69,80 @@ QByteArray raw8(quint64 bits)
 
 } // namespace
 
+namespace {
+
+// The file as it stands (empty when there is none); false when it is there but cannot be read.
+bool settingsBytes(const QString &path, QByteArray &bytes, QString *error)
+{
+    bytes.clear();
+    return !QFileInfo::exists(path) || readWholeFile(path, bytes, error);
+}
+
+IniFile readSettings(const QString &path)
+{
+    QByteArray bytes;
+    QString error;
+    return settingsBytes(path, bytes, &error) ? IniFile::parse(bytes) : IniFile();
+}
+
+} // namespace
+
 Registry::Registry()
     : Registry(Folders::settingsFile())
 {
 }
 
-Registry::Registry(const QString &file)
-    : m_settings(file, QSettings::IniFormat)
+Registry::Registry(const QString &file, FileWriter writer)
+    : m_path(file)
+    , m_writer(writer ? std::move(writer) : FileWriter([](const QString &path, const QByteArray &bytes, QString *error) {
+          QString whole;
+          return writeFileSafely(path, bytes, &whole, error);
+      }))
+    , m_ini(readSettings(file))
 {
+}
+
+QVariant Registry::value(QAnyStringView name) const
+{
+    return m_ini.value(name.toString());
 }
 
 bool Registry::hasValue(QAnyStringView name) const
 {
-    return m_settings.contains(name);
+    return m_ini.contains(name.toString());
 }
 
 int Registry::readInteger(QAnyStringView name, int defaultValue) const
 {
-    return asInteger(m_settings.value(name)).value_or(defaultValue);
+    return asInteger(value(name)).value_or(defaultValue);
 }
 
 bool Registry::readBool(QAnyStringView name, bool defaultValue) const
 {
-    const std::optional<int> number = asInteger(m_settings.value(name));
+    const std::optional<int> number = asInteger(value(name));
     return number ? *number != 0 : defaultValue;
 }
 
 QString Registry::readString(QAnyStringView name, const QString &defaultValue) const
 {
-    return asText(m_settings.value(name)).value_or(defaultValue);
+    return asText(value(name)).value_or(defaultValue);
 }
 
 qint64 Registry::readRawInt64(QAnyStringView name, qint64 defaultValue) const
 {
-    const std::optional<quint64> bits = asRaw8(m_settings.value(name));
+    const std::optional<quint64> bits = asRaw8(value(name));
     return bits ? static_cast<qint64>(*bits) : defaultValue;
 }
 
 double Registry::readRawDouble(QAnyStringView name, double defaultValue) const
 {
-    const std::optional<quint64> bits = asRaw8(m_settings.value(name));
+    const std::optional<quint64> bits = asRaw8(value(name));
     return bits ? std::bit_cast<double>(*bits) : defaultValue;
 }
 
 bool Registry::writeInteger(QAnyStringView name, int value)
 {
-    return write(name, QString(kIntegerMark) + QString::number(value));
+    return write(name, QVariant(QString(kIntegerMark) + QString::number(value)));
 }
 
 bool Registry::writeBool(QAnyStringView name, bool value)
@@ -121,29 +152,80 @@ bool Registry::writeBool(QAnyStringView name, bool value)
 
 bool Registry::writeString(QAnyStringView name, const QString &value)
 {
-    return write(name, QString(kTextMark) + value);
+    return write(name, QVariant(QString(kTextMark) + value));
 }
 
 bool Registry::writeRawInt64(QAnyStringView name, qint64 value)
 {
-    return write(name, raw8(static_cast<quint64>(value)));
+    return write(name, QVariant(raw8(static_cast<quint64>(value))));
 }
 
 bool Registry::writeRawDouble(QAnyStringView name, double value)
 {
-    return write(name, raw8(std::bit_cast<quint64>(value)));
+    return write(name, QVariant(raw8(std::bit_cast<quint64>(value))));
 }
 
 bool Registry::deleteValue(QAnyStringView name)
 {
-    m_settings.remove(name);
-    m_settings.sync();
-    return m_settings.status() == QSettings::NoError;
+    return write(name, std::nullopt);
 }
 
-bool Registry::write(QAnyStringView name, const QVariant &value)
+void Registry::holdWrites()
 {
-    m_settings.setValue(name, value);
-    m_settings.sync();
-    return m_settings.status() == QSettings::NoError;
+    m_holding = true;
+}
+
+bool Registry::writeHeld()
+{
+    m_holding = false;
+    return commit();
+}
+
+bool Registry::write(QAnyStringView name, std::optional<QVariant> value)
+{
+    m_held.emplace_back(name.toString(), std::move(value));
+    return m_holding || commit();
+}
+
+bool Registry::commit()
+{
+    std::vector<std::pair<QString, std::optional<QVariant>>> changes;
+    changes.swap(m_held);
+    if (changes.empty())
+        return true;
+    // Read again first: another part of the program may have written the file meanwhile, and
+    // its values stay.
+    QByteArray before;
+    QString error;
+    if (!settingsBytes(m_path, before, &error)) {
+        // Written blind, the values that could not be read would be lost.
+        m_error = QStringLiteral("the settings file \"%1\" cannot be read: %2").arg(m_path, error);
+        return false;
+    }
+    IniFile ini = IniFile::parse(before);
+    for (const auto &[name, value] : changes) {
+        if (value)
+            ini.setValue(name, *value);
+        else
+            ini.remove(name);
+    }
+    const QByteArray after = ini.bytes();
+    if (after == before) {
+        m_ini = std::move(ini);
+        return true;
+    }
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        m_error = QStringLiteral("the settings folder \"%1\" cannot be made").arg(folder);
+        m_ini = IniFile::parse(before);
+        return false;
+    }
+    if (!m_writer(m_path, after, &error)) {
+        m_error = error;
+        m_ini = IniFile::parse(before);
+        return false;
+    }
+    m_error.clear();
+    m_ini = std::move(ini);
+    return true;
 }

@@ -1,8 +1,8 @@
 #include "tools/bank_list.h"
 
-#include "platform/ansi_codepage.h"
-#include "collection/file_io.h"
 #include "collection/typed_stream.h"
+#include "platform/ansi_codepage.h"
+#include "platform/file_io.h"
 #include "platform/folders.h"
 
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "tools/bullion_list.h"
 
-#include "collection/file_io.h"
 #include "collection/number_format.h"
 #include "collection/typed_stream.h"
+#include "platform/file_io.h"
 #include "platform/folders.h"
 
 #include <QFileInfo>
@@ -264,8 +264,9 @@ bool SaveBullionFile(const BullionList &list, bool someDeleted, QString *error)
     if (!bullionListChanged(list, someDeleted))
         return true;
     QString reason;
-    if (!writeFileSafely(bullionFilePath(), bullionFileBytes(list), &reason)) {
-        *error = QStringLiteral("%1: %2").arg(QString::fromLatin1(kBullionFileName), reason);
+    QString cause;
+    if (!writeFileSafely(bullionFilePath(), bullionFileBytes(list), &reason, &cause)) {
+        *error = QStringLiteral("%1: %2").arg(QString::fromLatin1(kBullionFileName), cause);
         return false;
     }
     return true;

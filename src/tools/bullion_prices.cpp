@@ -22,6 +22,6 @@ bool handBackSpotPrices(MainData &data, const SpotPrices &working, Registry &reg
                          && registry.writeRawInt64(kPlatinumPriceSetting, working[3].raw)
                          && registry.writeRawDouble(kMetalDateSetting, data.MetalValuesDate);
     if (!written && error)
-        *error = QStringLiteral("the spot prices could not be written to the settings file");
+        *error = QStringLiteral("the spot prices could not be written to the settings file: ") + registry.errorString();
     return written;
 }

@@ -121,6 +121,16 @@ bool acceptAmountKey(QChar key, const QString &text, int caret, int decimals, bo
     return true;
 }
 
+bool acceptAmountKey(QChar key, const QString &text, int caret, int selectionStart, int selectionLength, int decimals,
+                     bool limitWholeDigits)
+{
+    if (selectionStart < 0 || selectionLength <= 0 || selectionStart >= text.size())
+        return acceptAmountKey(key, text, caret, decimals, limitWholeDigits);
+    QString left = text;
+    left.remove(selectionStart, selectionLength);
+    return acceptAmountKey(key, left, selectionStart, decimals, limitWholeDigits);
+}
+
 SpotPrices readSpotPrices(const std::array<QString, kBullionMetals> &texts)
 {
     SpotPrices prices;

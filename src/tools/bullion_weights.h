@@ -47,6 +47,11 @@ inline constexpr QChar kEscapeKey = QChar(0x1B);
 // and `decimals` digits already follow it, and, with `limitWholeDigits`, when the text has no
 // separator and already four characters.
 bool acceptAmountKey(QChar key, const QString &text, int caret, int decimals, bool limitWholeDigits);
+// The same for a key that replaces the field's selection (`selectionStart` -1 or
+// `selectionLength` 0: none): the key is judged on the text left once the selection is gone,
+// with the caret where the selection began.
+bool acceptAmountKey(QChar key, const QString &text, int caret, int selectionStart, int selectionLength, int decimals,
+                     bool limitWholeDigits);
 
 // The spot prices of the four price fields (silver, gold, palladium, platinum), as typed.
 SpotPrices readSpotPrices(const std::array<QString, kBullionMetals> &texts);

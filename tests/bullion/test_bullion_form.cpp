@@ -53,6 +53,24 @@ QByteArray sampleFile()
     return bullionFileBytes(list);
 }
 
+// Thirty lines, more than the grid shows at once; they open sorted as written.
+QByteArray longListFile()
+{
+    BullionList list;
+    for (int i = 1; i <= 30; ++i) {
+        list.push_back(line(QStringLiteral("Country %1").arg(i, 2, 10, QLatin1Char('0')),
+                            QStringLiteral("Coin %1").arg(i), i % 4, i));
+    }
+    return bullionFileBytes(list);
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 QStringList cells(const TBullionForm &form, int column)
 {
     QStringList out;
@@ -293,9 +311,8 @@ private slots:
         QCOMPARE(cells(*form, 2).at(1), QStringLiteral("Silver"));
         QCOMPARE(form->Grid->currentIndex(), form->gridModel()->index(1, 0));
         QVERIFY(form->Edit1->isVisible());
-        QCOMPARE(form->Edit1->maxLength(), 25);
-        QTest::keyClicks(form->Edit1, QStringLiteral("Mexico"));
-        QCOMPARE(cells(*form, 0).at(1), QStringLiteral("Mexico"));
+        QTest::keyClicks(form->Edit1, QStringLiteral("Mexico and a name past its limit"));
+        QCOMPARE(cells(*form, 0).at(1), QStringLiteral("Mexico and a name past it")); // 25 characters
 
         EpicMessageScript script;
         script.answer(EpicButton2);
@@ -350,8 +367,181 @@ private slots:
         QCOMPARE(form->Label17->text(), QString());
     }
 
-    // The main window's close asks the calculator; Cancel keeps both, and the prices stay with
-    // the calculator until it closes itself.
+    // A click opens the editor on the cell under the mouse, whatever held the focus before:
+    // the editor of another cell, a scrolled grid, another window.
+    void gridClicks_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("before"); // "", "scrolled", "window left"
+        QTest::addColumn<QString>("typed");  // into the editor: "2" over its text
+        QTest::addColumn<QString>("cell");   // the clicked cell's text afterwards
+        QTest::newRow("first line, country") << 0 << 0 << "" << "2" << "2";
+        QTest::newRow("first line, coin") << 0 << 1 << "" << "2" << "2";
+        QTest::newRow("first line, metal") << 0 << 2 << "" << "" << "Palladium";
+        QTest::newRow("first line, weight") << 0 << 3 << "" << "2" << "2";
+        QTest::newRow("second line, country") << 1 << 0 << "" << "2" << "2";
+        QTest::newRow("second line, weight") << 1 << 3 << "" << "2" << "2";
+        QTest::newRow("last line, country, scrolled") << 29 << 0 << "scrolled" << "2" << "2";
+        QTest::newRow("last line, weight, scrolled") << 29 << 3 << "scrolled" << "2" << "2";
+        QTest::newRow("second line, coin, after another window") << 1 << 1 << "window left" << "2" << "2";
+        QTest::newRow("second line, weight, after another window") << 1 << 3 << "window left" << "2" << "2";
+    }
+    void gridClicks()
+    {
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, cell);
+        writeBytes(m_file, longListFile());
+        m_main->MA_BullionExecute();
+        TBullionForm *form = m_main->bullionForm();
+        form->activateWindow();
+        QTRY_VERIFY(form->isActiveWindow());
+        const auto click = [form](int row, int col) {
+            const QRect rect = form->Grid->visualRect(form->gridModel()->index(row, col));
+            QTest::mouseClick(form->Grid->viewport(), Qt::LeftButton, {}, rect.center());
+        };
+
+        // The editor open on the first line's coin holds the focus.
+        click(0, 1);
+        QTRY_VERIFY(form->Edit1->hasFocus());
+        if (before == QLatin1String("scrolled")) {
+            form->Grid->scrollToBottom();
+        } else if (before == QLatin1String("window left")) {
+            m_main->activateWindow();
+            QTRY_VERIFY(!form->isActiveWindow());
+            form->activateWindow();
+            QTRY_VERIFY(form->isActiveWindow());
+            QCOMPARE(form->Grid->currentIndex(), form->gridModel()->index(0, 1));
+        }
+        const QStringList untouched = cells(*form, column);
+        click(line, column);
+
+        const QModelIndex clicked = form->gridModel()->index(line, column);
+        QCOMPARE(form->Grid->currentIndex(), clicked);
+        if (column == 2) {
+            QVERIFY(form->ComboBox1->isVisible());
+            QVERIFY(!form->Edit1->isVisible());
+            QCOMPARE(form->ComboBox1->geometry(), form->Grid->visualRect(clicked));
+            QTRY_VERIFY(form->ComboBox1->hasFocus());
+            QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+        } else {
+            QVERIFY(form->Edit1->isVisible());
+            QVERIFY(!form->ComboBox1->isVisible());
+            QCOMPARE(form->Edit1->geometry(), form->Grid->visualRect(clicked));
+            QCOMPARE(form->Edit1->text(), untouched.at(line));
+            QTRY_VERIFY(form->Edit1->hasFocus());
+            QTest::keyClicks(form->Edit1, typed);
+        }
+        QCOMPARE(form->Grid->currentIndex(), clicked);
+        QStringList expected = untouched;
+        expected[line] = cell;
+        QCOMPARE(cells(*form, column), expected);
+
+        // Scrolling and another window leave the editor's cell where it is.
+        form->Grid->scrollToTop();
+        m_main->activateWindow();
+        QTRY_VERIFY(!form->isActiveWindow());
+        form->activateWindow();
+        QTRY_VERIFY(form->isActiveWindow());
+        QCOMPARE(form->Grid->currentIndex(), clicked);
+        QCOMPARE(cells(*form, column), expected);
+
+        EpicMessageScript script;
+        script.answer(EpicButton2);
+        QVERIFY(form->close());
+    }
+
+    // The Value column cannot be chosen: a click there moves nothing and closes the editor.
+    void clickOnValue()
+    {
+        m_main->MA_BullionExecute();
+        TBullionForm *form = m_main->bullionForm();
+        form->activateWindow();
+        const QModelIndex opened = form->Grid->currentIndex();
+        QCOMPARE(opened, form->gridModel()->index(0, 0));
+        const QRect value = form->Grid->visualRect(form->gridModel()->index(1, 4));
+        QTest::mouseClick(form->Grid->viewport(), Qt::LeftButton, {}, value.center());
+        QCOMPARE(form->Grid->currentIndex(), opened);
+        QVERIFY(!form->Edit1->isVisible());
+        QVERIFY(!form->ComboBox1->isVisible());
+    }
+
+    // A text longer than the editor's limit opens whole; the limit holds for what is typed, and
+    // a field opened and left alone is saved as it was.
+    void longFieldsOpenWhole()
+    {
+        const QString country = QStringLiteral("The Principality of Liechtenstein"); // 34 characters
+        const QString coin = QString(60, u'x');
+        BullionList list;
+        list.push_back(line(country, coin, 1, 12345.12345)); // the weight shows in 11 characters
+        list.push_back(line(QStringLiteral("Zambia"), QStringLiteral("Elephant"), 0, 1));
+        writeBytes(m_file, bullionFileBytes(list));
+
+        m_main->MA_BullionExecute();
+        TBullionForm *form = m_main->bullionForm();
+        form->activateWindow();
+        QTRY_VERIFY(form->isActiveWindow());
+        const auto click = [form](int row, int col) {
+            const QRect rect = form->Grid->visualRect(form->gridModel()->index(row, col));
+            QTest::mouseClick(form->Grid->viewport(), Qt::LeftButton, {}, rect.center());
+        };
+        click(0, 0);
+        QCOMPARE(form->Edit1->text(), country);
+        QTest::keyClick(form->Edit1, Qt::Key_End);
+        QTest::keyClicks(form->Edit1, QStringLiteral("abc"));
+        QCOMPARE(form->Edit1->text(), country); // nothing typed past the limit
+        click(0, 1);
+        QCOMPARE(form->Edit1->text(), coin);
+        click(0, 3);
+        QCOMPARE(form->Edit1->text(), QStringLiteral("12345.12345"));
+        QCOMPARE(cells(*form, 1).at(0), coin);
+
+        // One Backspace takes one character, not the part beyond the limit.
+        click(1, 0);
+        QTest::keyClick(form->Edit1, Qt::Key_End);
+        QTest::keyClick(form->Edit1, Qt::Key_Backspace);
+        QCOMPARE(cells(*form, 0).at(1), QStringLiteral("Zambi"));
+
+        EpicMessageScript script;
+        script.answer(EpicButton1);
+        QVERIFY(form->close());
+        BullionList saved;
+        QString error;
+        QVERIFY2(readBullionFile(fileBytes(m_file), saved, &error), qPrintable(error));
+        QCOMPARE(saved.size(), std::size_t(2));
+        QCOMPARE(saved[0]->Country, country);
+        QCOMPARE(saved[0]->Description, coin);
+        QCOMPARE(saved[0]->weight, 12345.12345);
+        QCOMPARE(saved[1]->Country, QStringLiteral("Zambi"));
+    }
+
+    // Typing over a selected price replaces it.
+    void typingOverASelectedPrice()
+    {
+        m_main->data().MetalValues[0] = Currency();
+        m_main->MA_BullionExecute();
+        TBullionForm *form = m_main->bullionForm();
+        form->activateWindow();
+        QTRY_VERIFY(form->isActiveWindow());
+        QLineEdit *silver = form->SilverEdit;
+        QCOMPARE(silver->text(), QStringLiteral("0.00"));
+        QTest::mouseDClick(silver, Qt::LeftButton);
+        QTRY_VERIFY(silver->hasFocus());
+        silver->selectAll();
+        QTest::keyClicks(silver, QStringLiteral("25.5"));
+        QCOMPARE(silver->text(), QStringLiteral("25.5"));
+        QCOMPARE(form->localMetalValues()[0], Currency::fromRaw(255000));
+        // The decimals selected: two new ones.
+        silver->setSelection(3, 1);
+        QTest::keyClicks(silver, QStringLiteral("75"));
+        QCOMPARE(silver->text(), QStringLiteral("25.75"));
+    }
+
+    // The main window's close asks the calculator; Cancel keeps both. The prices typed into the
+    // calculator are the program's when it ends, and stored.
     void mainWindowCloseAsksTheCalculator()
     {
         m_main->MA_BullionExecute();
@@ -373,8 +563,8 @@ private slots:
             QVERIFY(m_main->close());
             QCOMPARE(script.faults(), 0);
         }
-        QCOMPARE(m_main->data().MetalValues[1], Currency::fromUnits(2000));
-        QVERIFY(!Registry().hasValue(kGoldPriceSetting));
+        QCOMPARE(m_main->data().MetalValues[1], Currency::fromUnits(2100));
+        QCOMPARE(Registry().readRawInt64(kGoldPriceSetting, 0), Currency::fromUnits(2100).raw);
         QCOMPARE(fileBytes(m_file), sampleFile());
     }
 

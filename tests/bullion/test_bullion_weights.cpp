@@ -176,6 +176,35 @@ private slots:
         QCOMPARE(acceptAmountKey(key, text, caret, 5, false), weight);
     }
 
+    // A key typed over a selection is judged on the text the selection leaves.
+    void amountKeysOverASelection_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selectionStart");
+        QTest::addColumn<int>("selectionLength");
+        QTest::addColumn<QChar>("key");
+        QTest::addColumn<bool>("price");
+        QTest::newRow("digit over the whole 0.00") << "0.00" << 0 << 4 << QChar(u'2') << true;
+        QTest::newRow("separator over the whole 0.00") << "0.00" << 0 << 4 << QChar(u'.') << true;
+        QTest::newRow("digit over both decimals") << "12.34" << 3 << 2 << QChar(u'9') << true;
+        QTest::newRow("digit over the first of four whole digits") << "1234" << 0 << 1 << QChar(u'9') << true;
+        QTest::newRow("separator kept outside the selection") << "1.2" << 0 << 1 << QChar(u'.') << false;
+        QTest::newRow("third decimal over nothing of the decimals") << "12.34" << 0 << 1 << QChar(u'5') << true;
+        QTest::newRow("letter over a selection") << "0.00" << 0 << 4 << QChar(u'a') << false;
+        QTest::newRow("no selection, as before") << "12.34" << -1 << 0 << QChar(u'5') << false;
+    }
+    void amountKeysOverASelection()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, selectionStart);
+        QFETCH(int, selectionLength);
+        QFETCH(QChar, key);
+        QFETCH(bool, price);
+        // The caret stands at the selection's end, as after a drag or Shift+End.
+        const int caret = selectionStart >= 0 ? selectionStart + selectionLength : int(text.size());
+        QCOMPARE(acceptAmountKey(key, text, caret, selectionStart, selectionLength, 2, true), price);
+    }
+
     void otherDecimalSeparator()
     {
         setNumberLocale({QStringLiteral(","), QStringLiteral(".")});

@@ -389,6 +389,29 @@ private slots:
         QVERIFY(modifiedCaption());
     }
 
+    // The blank modifier and the default storage places read in the language chosen through
+    // the menu, whichever language they were listed in.
+    void builtInItemsFollowTheLanguage()
+    {
+        QVERIFY(writeFile(Folders::programFile(QStringLiteral("German.INI")),
+                          "\xEF\xBB\xBF[Quote]\nNone=keiner\n[Storage]\nStore A=Lieferung ausstehend\n"));
+        form().MA_Lgerman->trigger();
+        // 1922 has one price entry, without a modifier.
+        m_fixture.second->Year = 1922;
+        m_fixture.second->Mint.clear();
+        form().showCoin(m_fixture.second);
+        QCOMPARE(itemTexts(editor().GMBox), QStringList{"<keiner>"});
+        QCOMPARE(editor().StoredBox->itemText(0), QStringLiteral("Lieferung ausstehend"));
+        editor().StoredBox->addItem(QStringLiteral("Bank"));
+
+        form().MA_LEnglish->trigger();
+        QCOMPARE(itemTexts(editor().GMBox), QStringList{"<none>"});
+        QCOMPARE(editor().GMBox->currentText(), QStringLiteral("<none>"));
+        QCOMPARE(editor().StoredBox->itemText(0), QStringLiteral("Delivery Pending"));
+        QCOMPARE(editor().StoredBox->itemText(editor().StoredBox->count() - 1), QStringLiteral("Bank"));
+        QCOMPARE(m_fixture.second->GM, QString());
+    }
+
     void notesAreSpellCheckedLive()
     {
         QTemporaryDir dictionaries;

@@ -1,6 +1,6 @@
 // Reading whole files within a bound, and safe writes that fail part way as a full disk does.
 #include "collection/collection_file.h"
-#include "collection/file_io.h"
+#include "platform/file_io.h"
 #include "platform/folders.h"
 #include "synthetic_collection.h"
 #include "test_folders.h"

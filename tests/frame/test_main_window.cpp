@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
@@ -404,6 +406,59 @@ private slots:
         QCOMPARE(form.MenuFileLabel->caption(), QStringLiteral("&File"));
         QCOMPARE(form.MA_Open->text(), QStringLiteral("Open"));
         QCOMPARE(tabText(form, form.TabSheet1), QStringLiteral("Series"));
+    }
+
+    // Texts the frame makes from the language elsewhere follow a switch through the menu: the
+    // caption's "(Modified)", and the hint beside the tabs, which also goes when its menu closes.
+    void languageReachesCaptionAndHint()
+    {
+        QVERIFY(writeFile(Folders::programFolder() + QStringLiteral("German.INI"),
+                          "\xEF\xBB\xBF[Quote]\nModified=Geändert\n[Hints]\nMenu Open=Öffnet eine Sammlung\n"));
+        TMainForm form;
+        form.data().DataModified = true;
+        form.SetMainCaption();
+        QVERIFY(form.windowTitle().endsWith(QStringLiteral("(Modified)")));
+        form.MA_Lgerman->trigger();
+        QVERIFY2(form.windowTitle().endsWith(QStringLiteral("(Geändert)")), qPrintable(form.windowTitle()));
+
+        // A menu item's hint shows while its menu is open.
+        QMenu *menu = form.mFileMenu;
+        menu->popup(QPoint(0, 0));
+        QTRY_VERIFY(menu->isVisible());
+        QStatusTipEvent hint(QStringLiteral("Öffnet eine Sammlung"));
+        QApplication::sendEvent(&form, &hint);
+        QCOMPARE(form.HelpBar->currentMessage(), QStringLiteral("Öffnet eine Sammlung"));
+        menu->hide();
+        QCOMPARE(form.HelpBar->currentMessage(), QString());
+
+        QApplication::sendEvent(&form, &hint);
+        form.MA_LEnglish->trigger();
+        QVERIFY(form.windowTitle().endsWith(QStringLiteral("(Modified)")));
+        QCOMPARE(form.HelpBar->currentMessage(), QString());
+    }
+
+    // A setting that cannot be written is told once, and the old file stays: an option
+    // switched, and the settings written when the window closes.
+    void settingsNotWrittenAreToldOnce()
+    {
+        TMainForm form;
+        // A file where the settings folder would be: nothing can be written.
+        const QString blocker = m_program->filePath(QStringLiteral("blocked"));
+        QVERIFY(writeFile(blocker, "not a folder"));
+        Folders::setSettingsFile(QDir(blocker).filePath(QStringLiteral("Coins.ini")));
+        {
+            EpicMessageScript script;
+            form.MA_Autobin->trigger();
+            QCOMPARE(script.asked().size(), 1);
+            QVERIFY2(script.asked().first().Messagetext.startsWith(QStringLiteral("The settings could not be saved (")),
+                     qPrintable(script.asked().first().Messagetext));
+        }
+        {
+            EpicMessageScript script;
+            QVERIFY(form.close());
+            QCOMPARE(script.asked().size(), 1);
+            QVERIFY(script.asked().first().Messagetext.endsWith(QStringLiteral("the settings file is unchanged.")));
+        }
     }
 
     // Only the coins page's English title carries a mnemonic; the others are their keys.

@@ -1,12 +1,19 @@
 // The settings key on its INI file: values come back with their kind, and a value that is
 // missing or of another kind reads as the default. Files of earlier versions, which kept every
 // number and text unmarked, still read.
+#include "platform/file_io.h"
 #include "platform/registry.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <QtEndian>
 
 #include <limits>
 
@@ -17,6 +24,48 @@ QString freshFile(const QTemporaryDir &dir)
 {
     static int counter = 0;
     return dir.filePath(QStringLiteral("Coins%1.ini").arg(++counter));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A save file whose disk fills after `room` bytes, as a nearly full disk does.
+class FillingSaveFile : public QSaveFile
+{
+public:
+    FillingSaveFile(const QString &name, qint64 room) : QSaveFile(name), m_room(room) {}
+
+protected:
+    qint64 writeData(const char *data, qint64 len) override
+    {
+        const qint64 fits = std::min(len, m_room);
+        if (fits > 0 && QSaveFile::writeData(data, fits) != fits)
+            return -1;
+        m_room -= fits;
+        if (fits < len) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return fits > 0 ? fits : -1;
+        }
+        return len;
+    }
+
+private:
+    qint64 m_room;
+};
+
+// The program's writer over a disk with `room` bytes left.
+Registry::FileWriter fillingWriter(qint64 room, int *calls = nullptr)
+{
+    return [room, calls](const QString &path, const QByteArray &bytes, QString *cause) {
+        if (calls)
+            ++*calls;
+        FillingSaveFile file(path, room);
+        QString whole;
+        return writeFileSafely(file, bytes, &whole, cause);
+    };
 }
 
 QString writeFileText(const QTemporaryDir &dir, const QByteArray &text)
@@ -204,6 +253,133 @@ private slots:
         QVERIFY(QDir().mkpath(path));
         Registry registry(path);
         QVERIFY(!registry.writeInteger("Language", 2));
+    }
+
+    // A write that does not fit keeps the old file whole and says so; the values read stay
+    // the file's.
+    void fullDiskKeepsTheOldFile()
+    {
+        const QString path = freshFile(m_dir);
+        {
+            Registry registry(path);
+            QVERIFY(registry.writeString("LastFile", QStringLiteral("/home/a/Coins.QVD")));
+            QVERIFY(registry.writeInteger("Language", 4));
+        }
+        const QByteArray before = readAll(path);
+        Registry registry(path, fillingWriter(10));
+        QVERIFY(!registry.writeString("LastFile", QStringLiteral("/home/a/a much longer name of a collection.QVD")));
+        QCOMPARE(registry.errorString(), QStringLiteral("the disk is full"));
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(registry.readString("LastFile"), QStringLiteral("/home/a/Coins.QVD"));
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList({QStringLiteral("*.ini*")}, QDir::Files).filter(
+                     QFileInfo(path).fileName()).size(), 1); // no temporary file left behind
+
+        // Held writes go in one write: one failure for them all.
+        int calls = 0;
+        Registry held(path, fillingWriter(10, &calls));
+        held.holdWrites();
+        for (int i = 0; i < 22; ++i)
+            QVERIFY(held.writeInteger(QStringLiteral("ColWidth%1").arg(i), 40 + i));
+        QVERIFY(!held.writeHeld());
+        QCOMPARE(calls, 1);
+        QCOMPARE(readAll(path), before);
+    }
+
+    // The same on a real full file system, where one can be mounted (as root).
+    void fullTmpfsKeepsTheOldFile()
+    {
+        QTemporaryDir mountPoint;
+        QVERIFY(mountPoint.isValid());
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=8k"), QStringLiteral("tmpfs"), mountPoint.path()});
+        if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+            QSKIP("no small file system can be mounted here");
+        const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {mountPoint.path()}); });
+
+        const QString path = QDir(mountPoint.path()).filePath(QStringLiteral("Coins.ini"));
+        {
+            Registry registry(path);
+            QVERIFY(registry.writeInteger("Language", 4));
+        }
+        const QByteArray before = readAll(path);
+        // Fill the disk, leaving less room than the next settings need.
+        {
+            QFile filler(QDir(mountPoint.path()).filePath(QStringLiteral("filler")));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(512, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        Registry registry(path);
+        QVERIFY(!registry.writeString("LastFile", QString(6000, u'x')));
+        QVERIFY(!registry.errorString().isEmpty());
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(Registry(path).readInteger("Language", 1), 4);
+    }
+
+    // The file is the INI QSettings reads: what is written here QSettings reads back, and a
+    // file QSettings wrote reads here; groups of the file stay as they were.
+    void settingsFormat_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QStringLiteral("Coins");
+        QTest::newRow("commas") << QStringLiteral("/home/a/Coins, old; new=1.QVD");
+        QTest::newRow("blanks around") << QStringLiteral("  spaced  ");
+        QTest::newRow("quotes and backslashes") << QStringLiteral("C:\\Coins \"old\"");
+        QTest::newRow("control characters") << QStringLiteral("a\tb\nc\r\x01" "9");
+        QTest::newRow("at sign first") << QStringLiteral("@ByteArray(x)");
+        QTest::newRow("non-Latin") << QStringLiteral("Münzen € \U0001F4B0");
+        QTest::newRow("empty") << QString();
+    }
+    void settingsFormat()
+    {
+        QFETCH(QString, text);
+        const QByteArray raw = QByteArray::fromHex("00225c0a3b2c3d7fff");
+        const QString path = freshFile(m_dir);
+        {
+            Registry registry(path);
+            QVERIFY(registry.writeString("Last File", text));
+            QVERIFY(registry.writeRawInt64("Gold price", qFromLittleEndian<qint64>(raw.constData() + 1)));
+        }
+        {
+            QSettings settings(path, QSettings::IniFormat);
+            QCOMPARE(settings.value(QStringLiteral("Last File")).toString(), QStringLiteral("text:") + text);
+            QCOMPARE(settings.value(QStringLiteral("Gold price")).toByteArray(), raw.mid(1));
+            settings.setValue(QStringLiteral("Other/Kept"), QStringLiteral("a, b"));
+            settings.setValue(QStringLiteral("Written by Qt"), QStringLiteral("text:") + text);
+        }
+        Registry registry(path);
+        QCOMPARE(registry.readString("Written by Qt"), text);
+        QVERIFY(registry.writeInteger("Language", 3));
+        QSettings settings(path, QSettings::IniFormat);
+        QCOMPARE(settings.value(QStringLiteral("Other/Kept")).toString(), QStringLiteral("a, b"));
+        QCOMPARE(settings.value(QStringLiteral("Last File")).toString(), QStringLiteral("text:") + text);
+        QCOMPARE(settings.value(QStringLiteral("Language")).toString(), QStringLiteral("int:3"));
+    }
+
+    // Rewrites of one size in quick succession all read back; nothing comes from a stale copy.
+    void quickRewritesReadBack()
+    {
+        const QString path = freshFile(m_dir);
+        for (int i = 0; i < 200; ++i) {
+            Registry registry(path);
+            QVERIFY(registry.writeInteger("Tip Index", i % 10));
+            QCOMPARE(Registry(path).readInteger("Tip Index", -1), i % 10);
+        }
+    }
+
+    // Two stores open on one file keep each other's values.
+    void twoStoresKeepEachOthersValues()
+    {
+        const QString path = freshFile(m_dir);
+        Registry first(path);
+        Registry second(path);
+        QVERIFY(first.writeInteger("Language", 2));
+        QVERIFY(second.writeInteger("SizeScale", 3));
+        Registry again(path);
+        QCOMPARE(again.readInteger("Language", 1), 2);
+        QCOMPARE(again.readInteger("SizeScale", 1), 3);
     }
 
 private:

@@ -1,13 +1,20 @@
 // The Stats tab on the window: when it computes, what it shows for the root and for a series
 // without sub-series, and how its labels are laid out.
+#include "catalogue/ui/coin_import_form.h"
 #include "catalogue/ui/series_tree_model.h"
 #include "catalogue/ui/series_tree_view.h"
+#include "collection/day_number.h"
 #include "collection/number_format.h"
 #include "output/ui/statistics_tab.h"
+#include "frame/epic_message_seam.h"
 #include "statistics_fixture.h"
 #include "test_window.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -54,6 +61,7 @@ private slots:
     void rootAndSeriesWithoutSubseries();
     void returnToSeriesPage();
     void noSelectedSeries();
+    void followsImportAndEmptying();
 
 private:
     TMainForm &form() { return *m_form; }
@@ -222,6 +230,49 @@ void TestStatisticsTab::noSelectedSeries()
     QCOMPARE(form().CalculateThread.get(), before);
     QVERIFY(!tab().ScrollBox1->isVisibleTo(&tab()));
     QVERIFY(!tab().Label49->isVisibleTo(&tab()));
+}
+
+// The tab in view counts again when coins of the shown series come or go: an import, and the
+// tree's "Empty this folder".
+void TestStatisticsTab::followsImportAndEmptying()
+{
+    select("Dimes");
+    showStats();
+    QCOMPARE(text("Label35"), QStringLiteral("Entries: 3"));
+    QCOMPARE(text("Label11"), QStringLiteral("Have: 3 coins"));
+
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("dimes.QVI"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    setShortDateFormat(QStringLiteral("M/d/yyyy"));
+    file.write("103,0,1964,D,,12,,3/15/2010,12.50,,,4,have,,,,,\n");
+    file.close();
+    // The import dialog's OK, once it has read the file.
+    QTimer accept;
+    accept.setInterval(5);
+    QObject::connect(&accept, &QTimer::timeout, [&accept] {
+        auto *dialog = qobject_cast<TImportForm *>(QApplication::activeModalWidget());
+        if (dialog && dialog->BitBtn2->isEnabled()) {
+            accept.stop();
+            QTest::mouseClick(dialog->BitBtn2, Qt::LeftButton);
+        }
+    });
+    accept.start();
+    const TCalculateThread *before = form().CalculateThread.get();
+    form().importCoins(path);
+    QVERIFY(form().CalculateThread.get() != before);
+    QCOMPARE(text("Label35"), QStringLiteral("Entries: 4"));
+    QCOMPARE(text("Label11"), QStringLiteral("Have: 7 coins"));
+
+    // Emptied: the coins go, the price entries stay.
+    EpicMessageScript script;
+    script.answer(EpicButton1);
+    form().DragNode = m_named["Dimes"];
+    form().DeleteNodeExecute(form().EmptyNode);
+    QCOMPARE(script.asked().size(), 1);
+    QCOMPARE(text("Label35"), QStringLiteral("Entries: 0"));
+    QCOMPARE(text("Label11"), QStringLiteral("Have: 0 coins"));
 }
 
 QTEST_MAIN(TestStatisticsTab)

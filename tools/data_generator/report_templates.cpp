@@ -1,7 +1,7 @@
 #include "report_templates.h"
 
-#include "collection/file_io.h"
 #include "output/report_list.h"
+#include "platform/file_io.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_template.h"
 

@@ -17,6 +17,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -381,6 +382,12 @@ void CoinEditorPanel::applyTexts(const TranslateText &translate, bool paperMoney
     setHint(SellEdit, hint("Sell", "How many of this coin are for sale"));
     setHint(SoldEdit, hint("Sold", "How many of this coin you have sold"));
     noneText = translate("Quote", "None", "none");
+    // The blank modifier already listed follows the language too.
+    const QSignalBlocker quiet(GMBox);
+    for (int i = 0; i < GMBox->count(); ++i) {
+        if (GMBox->itemData(i, ModifierRole).toString().trimmed().isEmpty())
+            GMBox->setItemText(i, QLatin1Char('<') + noneText + QLatin1Char('>'));
+    }
 }
 
 void CoinEditorPanel::setCommentTitle(const TranslateText &translate, bool paperMoney)

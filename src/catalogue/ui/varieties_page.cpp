@@ -1,7 +1,7 @@
 #include "catalogue/ui/varieties_page.h"
 
 #include "catalogue/varieties.h"
-#include "collection/file_io.h"
+#include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/image/picture.h"
 #include "platform/widgets/file_dialog_seam.h"

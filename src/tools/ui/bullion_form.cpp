@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QUrl>
+#include <QValidator>
 #include <qdrawutil.h>
 
 #include <cmath>
@@ -81,7 +82,37 @@ QChar typedCharacter(const QKeyEvent &event)
     return text.at(0);
 }
 
+// Whether a key typed into an amount field goes in, judged on the text as it would be once the
+// key has replaced the field's selection.
+bool acceptTypedAmount(const QLineEdit &edit, QChar key, int decimals, bool limitWholeDigits)
+{
+    return acceptAmountKey(key, edit.text(), edit.cursorPosition(), edit.selectionStart(),
+                           int(edit.selectedText().size()), decimals, limitWholeDigits);
+}
+
 } // namespace
+
+// The in-place editor's character limit holds for what the user adds: a stored text longer than
+// the limit opens whole and may be shortened, never made longer than the limit.
+class BullionTypingLimit : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    void open(int limit, const QString &shown)
+    {
+        m_limit = limit;
+        m_current = int(shown.size());
+    }
+    void follow(const QString &text) { m_current = int(text.size()); }
+    State validate(QString &input, int &) const override
+    {
+        return input.size() <= m_limit || input.size() <= m_current ? Acceptable : Invalid;
+    }
+
+private:
+    int m_limit = 32767;
+    int m_current = 0;
+};
 
 TBullionForm::TBullionForm(const BullionHost &host, QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
@@ -148,7 +179,12 @@ void TBullionForm::createWidgets()
     titles->viewport()->installEventFilter(this);
     Grid->viewport()->installEventFilter(this);
 
+    // Tab leaves the grid; it never walks its cells, nor does a focus passed on from a hidden editor.
+    Grid->setTabKeyNavigation(false);
+
     Edit1 = new QLineEdit(Grid->viewport());
+    m_typingLimit = new BullionTypingLimit(Edit1);
+    Edit1->setValidator(m_typingLimit);
     Edit1->hide();
     Edit1->installEventFilter(this);
     ComboBox1 = new QComboBox(Grid->viewport());
@@ -276,7 +312,8 @@ void TBullionForm::createWidgets()
         if (Edit1->isVisible() || ComboBox1->isVisible())
             GridClick();
     });
-    connect(Edit1, &QLineEdit::textChanged, this, [this] {
+    connect(Edit1, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_typingLimit->follow(text);
         if (m_edit1Attached)
             Edit1Change();
     });
@@ -418,10 +455,10 @@ bool TBullionForm::FormCloseQuery(QObject *Sender)
     QString error;
     if (!::SaveBullionFile(BullionList, SomeDeleted, &error)) {
         if (m_host.message) {
-            m_host.message(translate("Bullion", "Write fail", "The bullion list could not be saved:") + QLatin1Char('\r')
-                               + error + QLatin1Char('\r')
-                               + translate("Bullion", "Write fail kept",
-                                           "The previous file is unchanged, and the calculator stays open."),
+            m_host.message(translate("Bullion", "Write fail",
+                                     "The bullion list could not be saved (%1); the file is unchanged and the "
+                                     "calculator stays open.")
+                               .arg(error),
                            translate("Form", "OK", "OK"), QString(), QString(), false);
         }
         return false;
@@ -433,9 +470,21 @@ void TBullionForm::FormClose()
 {
     m_host.BullionInUse = false;
     Registry registry;
+    if (!handBackPrices(registry) && m_host.message) {
+        m_host.message(translate("Quote", "Settings fail",
+                                 "The settings could not be saved (%1); the settings file is unchanged.")
+                           .arg(registry.errorString()),
+                       translate("Form", "OK", "OK"), QString(), QString(), false);
+    }
+}
+
+bool TBullionForm::handBackPrices(Registry &registry)
+{
     QString error;
-    if (!handBackSpotPrices(m_host.data, LocalMetalValues, registry, Clock::now(), &error) && !error.isEmpty())
-        qCWarning(lcBullion) << error;
+    if (handBackSpotPrices(m_host.data, LocalMetalValues, registry, Clock::now(), &error) || error.isEmpty())
+        return true;
+    qCWarning(lcBullion) << error;
+    return false;
 }
 
 void TBullionForm::BitBtn1Click()
@@ -536,6 +585,11 @@ void TBullionForm::SortBullionList(int column)
 
 void TBullionForm::hideEditors()
 {
+    // An editor hidden while it holds the window's focus would pass the focus on as Tab does;
+    // the grid takes it first, so its current cell stays where the user put it.
+    QWidget *focused = focusWidget();
+    if (focused && (focused == Edit1 || focused == ComboBox1 || ComboBox1->isAncestorOf(focused)))
+        Grid->setFocus(Qt::OtherFocusReason);
     Edit1->hide();
     ComboBox1->hide();
 }
@@ -569,22 +623,24 @@ void TBullionForm::GridClick()
     }
     m_edit1Attached = false;
     QString text;
+    int limit = kWeightLength;
     switch (current.column()) {
     case 0:
-        Edit1->setMaxLength(kCountryLength);
+        limit = kCountryLength;
         text = line.Country;
         break;
     case 1:
-        Edit1->setMaxLength(kCoinLength);
+        limit = kCoinLength;
         text = line.Description;
         break;
     default:
-        Edit1->setMaxLength(kWeightLength);
         // A weight too small to show in five decimals opens empty.
         if (std::trunc(line.weight * 100000) != 0)
             text = bullionWeightText(line.weight);
         break;
     }
+    // The whole stored text shows; the limit holds for typing.
+    m_typingLimit->open(limit, text);
     Edit1->setText(text);
     HoldEdit = Edit1->text();
     Edit1->setGeometry(cell);
@@ -680,7 +736,7 @@ bool TBullionForm::Edit1KeyPress(QChar key)
         return false;
     }
     if (Grid->currentIndex().column() == 3 && key != kBackspaceKey)
-        return acceptAmountKey(key, Edit1->text(), Edit1->cursorPosition(), kDecimalsOfWeights, false);
+        return acceptTypedAmount(*Edit1, key, kDecimalsOfWeights, false);
     return true;
 }
 
@@ -698,7 +754,7 @@ void TBullionForm::GoldEditExit(QLineEdit *edit)
 
 bool TBullionForm::GoldEditKeyPress(QLineEdit *edit, QChar key)
 {
-    return acceptAmountKey(key, edit->text(), edit->cursorPosition(), kDecimalsOfPrices, true);
+    return acceptTypedAmount(*edit, key, kDecimalsOfPrices, true);
 }
 
 void TBullionForm::GoldEditChange()
@@ -734,7 +790,7 @@ void TBullionForm::Edit2Change(QLineEdit *typed)
 
 bool TBullionForm::Edit2KeyPress(QChar key)
 {
-    return acceptAmountKey(key, Edit2->text(), Edit2->cursorPosition(), kDecimalsOfWeights, false);
+    return acceptTypedAmount(*Edit2, key, kDecimalsOfWeights, false);
 }
 
 void TBullionForm::SetConversionHandlers(bool attach)
@@ -790,7 +846,11 @@ bool TBullionForm::eventFilter(QObject *watched, QEvent *event)
     } else if (type == QEvent::MouseButtonPress) {
         const auto *press = static_cast<QMouseEvent *>(event);
         if (watched == Grid->viewport()) {
-            GridMouseDown(Grid->columnAt(int(press->position().x())), false);
+            const int column = Grid->columnAt(int(press->position().x()));
+            GridMouseDown(column, false);
+            // The Value column cannot be chosen: the press moves nothing.
+            if (column == BullionGridModel::kColumns - 1)
+                return true;
         } else if (watched == Grid->horizontalHeader()->viewport()) {
             GridMouseDown(Grid->horizontalHeader()->logicalIndexAt(press->position().toPoint()), true);
             return true;

@@ -10,8 +10,10 @@
 #include <functional>
 
 class BullionGridModel;
+class BullionTypingLimit;
 class MainData;
 class QComboBox;
+class Registry;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,6 +43,11 @@ public:
 
     // The close question; false keeps the window (and the program, when it asked) open.
     bool FormCloseQuery(QObject *Sender);
+    // Hands the working spot prices back to the program and stores them in `registry` when
+    // they changed, as the window's close does; the main window's close calls it too, so that
+    // prices typed here are kept when the program ends with the window open. False when they
+    // changed and could not be written (registry.errorString() says why).
+    bool handBackPrices(Registry &registry);
 
     // --- Content List page
     QTabWidget *PageControl1 = nullptr;
@@ -140,6 +147,7 @@ private:
 
     BullionHost m_host;
     BullionGridModel *m_model = nullptr;
+    BullionTypingLimit *m_typingLimit = nullptr;
     std::array<QLineEdit *, kBullionMetals> m_priceEdits{};
     std::array<QLineEdit *, 7> m_weightEdits{};
 

@@ -1,4 +1,4 @@
-#include "collection/file_io.h"
+#include "platform/file_io.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,28 +55,38 @@ bool readWholeFile(QFile &file, QByteArray &bytes, QString *error, qint64 maxSiz
     return true;
 }
 
-bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error)
+bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error, QString *cause)
 {
     QSaveFile file(path);
-    return writeFileSafely(file, bytes, error);
+    return writeFileSafely(file, bytes, error, cause);
 }
 
-bool writeFileSafely(QSaveFile &file, const QByteArray &bytes, QString *error)
+bool writeFileSafely(QSaveFile &file, const QByteArray &bytes, QString *error, QString *cause)
 {
     const QString path = file.fileName();
     const QString kept = QFileInfo::exists(path) ? QStringLiteral(" The file as it was before is unchanged.")
                                                  : QString();
     if (!file.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("Cannot create file \"%1\". %2%3").arg(path, file.errorString(), kept);
+        if (cause)
+            *cause = file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
-        *error = QStringLiteral("Cannot write file \"%1\" completely: %2.%3").arg(path, writeFailure(file), kept);
+    // A write that fails only when the buffer reaches the disk (a full disk) is caught by the
+    // flush: Qt's commit() would not see it and would rename the short file over the old one.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        const QString why = writeFailure(file);
+        *error = QStringLiteral("Cannot write file \"%1\" completely: %2.%3").arg(path, why, kept);
+        if (cause)
+            *cause = why;
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        *error = QStringLiteral("Cannot write file \"%1\" completely: %2.%3").arg(path, writeFailure(file), kept);
+        const QString why = writeFailure(file);
+        *error = QStringLiteral("Cannot write file \"%1\" completely: %2.%3").arg(path, why, kept);
+        if (cause)
+            *cause = why;
         return false;
     }
     return true;

@@ -20,7 +20,9 @@ bool readWholeFile(const QString &path, QByteArray &bytes, QString *error, qint6
 // The same from a file already open for reading.
 bool readWholeFile(QFile &file, QByteArray &bytes, QString *error, qint64 maxSize);
 
-// Writes `bytes` to `path` through a temporary file renamed over it; false with a reason.
-bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error);
+// Writes `bytes` to `path` through a temporary file renamed over it; false with a reason that
+// names the file and says whether the old one is unchanged, and in `cause` the bare cause
+// ("the disk is full") for a message that says the rest in its own words.
+bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error, QString *cause = nullptr);
 // The same through a save file not yet opened; a test hands one whose writes fail.
-bool writeFileSafely(QSaveFile &file, const QByteArray &bytes, QString *error);
+bool writeFileSafely(QSaveFile &file, const QByteArray &bytes, QString *error, QString *cause = nullptr);
