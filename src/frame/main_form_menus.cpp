@@ -12,12 +12,9 @@
 #include "platform/registry.h"
 
 #include <QHBoxLayout>
-#include <QLoggingCategory>
 #include <QMenu>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcMenus, "orrindel.frame.menus")
 
 const char *const kImageIndex = "ImageIndex";
 

@@ -5,12 +5,6 @@
 #include "frame/tip_form.h"
 #include "platform/registry.h"
 
-#include <QLoggingCategory>
-
-namespace {
-Q_LOGGING_CATEGORY(lcShortcuts, "orrindel.frame.shortcuts")
-}
-
 TTipForm *TMainForm::makeTipForm()
 {
     TipHost host{m_settings.TipIndex, m_settings.UseTips, Currentlanguage(), Scale1, Scale2, {}};

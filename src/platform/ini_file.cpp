@@ -219,8 +219,6 @@ QByteArray escapedString(const QString &text, bool bytes)
     return out;
 }
 
-} // namespace
-
 QByteArray iniEscapedKey(const QString &key)
 {
     QByteArray out;
@@ -307,6 +305,8 @@ QVariant iniValueFromText(const QByteArray &text)
     }
     return variantOf(single);
 }
+
+} // namespace
 
 IniFile IniFile::parse(const QByteArray &bytes)
 {

@@ -43,9 +43,3 @@ private:
 
     std::vector<Section> m_sections;
 };
-
-// QSettings' escapes, exposed for the tests that hold them against QSettings itself.
-QByteArray iniEscapedKey(const QString &key);
-QString iniUnescapedKey(const QByteArray &key);
-QByteArray iniValueText(const QVariant &value); // a QString or a QByteArray
-QVariant iniValueFromText(const QByteArray &text);
