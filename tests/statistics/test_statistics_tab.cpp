@@ -61,7 +61,7 @@ private slots:
     void rootAndSeriesWithoutSubseries();
     void returnToSeriesPage();
     void noSelectedSeries();
-    void followsImportAndEmptying();
+    void followsImportPasteAndEmptying();
 
 private:
     TMainForm &form() { return *m_form; }
@@ -232,9 +232,9 @@ void TestStatisticsTab::noSelectedSeries()
     QVERIFY(!tab().Label49->isVisibleTo(&tab()));
 }
 
-// The tab in view counts again when coins of the shown series come or go: an import, and the
-// tree's "Empty this folder".
-void TestStatisticsTab::followsImportAndEmptying()
+// The tab in view counts again when coins of the shown series come or go: an import, a paste,
+// and the tree's "Empty this folder".
+void TestStatisticsTab::followsImportPasteAndEmptying()
 {
     select("Dimes");
     showStats();
@@ -264,6 +264,18 @@ void TestStatisticsTab::followsImportAndEmptying()
     QVERIFY(form().CalculateThread.get() != before);
     QCOMPARE(text("Label35"), QStringLiteral("Entries: 4"));
     QCOMPARE(text("Label11"), QStringLiteral("Have: 7 coins"));
+
+    // Dimes copied and pasted back: its four coins once more.
+    {
+        EpicMessageScript pasted;
+        pasted.answer(EpicButton1);
+        pasted.answer(EpicButton1);
+        form().DragNode = m_named["Dimes"];
+        form().CopyNodeExecute();
+        form().PasteNodeExecute();
+        QCOMPARE(pasted.asked().size(), 2); // copied, pasted
+    }
+    QCOMPARE(text("Label35"), QStringLiteral("Entries: 8"));
 
     // Emptied: the coins go, the price entries stay.
     EpicMessageScript script;
