@@ -3,7 +3,7 @@
 #include "catalogue/coin_list.h"
 #include "catalogue/user_fields.h"
 #include "collection/comma_text.h"
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/main_data.h"
 #include "collection/series_tree.h"
 

@@ -1,6 +1,6 @@
 #include "output/size_view.h"
 
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "collection/records.h"
 
 #include <QPainter>

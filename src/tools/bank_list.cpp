@@ -1,6 +1,6 @@
 #include "tools/bank_list.h"
 
-#include "platform/ansi_codepage.h"
+#include "foundation/ansi_codepage.h"
 #include "collection/file_io.h"
 #include "collection/typed_stream.h"
 #include "platform/folders.h"

@@ -1,7 +1,7 @@
 #include "tools/bullion_list.h"
 
 #include "collection/file_io.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "collection/typed_stream.h"
 #include "platform/folders.h"
 

@@ -1,6 +1,6 @@
 // The rules behind the series pictures, the size view, the coin thumbnails and the picture
 // menus, without widgets.
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "collection/records.h"
 #include "output/coin_thumbnails.h"
 #include "output/picture_menus.h"

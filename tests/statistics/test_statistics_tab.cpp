@@ -2,7 +2,7 @@
 // without sub-series, and how its labels are laid out.
 #include "catalogue/ui/series_tree_model.h"
 #include "catalogue/ui/series_tree_view.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "output/ui/statistics_tab.h"
 #include "statistics_fixture.h"
 #include "test_window.h"

@@ -1,4 +1,4 @@
-#include "collection/text_utils.h"
+#include "foundation/text_utils.h"
 
 #include <algorithm>
 #include <limits>
