@@ -83,7 +83,7 @@ QImage eraListItemPicture(int p, int k, QSize size, bool selected, const QFont &
     QImage picture(size, QImage::Format_RGB32);
     QPainter painter(&picture);
     painter.setFont(font);
-    drawConverterYearItem(painter, picture.rect(), k - 1, selected, eraYearItem(p, k, size.height()));
+    YearBoxDrawItem(painter, picture.rect(), k - 1, selected, eraYearItem(p, k, size.height()));
     return picture;
 }
 
