@@ -7,8 +7,8 @@
 #include "tools/converters_glyphs.h"
 #include "tools/minguo_converter.h"
 #include "tools/ui/converter_arabic_form.h"
-#include "tools/ui/converter_dates_grid.h"
 #include "tools/ui/converter_glyph_pictures.h"
+#include "tools/ui/converter_year_grid.h"
 #include "tools/ui/converter_minguo_form.h"
 
 #include <QAction>

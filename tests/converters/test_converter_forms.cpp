@@ -8,8 +8,8 @@
 #include "converter_window_fixture.h"
 #include "test_window.h"
 #include "tools/ui/converter_arabic_form.h"
-#include "tools/ui/converter_dates_grid.h"
 #include "tools/ui/converter_glyph_pictures.h"
+#include "tools/ui/converter_year_grid.h"
 #include "tools/ui/converter_keypad_form.h"
 
 #include <QAction>
