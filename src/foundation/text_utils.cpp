@@ -3,6 +3,52 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c.unicode() <= u' ';
+}
+
+bool isLowerAscii(QChar c)
+{
+    return c.unicode() >= u'a' && c.unicode() <= u'z';
+}
+
+} // namespace
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && isBlank(text.at(first)))
+        ++first;
+    while (last > first && isBlank(text.at(last - 1)))
+        --last;
+    return text.mid(first, last - first);
+}
+
+QString upperTrimmed(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && isBlank(text.at(first)))
+        ++first;
+    while (last > first && isBlank(text.at(last - 1)))
+        --last;
+    const bool lower = std::any_of(text.begin() + first, text.begin() + last, isLowerAscii);
+    if (first == 0 && last == text.size() && !lower)
+        return text; // shared: most stored texts are already in this form
+    QString key = text.mid(first, last - first);
+    if (lower) {
+        for (QChar &c : key) {
+            if (isLowerAscii(c))
+                c = QChar(c.unicode() - (u'a' - u'A'));
+        }
+    }
+    return key;
+}
+
 QString PluralSuffix(qint64 count)
 {
     return count == 1 ? QString() : QStringLiteral("s");
