@@ -5,7 +5,7 @@
 #include "catalogue/coin_import.h"
 #include "collection/coin_import_file.h"
 #include "collection/comma_text.h"
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/main_data.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 // must write and read again to itself, and never be larger than the input: every character and
 // every paragraph break costs at least one character of the input (a last paragraph needs no
 // break of its own).
-#include "platform/ansi_codepage.h"
+#include "foundation/ansi_codepage.h"
 #include "platform/rich_text.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "catalogue/coin_import.h"
 #include "catalogue/ui/coin_import_form.h"
 #include "collection/coin_import_file.h"
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "frame/main_form.h"
 #include "platform/widgets/file_dialog_seam.h"
 

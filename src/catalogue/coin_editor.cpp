@@ -1,7 +1,7 @@
 #include "catalogue/coin_editor.h"
 
 #include "collection/main_data.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 
 #include <QHash>
 #include <QSet>

@@ -3,7 +3,7 @@
 // for a series, and item numbers.
 #pragma once
 
-#include "collection/currency.h"
+#include "foundation/currency.h"
 #include "collection/records.h"
 
 #include <QList>

@@ -4,7 +4,7 @@
 #include "catalogue/coin_valuation.h"
 #include "catalogue/report_bin.h"
 #include "catalogue/user_fields.h"
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/main_data.h"
 #include "collection/series_tree.h"
 

@@ -3,7 +3,7 @@
 #include "catalogue/coin_valuation.h"
 #include "catalogue/price_value_codes.h"
 #include "collection/main_data.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 
 #include <QSet>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "catalogue/series_selection.h"
-#include "collection/currency.h"
+#include "foundation/currency.h"
 #include "collection/records.h"
 
 #include <QList>

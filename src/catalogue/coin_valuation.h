@@ -2,7 +2,7 @@
 // coin's grade or what a value code stands for, or the price the owner locked.
 #pragma once
 
-#include "collection/currency.h"
+#include "foundation/currency.h"
 #include "collection/records.h"
 
 #include <array>

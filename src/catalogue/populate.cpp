@@ -3,9 +3,10 @@
 #include "catalogue/coin_list.h"
 #include "catalogue/user_fields.h"
 #include "collection/comma_text.h"
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/main_data.h"
 #include "collection/series_tree.h"
+#include "foundation/text_utils.h"
 
 #include <QHash>
 #include <QSet>
@@ -35,33 +36,11 @@ VarietyKey entryKey(const tPriceInfo &entry)
     return {entry.Year, populateKey(entry.Mint), populateKey(UnpackVariety(entry.Variety))};
 }
 
-bool isBlank(QChar c)
-{
-    return c.unicode() <= u' ';
-}
-
 } // namespace
 
 QString populateKey(const QString &text)
 {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isBlank(text.at(start)))
-        ++start;
-    while (end > start && isBlank(text.at(end - 1)))
-        --end;
-    const bool lower = std::any_of(text.begin() + start, text.begin() + end,
-                                   [](QChar c) { return c.unicode() >= u'a' && c.unicode() <= u'z'; });
-    if (start == 0 && end == text.size() && !lower)
-        return text; // shared, nothing copied: most stored texts are already in this form
-    QString key = text.mid(start, end - start);
-    if (lower) {
-        for (QChar &c : key) {
-            if (c.unicode() >= u'a' && c.unicode() <= u'z')
-                c = QChar(c.unicode() - (u'a' - u'A'));
-        }
-    }
-    return key;
+    return upperTrimmed(text);
 }
 
 QList<PopulateItem> populateItems(const QList<tPriceInfo *> &prices, const QList<tCoinInfo *> &visibleCoins)

@@ -1,7 +1,7 @@
 #include "catalogue/price_cell_editors.h"
 
 #include "collection/main_data.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "collection/price_list_index.h"
 #include "collection/records.h"
 

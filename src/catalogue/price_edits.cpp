@@ -3,6 +3,7 @@
 #include "catalogue/binary_insertion.h"
 #include "catalogue/price_cell_editors.h"
 #include "collection/main_data.h"
+#include "foundation/text_utils.h"
 
 #include <QHash>
 
@@ -13,26 +14,6 @@
 namespace {
 
 constexpr qint64 kNotPricedCode = -5;
-
-// Upper-cased (a to z only) and trimmed of blanks and control characters at both ends.
-QString gradeModifierKey(const QString &gm)
-{
-    qsizetype first = 0;
-    qsizetype last = gm.size();
-    while (first < last && gm.at(first).unicode() <= u' ')
-        ++first;
-    while (last > first && gm.at(last - 1).unicode() <= u' ')
-        --last;
-    const auto lower = [](QChar ch) { return ch >= u'a' && ch <= u'z'; };
-    if (first == 0 && last == gm.size() && std::none_of(gm.begin(), gm.end(), lower))
-        return gm; // most are kept as keyed already
-    QString key = gm.mid(first, last - first);
-    for (QChar &ch : key) {
-        if (ch >= u'a' && ch <= u'z')
-            ch = QChar(ch.unicode() - (u'a' - u'A'));
-    }
-    return key;
-}
 
 // GMSortsAfter on keys already upper-cased and trimmed.
 bool gradeModifierKeySortsAfter(const QString &a, const QString &b)
@@ -56,7 +37,7 @@ bool sameMeasure(float a, float b)
 
 bool GMSortsAfter(const QString &A, const QString &B)
 {
-    return gradeModifierKeySortsAfter(gradeModifierKey(A), gradeModifierKey(B));
+    return gradeModifierKeySortsAfter(upperTrimmed(A), upperTrimmed(B));
 }
 
 void ResortPrices(MainData &data, qint32 coinType)
@@ -97,7 +78,7 @@ void ResortPrices(MainData &data, qint32 coinType)
             } else {
                 made.variety = variety;
             }
-            made.gm = gradeModifierKey(list[key->index]->GM);
+            made.gm = upperTrimmed(list[key->index]->GM);
             key->texts = true;
         }
         return made;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "catalogue/coin_list.h"
-#include "collection/currency.h"
+#include "foundation/currency.h"
 
 #include <QList>
 #include <QString>

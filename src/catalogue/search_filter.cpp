@@ -6,7 +6,7 @@
 #include "catalogue/user_fields.h"
 #include "collection/comma_text.h"
 #include "collection/main_data.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 
 #include <QCollator>
 #include <QSet>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "catalogue/series_coins.h"
-#include "collection/currency.h"
+#include "foundation/currency.h"
 #include "collection/records.h"
 
 #include <QList>

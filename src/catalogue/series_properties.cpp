@@ -1,7 +1,7 @@
 #include "catalogue/series_properties.h"
 
 #include "collection/main_data.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "collection/series_pictures.h"
 #include "collection/series_tree.h"
 

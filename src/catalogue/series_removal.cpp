@@ -5,7 +5,7 @@
 #include "collection/price_list_index.h"
 #include "collection/series_pictures.h"
 #include "collection/series_tree.h"
-#include "collection/text_utils.h"
+#include "foundation/text_utils.h"
 
 #include <QHash>
 

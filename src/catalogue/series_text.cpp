@@ -1,6 +1,6 @@
 #include "catalogue/series_text.h"
 
-#include "platform/ansi_codepage.h"
+#include "foundation/ansi_codepage.h"
 #include "platform/folders.h"
 
 #include <QFile>

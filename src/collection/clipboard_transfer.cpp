@@ -5,7 +5,7 @@
 #include "collection/series_pictures.h"
 #include "collection/series_tree.h"
 #include "collection/subtree_coins.h"
-#include "collection/text_utils.h"
+#include "foundation/text_utils.h"
 #include "collection/typed_stream.h"
 
 #include <QHash>

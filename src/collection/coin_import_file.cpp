@@ -1,13 +1,13 @@
 #include "collection/coin_import_file.h"
 
 #include "collection/comma_text.h"
-#include "collection/day_number.h"
-#include "collection/main_data.h"
-#include "collection/number_format.h"
-#include "collection/series_tree.h"
-#include "collection/text_utils.h"
-#include "platform/ansi_codepage.h"
+#include "foundation/day_number.h"
+#include "foundation/ansi_codepage.h"
 #include "platform/file_io.h"
+#include "collection/main_data.h"
+#include "foundation/number_format.h"
+#include "collection/series_tree.h"
+#include "foundation/text_utils.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>

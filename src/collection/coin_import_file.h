@@ -4,7 +4,7 @@
 // list until they are accepted (catalogue/coin_import.h).
 #pragma once
 
-#include "collection/currency.h"
+#include "foundation/currency.h"
 #include "collection/records.h"
 
 #include <QByteArray>

@@ -1,12 +1,12 @@
 #include "collection/collection_file.h"
 
-#include "platform/ansi_codepage.h"
+#include "foundation/ansi_codepage.h"
 #include "collection/price_list_index.h"
 #include "collection/price_lists.h"
 #include "collection/series_pictures.h"
 #include "collection/side_file.h"
 #include "collection/typed_stream.h"
-#include "platform/clock.h"
+#include "foundation/clock.h"
 #include "platform/folders.h"
 
 #include <QDir>

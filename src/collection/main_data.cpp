@@ -1,7 +1,7 @@
 #include "collection/main_data.h"
 
-#include "platform/ansi_codepage.h"
-#include "collection/day_number.h"
+#include "foundation/ansi_codepage.h"
+#include "foundation/day_number.h"
 #include "platform/folders.h"
 
 #include <QSet>

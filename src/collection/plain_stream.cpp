@@ -1,6 +1,6 @@
 #include "collection/plain_stream.h"
 
-#include "platform/ansi_codepage.h"
+#include "foundation/ansi_codepage.h"
 
 #include <QtEndian>
 

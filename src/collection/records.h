@@ -2,7 +2,7 @@
 // Plain data: every record is created empty and has exactly one owner.
 #pragma once
 
-#include "collection/currency.h"
+#include "foundation/currency.h"
 
 #include <QImage>
 #include <QList>

@@ -2,7 +2,7 @@
 // the clipboard block and the other lists of the program. Each value is a tag byte and a payload.
 #pragma once
 
-#include "collection/currency.h"
+#include "foundation/currency.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -6,7 +6,6 @@
 #include "frame/event_hook.h"
 #include "frame/live_spell.h"
 #include "frame/screen_factor.h"
-#include "frame/unbuilt_commands.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -75,7 +74,6 @@ void TMainForm::createWidgets()
     createDisplayMenu();
     createToolsMenu();
     createEditMenus();
-    disableUnbuiltCommands(this);
 
     m_applicationHook = installEventHook(
         qApp, [this](QObject *receiver, QEvent *event) { return ApplicationEvents1Message(receiver, event); }, this);

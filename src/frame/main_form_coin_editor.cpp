@@ -7,7 +7,7 @@
 #include "catalogue/coin_list.h"
 #include "catalogue/ui/coin_editor_panel.h"
 #include "catalogue/ui/coin_list_model.h"
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/series_pictures.h"
 #include "frame/event_hook.h"
 

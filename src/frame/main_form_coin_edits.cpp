@@ -11,7 +11,6 @@
 #include "catalogue/ui/coin_list_model.h"
 #include "catalogue/ui/series_tree_model.h"
 #include "frame/epic_message_seam.h"
-#include "frame/unbuilt_commands.h"
 
 #include <QAbstractSpinBox>
 #include <QBoxLayout>
@@ -74,8 +73,8 @@ void TMainForm::showCoinListState(bool filled)
     CoinGrid->setVisible(filled);
     WarningPanelCoins->setVisible(!filled);
     setPageVisible(TabSheet7, filled);
-    setCommandEnabled(DeleteCoinBtn, filled);
-    setCommandEnabled(CloneCoinBtn, filled);
+    DeleteCoinBtn->setEnabled(filled);
+    CloneCoinBtn->setEnabled(filled);
     SetHelpPos();
 }
 

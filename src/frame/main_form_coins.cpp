@@ -5,7 +5,7 @@
 #include "catalogue/coin_list.h"
 #include "catalogue/ui/coin_grid_view.h"
 #include "catalogue/ui/coin_list_model.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "collection/series_pictures.h"
 #include "output/ui/coin_thumbnails_panel.h"
 

@@ -5,7 +5,6 @@
 #include "frame/event_hook.h"
 #include "frame/live_spell.h"
 #include "frame/spell_check_dialog.h"
-#include "frame/unbuilt_commands.h"
 #include "platform/spell_checker.h"
 
 #include <QApplication>
@@ -111,7 +110,7 @@ void TMainForm::NotesMemoMouseDown(QTextEdit *field, const QPoint &position)
     Cut1->setEnabled(!readOnly && selection);
     Copy1->setEnabled(!readOnly && selection);
     Font1->setVisible(field == RichEdit1);
-    setCommandEnabled(Font1, !readOnly && selection);
+    Font1->setEnabled(!readOnly && selection);
     Paste1->setEnabled(!readOnly && clipboardHasText());
     EditMenu->popup(field->mapToGlobal(position));
 }

@@ -8,7 +8,7 @@
 #include "catalogue/ui/coin_import_form.h"
 #include "catalogue/ui/series_tree_model.h"
 #include "collection/coin_import_file.h"
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -8,7 +8,6 @@
 #include "frame/live_spell.h"
 #include "frame/menu_label.h"
 #include "frame/shortcut_keys.h"
-#include "frame/unbuilt_commands.h"
 #include "platform/registry.h"
 
 #include <QHBoxLayout>
@@ -457,9 +456,9 @@ void TMainForm::mDisplayMenuPopup()
 {
     showOptionMarks();
     const SpecialMenus menus = specialMenusEnabled(m_data);
-    setCommandEnabled(StateQuarterImage1, menus.stateQuarters);
-    setCommandEnabled(ATBquarterImage1, menus.beautifulQuarters);
-    setCommandEnabled(PresidentialDollarImage1, menus.presidentialDollars);
+    StateQuarterImage1->setEnabled(menus.stateQuarters);
+    ATBquarterImage1->setEnabled(menus.beautifulQuarters);
+    PresidentialDollarImage1->setEnabled(menus.presidentialDollars);
 }
 
 void TMainForm::applyShortcuts()

@@ -13,7 +13,6 @@
 #include "frame/event_hook.h"
 #include "frame/frame_pictures.h"
 #include "frame/menu_label.h"
-#include "frame/unbuilt_commands.h"
 
 #include <QGuiApplication>
 #include <QClipboard>
@@ -212,7 +211,6 @@ void TMainForm::createSeriesTreeMenu()
     PasteNode = item(mRightMenu, "PasteNode");
     SelectObverseImage = item(mRightMenu, "SelectObverseImage");
     SelectReverseImage = item(mRightMenu, "SelectReverseImage");
-    disableUnbuiltCommands(mRightMenu);
     connect(MA_SetupEbook, &QAction::triggered, this, &TMainForm::MA_SetupEbookExecute);
     connectSeriesOperations();
     connect(SelectObverseImage, &QAction::triggered, this, [this] { SelectObverseImage1Click(SelectObverseImage); });
@@ -423,11 +421,10 @@ bool TMainForm::TreeView1MouseDown(QMouseEvent *event, SeriesNode *node)
             return true;
         DragNode = node;
         selectTreeNode(node);
-        setCommandEnabled(DeleteNode, node->parent() != nullptr);
+        DeleteNode->setEnabled(node->parent() != nullptr);
         const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
-        setCommandEnabled(PasteNode,
-                          clipboard && clipboard->hasFormat(QString::fromLatin1(QVClipBoardFormat)));
-        setCommandEnabled(SortSubseries1, node->hasChildren());
+        PasteNode->setEnabled(clipboard && clipboard->hasFormat(QString::fromLatin1(QVClipBoardFormat)));
+        SortSubseries1->setEnabled(node->hasChildren());
         const QRect text = TreeView1->textRect(m_seriesModel->indexOf(node));
         mRightMenu->popup(TreeView1->viewport()->mapToGlobal(text.bottomLeft()));
         return true;
@@ -446,7 +443,7 @@ bool TMainForm::TreeView1MouseDown(QMouseEvent *event, SeriesNode *node)
 void TMainForm::mRightMenuPopup()
 {
     const SeriesNode *node = selectedSeries();
-    setCommandEnabled(SortSubseries1, node && node->childCount() > 1);
+    SortSubseries1->setEnabled(node && node->childCount() > 1);
 }
 
 bool TMainForm::TreeView1DragOver(const SeriesNode *target) const

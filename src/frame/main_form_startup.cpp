@@ -6,7 +6,7 @@
 #include "collection/country_structures.h"
 #include "collection/ebook_library.h"
 #include "platform/widgets/file_dialog_seam.h"
-#include "platform/clock.h"
+#include "foundation/clock.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "tools/ui/bullion_form.h"

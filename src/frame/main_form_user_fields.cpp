@@ -7,7 +7,7 @@
 #include "catalogue/ui/coin_editor_panel.h"
 #include "catalogue/ui/udf_form.h"
 #include "collection/comma_text.h"
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "platform/registry.h"
 #include "platform/widgets/file_dialog_seam.h"
 #include "platform/widgets/launcher_seam.h"

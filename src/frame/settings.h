@@ -2,7 +2,7 @@
 // when it closes, with their names and defaults. No widgets: the window copies them in and out.
 #pragma once
 
-#include "collection/currency.h"
+#include "foundation/currency.h"
 #include "collection/main_data.h"
 #include "frame/language.h"
 

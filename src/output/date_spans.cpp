@@ -1,6 +1,6 @@
 #include "output/date_spans.h"
 
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 
 #include <QDate>
 

@@ -3,7 +3,7 @@
 // index, and the holders of the two highest offices. Stateless.
 #pragma once
 
-#include "collection/currency.h"
+#include "foundation/currency.h"
 
 #include <QString>
 

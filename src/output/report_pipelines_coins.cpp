@@ -5,11 +5,11 @@
 
 #include "catalogue/coin_valuation.h"
 #include "collection/comma_text.h"
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/main_data.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "collection/series_tree.h"
-#include "platform/clock.h"
+#include "foundation/clock.h"
 
 #include <cmath>
 #include <optional>

@@ -7,7 +7,7 @@
 
 #include "catalogue/coin_valuation.h"
 #include "collection/main_data.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "collection/price_list_index.h"
 #include "collection/price_lists.h"
 #include "collection/series_tree.h"

@@ -6,7 +6,7 @@
 #include "catalogue/price_value_codes.h"
 #include "catalogue/series_properties.h"
 #include "collection/main_data.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "collection/series_tree.h"
 
 #include <array>

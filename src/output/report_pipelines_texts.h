@@ -4,7 +4,7 @@
 
 #include "catalogue/coin_list.h" // Translator
 #include "catalogue/grade_names.h"
-#include "collection/currency.h"
+#include "foundation/currency.h"
 
 #include <QString>
 

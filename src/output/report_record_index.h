@@ -2,7 +2,7 @@
 // collection does not change while pages are made, and the lists can hold 100,000 coins.
 #pragma once
 
-#include "collection/currency.h"
+#include "foundation/currency.h"
 #include "collection/records.h"
 
 #include <QHash>

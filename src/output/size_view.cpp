@@ -1,6 +1,6 @@
 #include "output/size_view.h"
 
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "collection/records.h"
 
 #include <QPainter>
@@ -114,7 +114,7 @@ QList<QPoint> scallopPoints(QPoint centre, int radius, int scallops)
     return points;
 }
 
-std::vector<OutlineSegment> smoothOutline(const QList<QPoint> &points, double factor, double limit)
+std::vector<OutlineSegment> DrawSmoothOutline(const QList<QPoint> &points, double factor, double limit)
 {
     std::vector<OutlineSegment> segments;
     const int count = int(points.size());
@@ -196,13 +196,13 @@ SizeViewLayout sizeViewLayout(const tnodeinfo &info, const SizeStack &stack, QSi
         layout.bottomRight = QPoint(c + e / 2, c + f / 2);
         break;
     case Scallop:
-        layout.segments = smoothOutline(scallopPoints(QPoint(c, c), e / 2, info.CoinSubShape), SizeView::SmoothFactor,
-                                        SizeView::ScallopLimit);
+        layout.segments = DrawSmoothOutline(scallopPoints(QPoint(c, c), e / 2, info.CoinSubShape),
+                                            SizeView::SmoothFactor, SizeView::ScallopLimit);
         layout.shape = layout.segments.empty() ? SizeViewLayout::NoOutline : SizeViewLayout::Smooth;
         break;
     case Polygon:
-        layout.segments = smoothOutline(polygonPoints(QPoint(c, c), e / 2, info.CoinSubShape), SizeView::SmoothFactor,
-                                        SizeView::PolygonCornerLimit);
+        layout.segments = DrawSmoothOutline(polygonPoints(QPoint(c, c), e / 2, info.CoinSubShape),
+                                            SizeView::SmoothFactor, SizeView::PolygonCornerLimit);
         layout.shape = layout.segments.empty() ? SizeViewLayout::NoOutline : SizeViewLayout::Smooth;
         break;
     default:

@@ -66,7 +66,7 @@ QList<QPoint> polygonPoints(QPoint centre, int radius, int sides);
 QList<QPoint> scallopPoints(QPoint centre, int radius, int scallops);
 // A closed outline through the points: straight middles of the edges joined by cubic curves
 // round each corner. An edge of no length has no direction and adds nothing to its corners.
-std::vector<OutlineSegment> smoothOutline(const QList<QPoint> &points, double factor, double limit);
+std::vector<OutlineSegment> DrawSmoothOutline(const QList<QPoint> &points, double factor, double limit);
 
 // What the size view draws on a picture of the stack picture's size.
 struct SizeViewLayout {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "catalogue/coin_list.h"
-#include "collection/currency.h"
+#include "foundation/currency.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "platform/code_pages.h"
 
-#include "platform/ansi_codepage.h"
+#include "foundation/ansi_codepage.h"
 
 #include <array>
 #include <iconv.h>

@@ -1,6 +1,6 @@
 #include "platform/rich_text.h"
 
-#include "platform/ansi_codepage.h"
+#include "foundation/ansi_codepage.h"
 #include "platform/code_pages.h"
 
 #include <QHash>

@@ -1,8 +1,9 @@
 #include "tools/bank_list.h"
 
 #include "collection/typed_stream.h"
-#include "platform/ansi_codepage.h"
+#include "foundation/ansi_codepage.h"
 #include "platform/file_io.h"
+#include "foundation/text_utils.h"
 #include "platform/folders.h"
 
 #include <QFileInfo>
@@ -31,18 +32,6 @@ constexpr std::array<Abbreviation, 5> kAbbreviations{{
     {" TC ", " Trust Company "},
     {" NB&TC ", " National Bank & Trust Company "},
 }};
-
-// Blanks and control characters off both ends, as the titles were always trimmed.
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= u' ')
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= u' ')
-        --last;
-    return text.mid(first, last - first);
-}
 
 QString failure(const TypedReader &in, const QString &where)
 {

@@ -1,8 +1,8 @@
 #include "tools/bullion_list.h"
 
-#include "collection/number_format.h"
-#include "collection/typed_stream.h"
+#include "foundation/number_format.h"
 #include "platform/file_io.h"
+#include "collection/typed_stream.h"
 #include "platform/folders.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // spot prices, the sort by a column and the file "Bullion.QVB" of the program folder.
 #pragma once
 
-#include "collection/currency.h"
+#include "foundation/currency.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
 #include "tools/bullion_prices.h"
 
 #include "catalogue/coin_editor.h"
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/main_data.h"
 #include "platform/registry.h"
 

@@ -1,7 +1,7 @@
 #include "tools/bullion_weights.h"
 
 #include "catalogue/coin_editor.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 
 #include <QRegularExpression>
 

@@ -26,7 +26,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 
 namespace {
 

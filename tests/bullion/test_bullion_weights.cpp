@@ -1,9 +1,9 @@
 // The bullion calculator's arithmetic: the conversion table, results too long for their field,
 // the metal values and their overflow, the key rules of the amount fields, and the spot prices
 // handed back to the program.
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/main_data.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "tools/bullion_prices.h"

@@ -2,7 +2,7 @@
 // its undo records, the notes' line breaks, the year-and-mint and modifier lists, item numbers.
 #include "catalogue/coin_editor.h"
 #include "collection/main_data.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 
 #include <QRandomGenerator>
 #include <QTest>

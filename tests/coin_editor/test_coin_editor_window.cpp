@@ -3,7 +3,7 @@
 // untouched changing nothing, and the item number with its swap question.
 #include "catalogue/coin_list.h"
 #include "catalogue/ui/coin_editor_panel.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "collection/series_pictures.h"
 #include "frame/epic_message_seam.h"
 #include "frame/live_spell.h"

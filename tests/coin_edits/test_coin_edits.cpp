@@ -4,9 +4,9 @@
 // names only live coins (the sanitizer build runs these cases too).
 #include "catalogue/coin_edits.h"
 #include "catalogue/coin_editor.h"
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/main_data.h"
-#include "platform/clock.h"
+#include "foundation/clock.h"
 #include "test_collection.h"
 
 #include <QRandomGenerator>

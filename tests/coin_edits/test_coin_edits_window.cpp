@@ -5,7 +5,7 @@
 #include "catalogue/ui/coin_grid_view.h"
 #include "frame/epic_message_seam.h"
 #include "frame/main_form.h"
-#include "platform/clock.h"
+#include "foundation/clock.h"
 #include "test_collection.h"
 #include "test_window.h"
 

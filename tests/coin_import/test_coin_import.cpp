@@ -6,9 +6,9 @@
 #include "catalogue/report_bin.h"
 #include "collection/coin_import_file.h"
 #include "collection/comma_text.h"
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/main_data.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "test_collection.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // Copying series and coins to the clipboard block and pasting a block into a collection.
 #include "collection/clipboard_transfer.h"
 #include "collection/collection_file.h"
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/main_data.h"
 #include "collection/series_pictures.h"
 #include "collection/series_tree.h"

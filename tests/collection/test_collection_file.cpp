@@ -2,7 +2,7 @@
 #include "collection/collection_file.h"
 #include "collection_fixture.h"
 #include "collection/typed_stream.h"
-#include "platform/clock.h"
+#include "foundation/clock.h"
 #include "platform/folders.h"
 #include "synthetic_collection.h"
 #include "test_folders.h"

@@ -1,5 +1,5 @@
 // Records, the series tree's core and the small shared operations on them.
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/main_data.h"
 #include "platform/folders.h"
 

@@ -1,6 +1,7 @@
 // The Minguo and the Arabic and Persian converters' logic, with ICU as an independent reference
 // for the calendars and the numerals.
 #include "converter_glyphs.h"
+#include "icu_digits.h"
 #include "tools/arabic_converter.h"
 #include "tools/converters.h"
 #include "tools/converters_glyphs.h"
@@ -12,7 +13,6 @@
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
 #include <unicode/numfmt.h>
-#include <unicode/numsys.h>
 
 #include <memory>
 
@@ -379,19 +379,15 @@ private slots:
     {
         QFETCH(bool, persian);
         QFETCH(QByteArray, numberingSystem);
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::NumberingSystem> system(
-            icu::NumberingSystem::createInstanceByName(numberingSystem.constData(), status));
-        QVERIFY(U_SUCCESS(status));
-        const icu::UnicodeString digits = system->getDescription();
-        QCOMPARE(digits.countChar32(), 10);
+        const QList<char32_t> digits = icuDigits(numberingSystem.constData());
+        QCOMPARE(digits.size(), 10);
 
         QImage ours;
         QString error;
         QVERIFY2(drawLetterStrip(kArabicGlyphList, ours, &error), qPrintable(error));
         for (int digit = 0; digit < 10; ++digit) {
             const int glyph = arabicGlyphIndex(persian, digit);
-            const char32_t icuDigit[] = {char32_t(digits.char32At(digits.moveIndex32(0, digit))), 0};
+            const char32_t icuDigit[] = {digits[digit], 0};
             std::vector<LetterGlyph> icuGlyphs(kArabicGlyphList.glyphs.begin(), kArabicGlyphList.glyphs.end());
             icuGlyphs[std::size_t(glyph)] = {icuDigit, 0};
             const LetterGlyphList icuList{kArabicGlyphList.resource, kArabicGlyphList.family, kArabicGlyphList.package,

@@ -2,13 +2,14 @@
 // commands.
 #include "collection/main_data.h"
 #include "frame/main_form.h"
+#include "converter_keys.h"
 #include "converter_window_fixture.h"
 #include "test_window.h"
 #include "tools/converters_glyphs.h"
 #include "tools/minguo_converter.h"
 #include "tools/ui/converter_arabic_form.h"
-#include "tools/ui/converter_dates_grid.h"
 #include "tools/ui/converter_glyph_pictures.h"
+#include "tools/ui/converter_year_grid.h"
 #include "tools/ui/converter_minguo_form.h"
 
 #include <QAction>
@@ -66,18 +67,7 @@ int countPixels(const QImage &image, const std::function<bool(QRgb)> &match)
     return count;
 }
 
-tCharnums keys(std::initializer_list<int> filled)
-{
-    tCharnums result = kEmptyKeys;
-    std::size_t k = 0;
-    for (int digit : filled)
-        result[k++] = digit;
-    return result;
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(tCharnums)
 
 class TestArabicMinguoForms : public ConverterWindowFixture
 {

@@ -5,11 +5,12 @@
 #include "frame/main_form.h"
 #include "platform/widgets/tool_window.h"
 #include "platform/widgets/window_placement.h"
+#include "converter_keys.h"
 #include "converter_window_fixture.h"
 #include "test_window.h"
 #include "tools/ui/converter_arabic_form.h"
-#include "tools/ui/converter_dates_grid.h"
 #include "tools/ui/converter_glyph_pictures.h"
+#include "tools/ui/converter_year_grid.h"
 #include "tools/ui/converter_keypad_form.h"
 
 #include <QAction>
@@ -28,18 +29,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(tCharnums)
-
 namespace {
-
-tCharnums keys(std::initializer_list<int> filled)
-{
-    tCharnums result = kEmptyKeys;
-    std::size_t k = 0;
-    for (int digit : filled)
-        result[k++] = digit;
-    return result;
-}
 
 QImage rgb(const QImage &image)
 {

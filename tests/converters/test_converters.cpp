@@ -1,6 +1,8 @@
 // The keypad converters' logic: digit slots, eras, the series' years and the sizes of pictures,
 // with ICU as an independent reference for the Buddhist era and the scripts' digits.
 #include "collection/records.h"
+#include "converter_keys.h"
+#include "icu_digits.h"
 #include "tools/converters.h"
 #include "tools/converters_glyphs.h"
 
@@ -8,24 +10,8 @@
 
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
-#include <unicode/numsys.h>
 
 #include <memory>
-
-Q_DECLARE_METATYPE(tCharnums)
-
-namespace {
-
-tCharnums keys(std::initializer_list<int> filled)
-{
-    tCharnums result = kEmptyKeys;
-    std::size_t k = 0;
-    for (int digit : filled)
-        result[k++] = digit;
-    return result;
-}
-
-} // namespace
 
 class TestConverters : public QObject
 {
@@ -142,23 +128,19 @@ private slots:
     {
         QFETCH(int, script);
         QFETCH(QByteArray, numberingSystem);
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::NumberingSystem> system(
-            icu::NumberingSystem::createInstanceByName(numberingSystem.constData(), status));
-        QVERIFY(U_SUCCESS(status));
-        const icu::UnicodeString digits = system->getDescription();
-        QCOMPARE(digits.countChar32(), 10);
+        const QList<char32_t> digits = icuDigits(numberingSystem.constData());
+        QCOMPARE(digits.size(), 10);
         const KeypadConverter &converter = keypadConverter(KeypadScript(script));
         int count = 0;
         const auto points = glyphCodePoints(glyphList(KeypadScript(script)), count);
         QCOMPARE(count, converter.glyphCount);
         for (int digit = 0; digit < 10; ++digit)
-            QCOMPARE(uint(points[std::size_t(digit)]), uint(digits.char32At(digits.moveIndex32(0, digit))));
+            QCOMPARE(uint(points[std::size_t(digit)]), uint(digits[digit]));
         // The Nepali alternates are other forms of the same digits.
         for (int alternate = 10; alternate < count; ++alternate) {
             const int digit = alternate == 10 ? 1 : alternate == 11 ? 5 : 9;
             QCOMPARE(glyphIndex(converter, digit, true), alternate);
-            QCOMPARE(uint(points[std::size_t(alternate)]), uint(digits.char32At(digits.moveIndex32(0, digit))));
+            QCOMPARE(uint(points[std::size_t(alternate)]), uint(digits[digit]));
         }
     }
 

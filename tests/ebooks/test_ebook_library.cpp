@@ -1,6 +1,7 @@
 // The eBook library without widgets: index files read and written, the PDFs found, the book
 // list of a series, the setup dialog's changes, the tree's marks and the search history.
 #include "collection/ebook_library.h"
+#include "index_records.h"
 #include "collection/main_data.h"
 #include "collection/series_tree.h"
 #include "output/ebooks.h"
@@ -10,22 +11,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QtTest>
 
 namespace {
-
-QByteArray records(const QList<QPair<qint32, qint32>> &entries)
-{
-    QByteArray bytes;
-    for (const auto &[series, page] : entries) {
-        char record[8];
-        qToLittleEndian<qint32>(series, record);
-        qToLittleEndian<qint32>(page, record + 4);
-        bytes.append(record, 8);
-    }
-    return bytes;
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

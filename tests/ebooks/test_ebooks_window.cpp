@@ -5,6 +5,7 @@
 #include "catalogue/ui/series_tree_model.h"
 #include "collection/ebook_library.h"
 #include "frame/epic_message_seam.h"
+#include "index_records.h"
 #include "output/ui/ebooks_page.h"
 #include "output/ui/setup_ebook_form.h"
 #include "pdf_fixture.h"
@@ -20,22 +21,9 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
-#include <QtEndian>
 #include <QtTest>
 
 namespace {
-
-QByteArray records(const QList<QPair<qint32, qint32>> &entries)
-{
-    QByteArray bytes;
-    for (const auto &[series, page] : entries) {
-        char record[8];
-        qToLittleEndian<qint32>(series, record);
-        qToLittleEndian<qint32>(page, record + 4);
-        bytes.append(record, 8);
-    }
-    return bytes;
-}
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -1,6 +1,6 @@
 #include "helpers_tests.h"
 
-#include "collection/currency.h"
+#include "foundation/currency.h"
 
 #include <QTest>
 

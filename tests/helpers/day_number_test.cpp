@@ -1,7 +1,7 @@
 #include "helpers_tests.h"
 
-#include "collection/day_number.h"
-#include "platform/clock.h"
+#include "foundation/day_number.h"
+#include "foundation/clock.h"
 
 #include <QLocale>
 #include <QTest>

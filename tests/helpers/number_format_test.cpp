@@ -1,6 +1,6 @@
 #include "helpers_tests.h"
 
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "helpers_tests.h"
 
-#include "collection/text_utils.h"
+#include "foundation/text_utils.h"
 
 #include <QTest>
 

@@ -2,10 +2,10 @@
 // their fields, numbers and user-field values, and the entry counts that follow.
 #include "catalogue/populate.h"
 #include "catalogue/user_fields.h"
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/main_data.h"
 #include "collection/series_tree.h"
-#include "platform/clock.h"
+#include "foundation/clock.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -6,7 +6,7 @@
 #include "catalogue/ui/pricing_page.h"
 #include "catalogue/ui/series_tree_model.h"
 #include "frame/main_form.h"
-#include "platform/clock.h"
+#include "foundation/clock.h"
 #include "test_collection.h"
 #include "test_window.h"
 

@@ -4,7 +4,7 @@
 #include "catalogue/price_grids.h"
 #include "catalogue/price_value_codes.h"
 #include "collection/main_data.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "collection/records.h"
 
 #include <QTest>

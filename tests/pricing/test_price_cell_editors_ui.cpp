@@ -4,7 +4,7 @@
 #include "catalogue/ui/price_grid_view.h"
 #include "catalogue/ui/pricing_page.h"
 #include "collection/main_data.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // Price entries headless: the order of all entries with their variant marks, the undo records of
 // edits, additions and deletions, and undoing them.
 #include "catalogue/price_edits.h"
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/main_data.h"
 
 #include <QRandomGenerator>

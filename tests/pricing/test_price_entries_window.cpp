@@ -6,7 +6,7 @@
 #include "catalogue/ui/price_grid_view.h"
 #include "catalogue/ui/pricing_page.h"
 #include "frame/epic_message_seam.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "frame/main_form.h"
 #include "test_collection.h"
 #include "test_window.h"

@@ -1,6 +1,6 @@
 #include "report_fixture.h"
 
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "test_collection.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Date spans and the history tables behind the report fields.
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "output/date_spans.h"
 
 #include <QtTest>

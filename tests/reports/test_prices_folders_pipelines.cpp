@@ -1,12 +1,12 @@
 // The Prices and Folders pipelines over a small collection: matching coins to price entries,
 // held counts, variety and year counts, set values, series texts, and the fields that give no
 // value.
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/main_data.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "output/report_pipelines.h"
 #include "output/report_record_index.h"
-#include "platform/clock.h"
+#include "foundation/clock.h"
 #include "test_collection.h"
 
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // The report pipelines over a small collection: the field-code rule, the cursor, and the
 // answers of the General and Coins pipelines.
-#include "collection/day_number.h"
-#include "collection/number_format.h"
+#include "foundation/day_number.h"
+#include "foundation/number_format.h"
 #include "output/report_pipelines.h"
 #include "output/report_pipelines_texts.h"
-#include "platform/clock.h"
+#include "foundation/clock.h"
 #include "platform/folders.h"
 #include "report_fixture.h"
 #include "report_values.h"

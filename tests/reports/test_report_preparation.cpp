@@ -1,7 +1,7 @@
 // Preparing a report's records: which coins, entries and series are collected, their order and
 // merging, placeholders and combined entries, the preview's messages and outcome; checked
 // against the literal walks on random collections.
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/main_data.h"
 #include "collection/series_tree.h"
 #include "output/report_preparation.h"

@@ -3,7 +3,7 @@
 // and a report generated from it over a small collection.
 #include "output/report_list.h"
 #include "output/report_pipelines.h"
-#include "platform/clock.h"
+#include "foundation/clock.h"
 #include "platform/report/report_generator.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_pages.h"

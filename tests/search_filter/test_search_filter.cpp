@@ -3,7 +3,7 @@
 #include "catalogue/search_filter.h"
 #include "collection/subtree_coins.h"
 #include "collection/main_data.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "test_collection.h"
 
 #include <QtTest>

@@ -2,12 +2,12 @@
 // field of every type: criteria ticked and typed through the keyboard, the counts following,
 // OK tracking the matching coin; and the tracks cleared, then Cancel.
 #include "catalogue/ui/search_filter_form.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "collection/series_pictures.h"
 #include "frame/language.h"
 #include "frame/main_form.h"
 #include "platform/folders.h"
-#include "platform/clock.h"
+#include "foundation/clock.h"
 #include "test_collection.h"
 #include "test_window.h"
 

@@ -1,6 +1,6 @@
 // The rules behind the series pictures, the size view, the coin thumbnails and the picture
 // menus, without widgets.
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "collection/records.h"
 #include "output/coin_thumbnails.h"
 #include "output/picture_menus.h"
@@ -385,18 +385,18 @@ private slots:
     {
         // A 3-pixel square: each edge keeps its middle pixel, the corners' control points land
         // on halves, which go to the even side.
-        const std::vector<OutlineSegment> square = smoothOutline(Points{{0, 0}, {3, 0}, {3, 3}, {0, 3}}, 0.5, 100);
+        const std::vector<OutlineSegment> square = DrawSmoothOutline(Points{{0, 0}, {3, 0}, {3, 3}, {0, 3}}, 0.5, 100);
         QCOMPARE(square.size(), size_t(8));
         QCOMPARE(square[0], (OutlineSegment{OutlineSegment::Line, {1, 0}, {}, {}, {2, 0}}));
         QCOMPARE(square[1], (OutlineSegment{OutlineSegment::Bezier, {2, 0}, {3, 0}, {3, 0}, {3, 1}}));
         // A 9-pixel edge: 1.5 goes to 2.
-        const std::vector<OutlineSegment> larger = smoothOutline(Points{{0, 0}, {9, 0}, {9, 9}, {0, 9}}, 0.5, 100);
+        const std::vector<OutlineSegment> larger = DrawSmoothOutline(Points{{0, 0}, {9, 0}, {9, 9}, {0, 9}}, 0.5, 100);
         QCOMPARE(larger[1], (OutlineSegment{OutlineSegment::Bezier, {6, 0}, {7, 0}, {9, 2}, {9, 3}}));
         // The limit caps the reach of a long edge.
-        const std::vector<OutlineSegment> limited = smoothOutline(Points{{0, 0}, {300, 0}, {300, 300}}, 0.5, 20);
+        const std::vector<OutlineSegment> limited = DrawSmoothOutline(Points{{0, 0}, {300, 0}, {300, 300}}, 0.5, 20);
         QCOMPARE(limited[0].from, QPoint(20, 0));
         QCOMPARE(limited[0].to, QPoint(280, 0));
-        QVERIFY(smoothOutline(Points{}, 0.5, 20).empty());
+        QVERIFY(DrawSmoothOutline(Points{}, 0.5, 20).empty());
     }
 
     // The polygon repeats its first corner: the edge between the two has no length and no
@@ -404,7 +404,7 @@ private slots:
     void repeatedCorner()
     {
         const Points corners = polygonPoints(QPoint(100, 100), 50, 6);
-        const std::vector<OutlineSegment> segments = smoothOutline(corners, 0.5, 20);
+        const std::vector<OutlineSegment> segments = DrawSmoothOutline(corners, 0.5, 20);
         QCOMPARE(segments.size(), size_t(14));
         const QRect sane(0, 0, 200, 200);
         for (const OutlineSegment &segment : segments) {

@@ -2,7 +2,7 @@
 // with the program folder's pictures made by the test.
 #include "catalogue/ui/coin_grid_view.h"
 #include "catalogue/ui/country_menu_grid.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "collection/records.h"
 #include "frame/epic_message_seam.h"
 #include "output/ui/coin_thumbnails_panel.h"

@@ -6,7 +6,7 @@
 #include "catalogue/series_removal.h"
 #include "catalogue/series_sort.h"
 #include "collection/main_data.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "collection/series_pictures.h"
 #include "collection/series_tree.h"
 #include "collection_walk.h"

@@ -5,7 +5,6 @@
 #include "catalogue/ui/series_tree_view.h"
 #include "frame/epic_message_seam.h"
 #include "frame/main_form.h"
-#include "frame/unbuilt_commands.h"
 #include "platform/folders.h"
 #include "series_fixture.h"
 #include "test_collection.h"
@@ -227,9 +226,8 @@ private slots:
         QCOMPARE(form().selectedSeries(), node);
         QVERIFY(form().mRightMenu->isVisible());
         QCOMPARE(form().mRightMenu->pos(), view()->viewport()->mapToGlobal(text.bottomLeft()));
-        // Until the series operations are built their entries stay greyed, whatever the series.
-        QCOMPARE(form().DeleteNode->isEnabled(), deleteEnabled && !isUnbuiltCommand(form().DeleteNode));
-        QCOMPARE(form().SortSubseries1->isEnabled(), sortEnabled && !isUnbuiltCommand(form().SortSubseries1));
+        QCOMPARE(form().DeleteNode->isEnabled(), deleteEnabled);
+        QCOMPARE(form().SortSubseries1->isEnabled(), sortEnabled);
         QVERIFY(!form().PasteNode->isEnabled());
         form().mRightMenu->close();
     }

@@ -1,6 +1,6 @@
 // The Stats tab's figures and texts: the totals of a subtree, the varieties and duplicates of
 // the four counts, and the label texts the tab shows for them.
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "output/statistics.h"
 #include "statistics_fixture.h"
 

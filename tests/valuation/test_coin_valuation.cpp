@@ -1,7 +1,7 @@
 // Coin valuation: finding a coin's price entry, what the entry's amount or code is worth, the
 // split estimate, and the index that keeps the lookup in step with PriceList.
 #include "catalogue/coin_valuation.h"
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/main_data.h"
 #include "synthetic_collection.h"
 

@@ -1,6 +1,6 @@
 #include "bank_source.h"
 
-#include "platform/ansi_codepage.h"
+#include "foundation/ansi_codepage.h"
 
 #include <QList>
 

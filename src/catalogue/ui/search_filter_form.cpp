@@ -2,11 +2,11 @@
 
 #include "catalogue/user_fields.h"
 #include "collection/comma_text.h"
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/main_data.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "collection/series_tree.h"
-#include "platform/clock.h"
+#include "foundation/clock.h"
 #include "platform/widgets/tool_window.h"
 
 #include <QCheckBox>

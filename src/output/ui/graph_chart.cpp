@@ -1,7 +1,7 @@
 #include "output/ui/graph_chart.h"
 
 #include "collection/comma_text.h"
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 #include "platform/image/picture.h"
 #include "platform/widgets/printer_seam.h"
 

@@ -1,6 +1,6 @@
 #include "output/ui/reports_page.h"
 
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/main_data.h"
 #include "output/report_pipelines.h"
 #include "output/report_preparation.h"

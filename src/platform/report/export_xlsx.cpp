@@ -2,7 +2,7 @@
 // page in rows, numbers as numbers with their display format, dates as dates.
 #include "platform/report/report_exports.h"
 
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 
 #include <QFile>
 #include <QFileInfo>

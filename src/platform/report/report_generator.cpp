@@ -1,6 +1,6 @@
 #include "platform/report/report_generator.h"
 
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/report_pages.h"
 #include "platform/report/report_pipeline.h"

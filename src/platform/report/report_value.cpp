@@ -1,7 +1,7 @@
 #include "platform/report/report_value.h"
 
-#include "collection/day_number.h"
-#include "collection/number_format.h"
+#include "foundation/day_number.h"
+#include "foundation/number_format.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The value a pipeline hands the report engine for one field, and how a data object shows it.
 #pragma once
 
-#include "collection/currency.h"
+#include "foundation/currency.h"
 
 #include <QImage>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "tools/ui/bullion_form.h"
 
 #include "catalogue/coin_editor.h"
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 #include "collection/main_data.h"
-#include "collection/number_format.h"
-#include "platform/clock.h"
+#include "foundation/number_format.h"
+#include "foundation/clock.h"
 #include "platform/registry.h"
 #include "platform/widgets/launcher_seam.h"
 #include "tools/bullion_prices.h"

@@ -2,8 +2,8 @@
 
 #include "collection/main_data.h"
 #include "tools/converters_glyphs.h"
-#include "tools/ui/converter_dates_grid.h"
 #include "tools/ui/converter_glyph_pictures.h"
+#include "tools/ui/converter_year_grid.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -41,7 +41,7 @@ public:
             return;
         }
         painter->fillRect(option.rect, option.palette.base());
-        const int year = index.data(KeypadDatesModel::YearRole).toInt();
+        const int year = index.data(ConverterDatesModel::YearRole).toInt();
         const QImage picture = arabicCellPicture(arabicDatesYear(index.column(), year), m_form.alternateStyles());
         painter->save();
         painter->setRenderHint(QPainter::SmoothPixmapTransform);

@@ -1,7 +1,6 @@
 #include "tools/ui/converter_keypad_form.h"
 
 #include "collection/main_data.h"
-#include "tools/ui/converter_dates_grid.h"
 #include "tools/ui/converter_edits.h"
 #include "tools/ui/converter_glyph_pictures.h"
 #include "tools/ui/converter_year_grid.h"
@@ -15,7 +14,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -132,28 +130,35 @@ void TKeypadConverterForm::createWidgets()
 
     // The dates page.
     DrawGrid1 = new QTableView(TabSheet2);
-    m_datesModel = new KeypadDatesModel(m_converter, DateList, this);
+    QStringList titles;
+    for (int column = 0; column < m_converter.columnCount; ++column)
+        titles.append(datesTitle(m_converter, column));
+    const KeypadConverter &converter = m_converter;
+    m_datesModel = new ConverterDatesModel(
+        titles, [&converter](int column, int year) { return datesCellText(converter, column, year); }, DateList,
+        this);
     DrawGrid1->setModel(m_datesModel);
-    DrawGrid1->setItemDelegate(new KeypadDatesDelegate(
-        m_converter, [this] { return alternateStyles(); }, DrawGrid1));
+    // DrawGrid1DrawCell: the script year's glyphs in column 0, centred at the cell's height.
+    DrawGrid1->setItemDelegate(new YearPictureDelegate(
+        [this](QPainter &painter, const QRect &cell, int year) {
+            const QImage picture = composedDigitsPicture(
+                m_converter, SplitDigits(datesScriptYear(m_converter, year)), alternateStyles());
+            const int width = datesPictureWidth(m_converter, cell.height());
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRect(cell.left() + (cell.width() - width) / 2, cell.top(), width, cell.height()),
+                              picture);
+        },
+        DrawGrid1));
     setUpDatesGrid(*DrawGrid1, scaled(kDatesRowHeight));
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, &TKeypadConverterForm::BitBtn1Click);
+    BitBtn1 = createOkButton();
 
     layoutPages(kPageWidth);
 }
 
 void TKeypadConverterForm::layoutPages(int pageWidth)
 {
-    // Sizes: the pages as designed plus their tabs, the OK button below.
-    const int tabHeight = PageControl1->tabBar()->sizeHint().height();
-    const int pagesHeight = scaled(kPageHeight) + tabHeight;
-    PageControl1->setGeometry(0, 0, scaled(pageWidth), pagesHeight);
-    DrawGrid1->setGeometry(scaled(4), scaled(4), scaled(pageWidth - 14), scaled(kPageHeight - 12));
-    BitBtn1->setGeometry(scaled(pageWidth - 90), pagesHeight + scaled(6), scaled(82), scaled(26));
-    setFixedSize(scaled(pageWidth), pagesHeight + scaled(38));
+    layoutConverterPages(*PageControl1, *DrawGrid1, *BitBtn1, pageWidth, kPageHeight);
 }
 
 void TKeypadConverterForm::FormCreate()
@@ -230,15 +235,7 @@ void TKeypadConverterForm::DrawKeypadDigits()
 
 void TKeypadConverterForm::CollectSeriesYears()
 {
-    DateList = ::CollectSeriesYears(m_host.data.CurrPriceList);
-    m_datesModel->reload();
-    if (DateList.isEmpty()) {
-        PageControl1->setCurrentIndex(0);
-        PageControl1->setTabVisible(1, false);
-    } else {
-        PageControl1->setTabVisible(1, true);
-        DrawGrid1->viewport()->update();
-    }
+    collectDatesPage(DateList, m_host.data.CurrPriceList, *m_datesModel, *PageControl1, *DrawGrid1);
 }
 
 void TKeypadConverterForm::BitBtn2Click(int digit)
@@ -303,22 +300,10 @@ void TKeypadConverterForm::CheckBox1Click()
         DrawGrid1->viewport()->update();
 }
 
-void TKeypadConverterForm::BitBtn1Click()
-{
-    close();
-}
-
 void TKeypadConverterForm::FormActivate()
 {
     if (m_converter.collectOnActivate)
         CollectSeriesYears();
-}
-
-void TKeypadConverterForm::changeEvent(QEvent *event)
-{
-    TConverterWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
 }
 
 bool TKeypadConverterForm::eventFilter(QObject *watched, QEvent *event)

@@ -11,7 +11,7 @@
 
 #include <array>
 
-class KeypadDatesModel;
+class ConverterDatesModel;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -51,12 +51,11 @@ public:
     QList<int> DateList;
 
     // The handlers, by their events.
-    void BitBtn1Click();
     void BitBtn2Click(int digit);
     void Image1Click();
     void LabeledEdit1Change(QLineEdit *edit);
     void CheckBox1Click();
-    void FormActivate();
+    void FormActivate() override;
     void CollectSeriesYears();
     void DrawKeypadGlyphs();
     void DrawKeypadDigits();
@@ -66,7 +65,7 @@ public:
     QImage keyGlyph(int digit) const;
     // The Nepali alternate styles; a window with a script option of its own answers for it.
     virtual bool alternateStyles() const;
-    KeypadDatesModel *datesModel() const { return m_datesModel; }
+    ConverterDatesModel *datesModel() const { return m_datesModel; }
 
 protected:
     // For a window that opens in its own order: the widgets only.
@@ -86,7 +85,6 @@ protected:
     // Where the designed layout's year edits stand, for the widgets a window adds below them.
     static constexpr int kEditTop = 300;
 
-    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -94,7 +92,7 @@ private:
     void FormCreate();
 
     const KeypadConverter &m_converter;
-    KeypadDatesModel *m_datesModel = nullptr;
+    ConverterDatesModel *m_datesModel = nullptr;
     QImage m_picture;
 };
 

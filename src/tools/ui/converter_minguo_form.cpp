@@ -85,11 +85,9 @@ void TTaiwanForm::createWidgets()
                          kVisibleItems * itemHeight + 2 * YearBox->frameWidth());
     connect(YearBox, &QListWidget::currentRowChanged, this, [this] { YearBoxClick(); });
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setAutoDefault(false);
+    BitBtn1 = createOkButton();
     const int buttonTop = YearBox->geometry().bottom() + 1 + scaled(kMargin);
     BitBtn1->setGeometry(width - scaled(kMargin + 82), buttonTop, scaled(82), scaled(26));
-    connect(BitBtn1, &QPushButton::clicked, this, &TTaiwanForm::BitBtn1Click);
     setFixedSize(width, buttonTop + scaled(26 + kMargin));
 }
 
@@ -141,11 +139,6 @@ void TTaiwanForm::FormCreate()
             YearBox->addItem(QString::number(m));
     }
     YearBox->setCurrentRow(0);
-}
-
-void TTaiwanForm::BitBtn1Click()
-{
-    close();
 }
 
 void TTaiwanForm::YearBoxClick()

@@ -28,7 +28,6 @@ public:
     QListWidget *YearBox = nullptr;
     QPushButton *BitBtn1 = nullptr; // OK
 
-    void BitBtn1Click();
     void YearBoxClick();
     void DrawMinguoYear(int m);
 

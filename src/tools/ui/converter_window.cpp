@@ -3,6 +3,9 @@
 #include "platform/widgets/tool_window.h"
 
 #include <QCloseEvent>
+#include <QEvent>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 TConverterWindow::TConverterWindow(const ConverterHost &host, QWidget *owner)
@@ -39,12 +42,47 @@ void TConverterWindow::createConverterPages(QTabWidget *&pages, QWidget *&conver
     pages->addTab(datesPage, QStringLiteral("Dates in this series"));
 }
 
+QPushButton *TConverterWindow::createOkButton()
+{
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &TConverterWindow::BitBtn1Click);
+    return ok;
+}
+
+void TConverterWindow::layoutConverterPages(QTabWidget &pages, QWidget &datesGrid, QPushButton &ok, int pageWidth,
+                                            int pageHeight)
+{
+    const int tabHeight = pages.tabBar()->sizeHint().height();
+    const int pagesHeight = scaled(pageHeight) + tabHeight;
+    pages.setGeometry(0, 0, scaled(pageWidth), pagesHeight);
+    datesGrid.setGeometry(scaled(4), scaled(4), scaled(pageWidth - 14), scaled(pageHeight - 12));
+    ok.setGeometry(scaled(pageWidth - 90), pagesHeight + scaled(6), scaled(82), scaled(26));
+    setFixedSize(scaled(pageWidth), pagesHeight + scaled(38));
+}
+
+void TConverterWindow::BitBtn1Click()
+{
+    close();
+}
+
+void TConverterWindow::FormActivate()
+{
+}
+
 void TConverterWindow::disconnectParts()
 {
     for (QObject *part : findChildren<QObject *>()) {
         disconnect(part, nullptr, this, nullptr);
         part->removeEventFilter(this);
     }
+}
+
+void TConverterWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
 }
 
 void TConverterWindow::moveEvent(QMoveEvent *event)

@@ -1,6 +1,5 @@
-// The dates page of a converter without a keypad: a view over the window's DateList, one row per
-// year, the titles as the grid's title row, texts centred, and the first column optionally a
-// picture of the year stretched over the cell.
+// The dates page of a converter: a view over the window's DateList, one row per year, the titles
+// as the grid's title row, texts centred, and the first column optionally a picture of the year.
 #pragma once
 
 #include <QAbstractTableModel>

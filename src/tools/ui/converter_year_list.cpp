@@ -11,8 +11,7 @@ QColor converterYearItemColor(int item, bool selected)
     return item % 2 == 0 ? QColor(255, 255, 255) : QColor(240, 240, 240);
 }
 
-void drawConverterYearItem(QPainter &painter, const QRect &rect, int item, bool selected,
-                           const ConverterYearItem &content)
+void YearBoxDrawItem(QPainter &painter, const QRect &rect, int item, bool selected, const ConverterYearItem &content)
 {
     if (rect.isEmpty())
         return;
@@ -51,8 +50,8 @@ void ConverterYearDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
 {
     painter->save();
     painter->setFont(option.font);
-    drawConverterYearItem(*painter, option.rect, index.row(), option.state & QStyle::State_Selected,
-                          m_content(index.row(), option));
+    YearBoxDrawItem(*painter, option.rect, index.row(), option.state & QStyle::State_Selected,
+                    m_content(index.row(), option));
     painter->restore();
 }
 

@@ -23,13 +23,12 @@ struct ConverterYearItem {
 // The item's background: blue while selected, else white for even items and grey 240 for odd.
 QColor converterYearItemColor(int item, bool selected);
 
-// Draws item `item` into `rect` (YearBoxDrawItem). The glyphs are combined with the background
-// by And, on the selected item by not-source-or, so they show white on its blue; the texts are
-// white on the selected item, black otherwise, centred vertically.
-void drawConverterYearItem(QPainter &painter, const QRect &rect, int item, bool selected,
-                           const ConverterYearItem &content);
+// Draws item `item` into `rect`. The glyphs are combined with the background by And, on the
+// selected item by not-source-or, so they show white on its blue; the texts are white on the
+// selected item, black otherwise, centred vertically.
+void YearBoxDrawItem(QPainter &painter, const QRect &rect, int item, bool selected, const ConverterYearItem &content);
 
-// A list's delegate drawing every row with drawConverterYearItem; `content` gives a row's glyphs
+// A list's delegate drawing every row with YearBoxDrawItem; `content` gives a row's glyphs
 // and texts for the option it is drawn with (its rectangle and font). Rows are `itemHeight` high.
 class ConverterYearDelegate : public QStyledItemDelegate
 {

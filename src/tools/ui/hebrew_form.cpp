@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -165,16 +164,8 @@ void THebrewForm::createWidgets()
                                 DrawGrid1));
     setUpDatesGrid(*DrawGrid1, scaled(kDatesRowHeight));
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, &THebrewForm::BitBtn1Click);
-
-    const int tabHeight = PageControl1->tabBar()->sizeHint().height();
-    const int pagesHeight = scaled(kPageHeight) + tabHeight;
-    PageControl1->setGeometry(0, 0, scaled(kPageWidth), pagesHeight);
-    DrawGrid1->setGeometry(scaled(4), scaled(4), scaled(kPageWidth - 14), scaled(kPageHeight - 12));
-    BitBtn1->setGeometry(scaled(kPageWidth - 90), pagesHeight + scaled(6), scaled(82), scaled(26));
-    setFixedSize(scaled(kPageWidth), pagesHeight + scaled(38));
+    BitBtn1 = createOkButton();
+    layoutConverterPages(*PageControl1, *DrawGrid1, *BitBtn1, kPageWidth, kPageHeight);
 }
 
 void THebrewForm::FormCreate()
@@ -306,19 +297,7 @@ void THebrewForm::CollectSeriesYears()
     collectDatesPage(DateList, m_host.data.CurrPriceList, *m_datesModel, *PageControl1, *DrawGrid1);
 }
 
-void THebrewForm::BitBtn1Click()
-{
-    close();
-}
-
 void THebrewForm::FormActivate()
 {
     CollectSeriesYears();
-}
-
-void THebrewForm::changeEvent(QEvent *event)
-{
-    TConverterWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
 }

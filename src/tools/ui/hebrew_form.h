@@ -52,13 +52,12 @@ public:
     QList<int> DateList;
 
     // The handlers, by their events.
-    void BitBtn1Click();
     void SpeedButton1Click(int tag);  // units
     void SpeedButton10Click(int tag); // tens
     void SpeedButton19Click(int tag); // hundreds
     void LabeledEdit1Change();
     void LabeledEdit2Change();
-    void FormActivate();
+    void FormActivate() override;
     void CollectSeriesYears();
     void ShowHebrewYear(int year, const QObject *cause);
 
@@ -66,9 +65,6 @@ public:
     const QImage &yearPicture() const { return m_picture; }
     HebrewButtons buttonsDown() const;
     ConverterDatesModel *datesModel() const { return m_datesModel; }
-
-protected:
-    void changeEvent(QEvent *event) override;
 
 private:
     void createWidgets();

@@ -83,7 +83,7 @@ QImage eraListItemPicture(int p, int k, QSize size, bool selected, const QFont &
     QImage picture(size, QImage::Format_RGB32);
     QPainter painter(&picture);
     painter.setFont(font);
-    drawConverterYearItem(painter, picture.rect(), k - 1, selected, eraYearItem(p, k, size.height()));
+    YearBoxDrawItem(painter, picture.rect(), k - 1, selected, eraYearItem(p, k, size.height()));
     return picture;
 }
 
@@ -161,17 +161,8 @@ void TJapaneseForm::createWidgets()
         DrawGrid1));
     setUpDatesGrid(*DrawGrid1, scaled(kDatesRowHeight));
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, &TJapaneseForm::BitBtn1Click);
-
-    // Sizes: the pages as designed plus their tabs, the OK button below.
-    const int tabHeight = PageControl1->tabBar()->sizeHint().height();
-    const int pagesHeight = scaled(kPageHeight) + tabHeight;
-    PageControl1->setGeometry(0, 0, scaled(kPageWidth), pagesHeight);
-    DrawGrid1->setGeometry(scaled(4), scaled(4), scaled(kPageWidth - 14), scaled(kPageHeight - 12));
-    BitBtn1->setGeometry(scaled(kPageWidth - 90), pagesHeight + scaled(6), scaled(82), scaled(26));
-    setFixedSize(scaled(kPageWidth), pagesHeight + scaled(38));
+    BitBtn1 = createOkButton();
+    layoutConverterPages(*PageControl1, *DrawGrid1, *BitBtn1, kPageWidth, kPageHeight);
 }
 
 void TJapaneseForm::FormCreate()
@@ -265,19 +256,7 @@ void TJapaneseForm::CollectSeriesYears()
     collectDatesPage(DateList, m_host.data.CurrPriceList, *m_datesModel, *PageControl1, *DrawGrid1);
 }
 
-void TJapaneseForm::BitBtn1Click()
-{
-    close();
-}
-
 void TJapaneseForm::FormActivate()
 {
     CollectSeriesYears();
-}
-
-void TJapaneseForm::changeEvent(QEvent *event)
-{
-    TConverterWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
 }

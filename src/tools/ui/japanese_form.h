@@ -59,10 +59,9 @@ public:
     QList<int> DateList;
 
     // The handlers, by their events.
-    void BitBtn1Click();
     void BitBtn2Click(PeriodMove move);
     void YearBoxClick();
-    void FormActivate();
+    void FormActivate() override;
     void CollectSeriesYears();
     void ShowReadingDirection(int p, int k);
     void DrawGlyphSequence(const EraSequence &sequence);
@@ -73,9 +72,6 @@ public:
     const QImage &sequencePicture() const { return m_sequence; }
     const QImage &namePicture() const { return m_name; }
     const QImage &periodPicture() const { return m_period; }
-
-protected:
-    void changeEvent(QEvent *event) override;
 
 private:
     void createWidgets();

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QValidator>
@@ -110,16 +109,8 @@ void TRomanForm::createWidgets()
     DrawGrid1->setItemDelegate(new YearPictureDelegate({}, DrawGrid1));
     setUpDatesGrid(*DrawGrid1, scaled(kDatesRowHeight));
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, &TRomanForm::BitBtn1Click);
-
-    const int tabHeight = PageControl1->tabBar()->sizeHint().height();
-    const int pagesHeight = scaled(kPageHeight) + tabHeight;
-    PageControl1->setGeometry(0, 0, scaled(kPageWidth), pagesHeight);
-    DrawGrid1->setGeometry(scaled(4), scaled(4), scaled(kPageWidth - 14), scaled(kPageHeight - 12));
-    BitBtn1->setGeometry(scaled(kPageWidth - 90), pagesHeight + scaled(6), scaled(82), scaled(26));
-    setFixedSize(scaled(kPageWidth), pagesHeight + scaled(38));
+    BitBtn1 = createOkButton();
+    layoutConverterPages(*PageControl1, *DrawGrid1, *BitBtn1, kPageWidth, kPageHeight);
 }
 
 void TRomanForm::FormCreate()
@@ -172,19 +163,7 @@ void TRomanForm::CollectSeriesYears()
     collectDatesPage(DateList, m_host.data.CurrPriceList, *m_datesModel, *PageControl1, *DrawGrid1);
 }
 
-void TRomanForm::BitBtn1Click()
-{
-    close();
-}
-
 void TRomanForm::FormActivate()
 {
     CollectSeriesYears();
-}
-
-void TRomanForm::changeEvent(QEvent *event)
-{
-    TConverterWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
 }

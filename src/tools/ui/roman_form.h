@@ -36,16 +36,12 @@ public:
     QList<int> DateList;
 
     // The handlers, by their events.
-    void BitBtn1Click();
     void LabeledEdit1Change();
     void LabeledEdit2Change();
-    void FormActivate();
+    void FormActivate() override;
     void CollectSeriesYears();
 
     ConverterDatesModel *datesModel() const { return m_datesModel; }
-
-protected:
-    void changeEvent(QEvent *event) override;
 
 private:
     void createWidgets();

@@ -1,6 +1,6 @@
 #include "platform/report/ui/report_engine.h"
 
-#include "platform/clock.h"
+#include "foundation/clock.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/report_exports.h"
 #include "platform/report/report_generator.h"

@@ -1,6 +1,6 @@
-#include "collection/day_number.h"
+#include "foundation/day_number.h"
 
-#include "platform/clock.h"
+#include "foundation/clock.h"
 
 #include <QLocale>
 

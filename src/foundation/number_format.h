@@ -2,7 +2,7 @@
 // and the reader of typed amounts. Both use the user's separators.
 #pragma once
 
-#include "collection/currency.h"
+#include "foundation/currency.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "platform/clock.h"
+#include "foundation/clock.h"
 
 namespace {
 QDateTime &pinned()

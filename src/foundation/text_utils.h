@@ -4,6 +4,13 @@
 #include <QString>
 #include <QStringView>
 
+// The text without the blanks and control characters (up to U+0020) at either end.
+QString trimBlanks(const QString &text);
+// trimBlanks with the letters a to z upper-cased and every other character as it is: the form
+// in which grade modifiers, mints and varieties are compared. A text already in that form is
+// returned as it is, nothing copied.
+QString upperTrimmed(const QString &text);
+
 // "s" for every count but 1.
 QString PluralSuffix(qint64 count);
 

@@ -1,7 +1,56 @@
-#include "collection/text_utils.h"
+#include "foundation/text_utils.h"
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c.unicode() <= u' ';
+}
+
+bool isLowerAscii(QChar c)
+{
+    return c.unicode() >= u'a' && c.unicode() <= u'z';
+}
+
+// The text's first and one past its last character that is not a blank.
+std::pair<qsizetype, qsizetype> unblankedRange(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && isBlank(text.at(first)))
+        ++first;
+    while (last > first && isBlank(text.at(last - 1)))
+        --last;
+    return {first, last};
+}
+
+} // namespace
+
+QString trimBlanks(const QString &text)
+{
+    const auto [first, last] = unblankedRange(text);
+    return text.mid(first, last - first);
+}
+
+QString upperTrimmed(const QString &text)
+{
+    const auto [first, last] = unblankedRange(text);
+    const bool lower = std::any_of(text.begin() + first, text.begin() + last, isLowerAscii);
+    if (first == 0 && last == text.size() && !lower)
+        return text; // shared: most stored texts are already in this form
+    QString key = text.mid(first, last - first);
+    if (lower) {
+        for (QChar &c : key) {
+            if (isLowerAscii(c))
+                c = QChar(c.unicode() - (u'a' - u'A'));
+        }
+    }
+    return key;
+}
 
 QString PluralSuffix(qint64 count)
 {
@@ -33,7 +82,7 @@ qint32 readLeadingNumber(QStringView text)
 {
     const qsizetype size = text.size();
     qsizetype pos = 0;
-    while (pos < size && text[pos].unicode() <= u' ')
+    while (pos < size && isBlank(text[pos]))
         ++pos;
     bool negative = false;
     if (pos < size && (text[pos] == u'-' || text[pos] == u'+')) {

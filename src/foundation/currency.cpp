@@ -1,4 +1,4 @@
-#include "collection/currency.h"
+#include "foundation/currency.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/ansi_codepage.h"
+#include "foundation/ansi_codepage.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "collection/number_format.h"
+#include "foundation/number_format.h"
 
 #include <QLocale>
 
