@@ -27,6 +27,7 @@ struct ReportsPageHost {
     std::function<int()> gridRow;   // the coin grid's current row, the first coin 1; 0 none
     std::function<bool()> binOnly;  // "Include only the coins in the report bin in any reports"
     std::function<void(const QString &)> showMessage;
+    std::function<bool(const QString &)> askYesNo; // true for Yes
     QString dataFolder;             // where a report's relative text-file name lies
 };
 
@@ -97,6 +98,7 @@ protected:
 private:
     ReportsPageHost m_host;
     QString m_message;
+    bool m_ready = false; // the last preparation left a report to print or save
     QList<QWidget *> m_controls; // Panel10's controls
 
     void createPreviewTab();
