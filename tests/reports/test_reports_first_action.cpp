@@ -356,6 +356,7 @@ void TestReportsFirstAction::printAfterTheCollectionChanged()
         form().DeleteNodeExecute(form().DeleteNode);
     }
 
+    QCOMPARE(page->ppViewer1->pageCount(), 0); // the preview went with what it showed
     form().PageControl1->setCurrentWidget(form().ReportsSheet);
     page->reportBox()->setCurrentIndex(page->reportBox()->findText(QStringLiteral("Price export")));
     FileDialogScript dialogs;

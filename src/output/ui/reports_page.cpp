@@ -118,6 +118,8 @@ ReportsPage::ReportsPage(ReportsPageHost host, QWidget *parent)
     MyReport->setDataFolder(m_host.dataFolder);
     if (m_host.pipelines)
         m_host.pipelines->watch(m_host.data);
+    if (m_host.data)
+        m_host.data->addCollectionListener(this);
     if (m_host.pipelines) {
         for (ReportPipeline *p : {&m_host.pipelines->General, &m_host.pipelines->Coins, &m_host.pipelines->Prices,
                                   &m_host.pipelines->Folders})
@@ -134,8 +136,19 @@ ReportsPage::ReportsPage(ReportsPageHost host, QWidget *parent)
     connect(ppViewer1, &ReportViewer::clicked, this, &ReportsPage::ppViewer1Click);
 }
 
-// The pipelines belong to the main window and are gone by now; its close detached them.
-ReportsPage::~ReportsPage() = default;
+// The pipelines belong to the main window; its close detached them.
+ReportsPage::~ReportsPage()
+{
+    if (m_host.data)
+        m_host.data->removeCollectionListener(this);
+}
+
+void ReportsPage::dropReport()
+{
+    stopPrinting();
+    MyReport->resetDevices();
+    m_ready = false;
+}
 
 void ReportsPage::createPreviewTab()
 {
