@@ -174,6 +174,7 @@ private slots:
     void initTestCase();
     void firstAction_data();
     void firstAction();
+    void printWithoutPrinter();
     void printAfterTheCollectionChanged_data();
     void printAfterTheCollectionChanged();
 
@@ -305,7 +306,46 @@ void TestReportsFirstAction::firstAction()
         QCOMPARE(dialogs.asked().size(), 1);
         QCOMPARE(dialogs.asked().first().fileName, QStringLiteral("coins.csv"));
         QCOMPARE(text, QStringLiteral("Entire Collection\r\n1909,Cents,12.00\r\n1910,Cents,8.00\r\n"));
+
+        // Printed again to the same file: replaced only after the user says so.
+        QFile mine(out);
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        mine.write("mine");
+        mine.close();
+        for (const int answer : {EpicButton2, EpicButton1}) {
+            messages.answer(answer);
+            dialogs.answer(out);
+            QTest::mouseClick(page->spbPreviewPrint, Qt::LeftButton);
+            waitForReport(page);
+            QCOMPARE(messages.asked().size(), answer == EpicButton2 ? 1 : 2);
+            QVERIFY(messages.asked().last().Messagetext.contains(out));
+            QCOMPARE(messages.asked().last().shownButtons(), (QStringList{"Yes", "No"}));
+            QCOMPARE(fileText(out) == QLatin1String("mine"), answer == EpicButton2);
+        }
+        QCOMPARE(messages.faults(), 0);
     }
+}
+
+// With no printer set up, Print says so once and the report still goes to a PDF file.
+void TestReportsFirstAction::printWithoutPrinter()
+{
+    ReportsPage *page = openOn(QStringLiteral("Coins"));
+    QVERIFY(page);
+    EpicMessageScript messages;
+    messages.answer(EpicButton1);
+    PrinterScript printers;
+    printers.setPrinters({});
+    printers.accept();
+    const QString out = m_out.filePath(QStringLiteral("no printer.pdf"));
+    printers.printToPdf(out);
+    QTest::mouseClick(page->spbPreviewPrint, Qt::LeftButton);
+    waitForReport(page);
+    QCOMPARE(messages.asked().size(), 1);
+    QCOMPARE(messages.asked().first().Messagetext,
+             QStringLiteral("No printer is set up on this computer, so choose \"Print to File (PDF)\" in the print "
+                            "dialog to save the report as a PDF file."));
+    QCOMPARE(printers.asked().size(), 1);
+    QVERIFY(pdfText(out).contains(QLatin1String("1909")));
 }
 
 void TestReportsFirstAction::printAfterTheCollectionChanged_data()
