@@ -32,7 +32,7 @@ struct ReportSaveDialog {
     QString fileName; // offered in the name box
 };
 
-inline const QString kTextFileFilter = QStringLiteral("Text file (*.TXT;*.CSV)|*.TXT;*.CSV|All files|*.*");
+inline const QString kTextFileFilter = QStringLiteral("Text file|*.TXT;*.CSV|All files|*.*");
 
 // A template's text-file name as the name of a file in the export folder: only its last part,
 // whichever separator the template used; a name that is no file name gives "Report.csv".
