@@ -128,6 +128,7 @@ void RemoveCoin(MainData &data, const QList<tCoinInfo *> &coins, QObject *Delete
     }
     if (removed.isEmpty())
         return;
+    data.recordsAboutToBeRemoved();
 
     const auto isRemoved = [&removed](const tCoinInfo *coin) { return removed.contains(coin); };
     TakeCoinsOutOfBin(data, removed);
@@ -206,6 +207,7 @@ std::optional<CoinUndoResult> applyCoinUndo(MainData &data, bool ReuseItems)
         const auto owned = data.findOwnedCoin(coin);
         if (owned == data.CoinList.end())
             break; // not in the collection: nothing to take away
+        data.recordsAboutToBeRemoved();
         const QSet<const tCoinInfo *> gone{coin};
         TakeCoinsOutOfBin(data, gone);
         data.CurrCoinList.removeAll(coin);

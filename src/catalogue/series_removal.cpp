@@ -93,6 +93,7 @@ BranchRemovalResult RemoveSeriesBranch(MainData &data, const SeriesBranch &branc
     SeriesNode *node = branch.node;
     if (!node)
         return result;
+    data.recordsAboutToBeRemoved();
     const bool deleting = mode == BranchRemoval::Delete;
     const QSet<const SeriesNode *> nodes = deleting ? branchNodes(*node) : QSet<const SeriesNode *>{};
     const auto inBranch = [&](const SeriesNode *series) { return series && nodes.contains(series); };

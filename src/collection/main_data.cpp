@@ -102,6 +102,13 @@ void MainData::removeCollectionListener(CollectionListener *listener)
     std::erase(m_listeners, listener);
 }
 
+void MainData::recordsAboutToBeRemoved()
+{
+    const auto listeners = m_listeners;
+    for (CollectionListener *listener : listeners)
+        listener->recordsAboutToBeRemoved();
+}
+
 MainData::Replacement::Replacement(MainData &data)
     : m_data(data)
 {
@@ -266,6 +273,9 @@ void MainData::dropPriceEntries(const std::function<bool(const tPriceInfo &)> &d
 
 void MainData::forgetPriceEntries(const QSet<const tPriceInfo *> &entries)
 {
+    if (entries.isEmpty())
+        return;
+    recordsAboutToBeRemoved();
     const auto isGone = [&entries](const tPriceInfo *entry) { return entry && entries.contains(entry); };
     CurrPriceList.removeIf(isGone);
     for (auto *coins : {&CoinList, &FakeList}) {

@@ -35,12 +35,15 @@ const std::array<QString, kMetalCount + 1> &MetalNames();
 
 // Told when the series tree and the coins are about to be freed or replaced, and when the
 // new ones are in place. Views over the collection let go of every node and coin on the
-// first call and show nothing until the second.
+// first call and show nothing until the second. Also told, before it happens, that some
+// series, coins or price entries are about to leave the collection: whoever keeps lookups
+// into the collection drops them then.
 class CollectionListener
 {
 public:
     virtual void collectionAboutToBeReplaced() = 0;
     virtual void collectionReplaced() = 0;
+    virtual void recordsAboutToBeRemoved() {}
 
 protected:
     ~CollectionListener() = default;
@@ -125,6 +128,9 @@ public:
 
     void addCollectionListener(CollectionListener *listener);
     void removeCollectionListener(CollectionListener *listener);
+    // Run by whatever takes series, coins or price entries out of the collection, before it
+    // does: every listener hears of it.
+    void recordsAboutToBeRemoved();
 
     // Brackets a change that frees or replaces the tree or the coins: the listeners hear
     // "about to be replaced" when the outermost one starts and "replaced" when it ends.

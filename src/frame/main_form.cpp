@@ -6,6 +6,7 @@
 #include "frame/event_hook.h"
 #include "frame/live_spell.h"
 #include "frame/screen_factor.h"
+#include "output/report_pipelines.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -46,6 +47,8 @@ TMainForm::~TMainForm()
     // The pages, with the models and views over the collection, go while the collection still
     // exists: the members are destroyed before the base class frees the child widgets.
     delete takeCentralWidget();
+    // The pipelines listen to the collection, which goes before them.
+    m_reportPipelines.reset();
 }
 
 void TMainForm::createWidgets()

@@ -7,6 +7,7 @@
 #include "output/ui/report_box.h"
 #include "output/ui/reports_page.h"
 #include "catalogue/ui/report_bin_tab.h"
+#include "frame/epic_message_seam.h"
 #include "platform/folders.h"
 
 #include <QVBoxLayout>
@@ -31,6 +32,12 @@ void TMainForm::createReportChoice()
     host.showMessage = [this](const QString &text) {
         ShowEpicMessage(text, Translate(QStringLiteral("Form"), QStringLiteral("OK"), QStringLiteral("OK")),
                         QString(), QString(), false, false, 0);
+    };
+    host.askYesNo = [this](const QString &text) {
+        return ShowEpicMessage(text, Translate(QStringLiteral("Quote"), QStringLiteral("Yes"), QStringLiteral("Yes")),
+                               Translate(QStringLiteral("Quote"), QStringLiteral("No"), QStringLiteral("No")), QString(),
+                               false, false, 0)
+            == EpicButton1;
     };
     host.dataFolder = Folders::documentsFolder();
     auto *page = new ReportsPage(std::move(host), ReportsSheet);

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace {
 
 const char kStreamReadError[] = "Stream read error";
@@ -51,6 +53,14 @@ const QString kThemeMark = QStringLiteral("[THEME]");
 constexpr qint64 kMinUserFieldBytes = 6;
 
 } // namespace
+
+bool isReadableTemplateFile(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    return S_ISREG(status.st_mode) && status.st_size <= kMaxTemplateFileBytes;
+}
 
 std::unique_ptr<tReportInfo> copyReportInfo(const tReportInfo &info)
 {
@@ -259,10 +269,13 @@ QStringList templateFiles(const QString &reportsFolder)
 }
 
 // Everything on one file is caught here: an unreadable, locked or damaged template is
-// skipped and the others are still listed.
+// skipped and the others are still listed. Only regular files are opened (a pipe or a device
+// would block the start-up), and none beyond the largest template.
 void addTemplateEntries(const QString &path, const QString &fileName, const std::array<QString, 30> &themeNames,
                         std::vector<ReportEntry> &entries)
 {
+    if (!isReadableTemplateFile(path))
+        return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;

@@ -16,6 +16,7 @@
 constexpr qint32 kFirstReportHeaderVersion = 245961;
 constexpr qint32 ReportHeaderVersion = 245968; // the newest, and the one written
 constexpr qint64 kReportHeaderBytes = 8192;   // the layout starts here
+constexpr qint64 kMaxTemplateFileBytes = 64 * 1024 * 1024; // larger files are no templates
 constexpr int kGraphCount = 7;
 constexpr int kCoinSortKeyCount = 6;
 
@@ -48,6 +49,10 @@ struct tReportInfo {
     QString Description;
     std::vector<std::unique_ptr<tReportUDFfield>> UDFlist;
 };
+
+// A regular file (or a link to one) of at most kMaxTemplateFileBytes: the only files the list
+// and the preparation read as templates.
+bool isReadableTemplateFile(const QString &path);
 
 // A copy with user fields of its own (their FieldObject left empty).
 std::unique_ptr<tReportInfo> copyReportInfo(const tReportInfo &info);

@@ -65,9 +65,37 @@ ReportPipelines::ReportPipelines()
     declareFoldersFields(Folders);
 }
 
+ReportPipelines::~ReportPipelines()
+{
+    watch(nullptr);
+}
+
+void ReportPipelines::watch(MainData *data)
+{
+    if (m_watched == data)
+        return;
+    if (m_watched)
+        m_watched->removeCollectionListener(this);
+    m_watched = data;
+    if (m_watched)
+        m_watched->addCollectionListener(this);
+}
+
 void ReportPipelines::prepare(ReportContext context)
 {
     m_context = std::move(context);
+    dropLookups();
+}
+
+void ReportPipelines::forget()
+{
+    m_context.data = nullptr;
+    m_context.selectedSeries = nullptr;
+    dropLookups();
+}
+
+void ReportPipelines::dropLookups()
+{
     m_averages.reset();
     m_averageBySeries.clear();
     m_fullPaths.clear();
@@ -224,6 +252,8 @@ const SeriesNode *ReportPipelines::currentNode() const
 
 void ReportPipelines::RemoveReportUDFFields(std::vector<std::unique_ptr<tReportUDFfield>> &ReportUDFList)
 {
+    // Each was added after every declared field and after the ones before it: taking the last
+    // field of its name takes it, never a declared field of the same name.
     for (auto it = ReportUDFList.rbegin(); it != ReportUDFList.rend(); ++it)
         Coins.removeField((*it)->FieldName);
     ReportUDFList.clear();

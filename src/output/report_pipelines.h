@@ -4,6 +4,7 @@
 #pragma once
 
 #include "catalogue/coin_list.h" // Translator
+#include "collection/main_data.h" // CollectionListener
 #include "collection/records.h"
 #include "output/average_grades.h"
 #include "platform/report/report_pipeline.h"
@@ -48,12 +49,18 @@ int leadingNumber(QStringView text);
 // A user field's report type code as the engine's type; an unknown code is a string.
 ReportFieldType UDFTypeToReportType(qint32 reportTypeCode);
 
-class ReportPipelines
+class ReportPipelines : private CollectionListener
 {
 public:
     ReportPipelines();
+    ~ReportPipelines();
     ReportPipelines(const ReportPipelines &) = delete;
     ReportPipelines &operator=(const ReportPipelines &) = delete;
+
+    // The collection whose changes the pipelines hear of (nullptr: none). When series, coins
+    // or price entries are about to leave it, or it is replaced, the context and every lookup
+    // are dropped: until the next prepare the pipelines answer as for an empty report.
+    void watch(MainData *data);
 
     ReportPipeline General{QStringLiteral("General")};
     ReportPipeline Coins{QStringLiteral("Coins")};
@@ -66,6 +73,8 @@ public:
 
     // Takes the context for the next report; the lookups and averages of the last one are dropped.
     void prepare(ReportContext context);
+    // Drops the context and every lookup, as a change of the collection does.
+    void forget();
     const ReportContext &context() const { return m_context; }
     ReportPipeline *pipelineByName(const QString &userName);
 
@@ -104,6 +113,11 @@ public:
     void RemoveReportUDFFields(std::vector<std::unique_ptr<tReportUDFfield>> &ReportUDFList);
 
 private:
+    void collectionAboutToBeReplaced() override { forget(); }
+    void collectionReplaced() override {}
+    void recordsAboutToBeRemoved() override { forget(); }
+    void dropLookups();
+
     // The record at ReportPointer when it is of the kind; a record of another kind is answered
     // as no record: nothing is reinterpreted.
     const tCoinInfo *currentCoin() const;
@@ -127,6 +141,7 @@ private:
     double averageGrade(qint32 coinType, bool proof, bool top) const;
     QString fullSeriesPath(const QString &path) const;
 
+    MainData *m_watched = nullptr;
     ReportContext m_context;
     mutable AverageGradeCache m_averages;
     mutable QHash<qint64, double> m_averageBySeries;

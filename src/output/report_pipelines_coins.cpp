@@ -209,10 +209,12 @@ ReportValue ReportPipelines::coinField(const tCoinInfo &coin, int code) const
     case 72: return faceValueItemText(faceCode);
     case 73: {
         const qint64 years = qint64(thisYear()) - coin.Year;
+        // A rate in percent, delivered as a real.
         if (!entry || valueOf().raw <= 0 || !hasFace || years < 1 || face.raw <= 0)
-            return Currency{};
+            return 0.0;
         const double ratio = valueOf().toDouble() / face.toDouble();
-        return moneyOrEmpty((std::pow(ratio, 1.0 / (365.0 * double(years))) - 1.0) * 365.0 * 100.0);
+        const double rate = (std::pow(ratio, 1.0 / (365.0 * double(years))) - 1.0) * 365.0 * 100.0;
+        return std::isfinite(rate) ? rate : 0.0;
     }
     case 90: return coin.Stored;
     case 91: {

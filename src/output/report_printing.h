@@ -29,7 +29,14 @@ struct ReportSaveDialog {
     QString filter;
     QString defaultExtension;
     QString initialFolder;
+    QString fileName; // offered in the name box
 };
+
+inline const QString kTextFileFilter = QStringLiteral("Text file|*.TXT;*.CSV|All files|*.*");
+
+// A template's text-file name as the name of a file in the export folder: only its last part,
+// whichever separator the template used; a name that is no file name gives "Report.csv".
+QString reportTextFileName(const QString &templateTextFile);
 
 // What the print and save steps ask of the page, the engine and the settings.
 class ReportPrintHost
@@ -41,10 +48,20 @@ public:
     virtual bool isGraph() const = 0; // the chosen entry, after preparation
     virtual void enableControls(bool enabled) = 0;
     virtual QString Translate(const QString &section, const QString &key, const QString &english) const = 0;
+    // False when the preparation left nothing to print (a template that could not be loaded;
+    // the reason has been shown).
+    virtual bool prepared() const = 0;
+    // A note the user reads before going on, and a question answered Yes (true) or No.
+    virtual void inform(const QString &text) = 0;
+    virtual bool askYesNo(const QString &text) = 0;
+    // Whether the system knows any printer.
+    virtual bool printerAvailable() const = 0;
 
     // "HTML Path"
     virtual QString readHtmlPath() = 0;
     virtual void writeHtmlPath(const QString &folder) = 0;
+    // Where a file goes while "HTML Path" is empty.
+    virtual QString defaultFolder() const = 0;
     // False when cancelled; `filterIndex` counts from 1.
     virtual bool askSaveFile(const ReportSaveDialog &dialog, QString &fileName, int &filterIndex) = 0;
 

@@ -10,6 +10,7 @@
 #include "platform/widgets/file_dialog_seam.h"
 #include "platform/widgets/printer_seam.h"
 #include "sample_report.h"
+#include "zip_reader.h"
 
 #include <QApplication>
 #include <QFile>
@@ -288,23 +289,25 @@ private slots:
         QVERIFY(engine->generate());
         const std::vector<ReportExport::SheetCell> cells = ReportExport::workbookCells(*engine->pages());
         using C = ReportExport::SheetCell;
+        // Every text in the column of its heading; the values, which have none, in a column of
+        // their own, their totals under them.
         const std::vector<C> expected = {
             {0, 0, ItemValueKind::Text, 0, QStringLiteral("Year"), {}},
             {0, 1, ItemValueKind::Text, 0, QStringLiteral("Coin"), {}},
             {1, 0, ItemValueKind::Text, 0, QStringLiteral("My coins"), {}},
-            {1, 1, ItemValueKind::Money, 3.25, QStringLiteral("3.25"), QStringLiteral("#,##0.00")},
+            {1, 2, ItemValueKind::Money, 3.25, QStringLiteral("3.25"), QStringLiteral("#,##0.00")},
             {2, 0, ItemValueKind::Text, 0, QStringLiteral("Cents"), {}},
-            {2, 1, ItemValueKind::Money, 3.25, QStringLiteral("3.25"), QStringLiteral("0.00")},
+            {2, 2, ItemValueKind::Money, 3.25, QStringLiteral("3.25"), QStringLiteral("0.00")},
             {3, 0, ItemValueKind::Integer, 1909, QStringLiteral("1909"), QStringLiteral("0")},
             {3, 1, ItemValueKind::Text, 0, kHostile, {}},
             {3, 2, ItemValueKind::Money, 1.25, QStringLiteral("1.25"), QStringLiteral("0.00")},
             {4, 0, ItemValueKind::Integer, 1910, QStringLiteral("1910"), QStringLiteral("0")},
             {4, 1, ItemValueKind::Text, 0, QStringLiteral("Plain, with a comma"), {}},
             {4, 2, ItemValueKind::Money, 2, QStringLiteral("2.00"), QStringLiteral("0.00")},
-            {5, 0, ItemValueKind::Integer, 2, QStringLiteral("2"), QStringLiteral("0")},
-            {5, 1, ItemValueKind::Money, 3.25, QStringLiteral("3.25"), QStringLiteral("0.00")},
-            {6, 0, ItemValueKind::Money, 3.25, QStringLiteral("3.25"), QStringLiteral("0.00")},
-            {7, 0, ItemValueKind::Text, 0, QStringLiteral("Page 1 of 1"), {}},
+            {5, 1, ItemValueKind::Integer, 2, QStringLiteral("2"), QStringLiteral("0")},
+            {5, 2, ItemValueKind::Money, 3.25, QStringLiteral("3.25"), QStringLiteral("0.00")},
+            {6, 2, ItemValueKind::Money, 3.25, QStringLiteral("3.25"), QStringLiteral("0.00")},
+            {7, 1, ItemValueKind::Text, 0, QStringLiteral("Page 1 of 1"), {}},
         };
         if (cells != expected) {
             for (const C &c : cells)
@@ -317,6 +320,145 @@ private slots:
         QFile book(file);
         QVERIFY(book.open(QIODevice::ReadOnly));
         QVERIFY(book.read(2) == "PK");
+    }
+
+    // A report with subtotals: headings over some columns, a wider total box under the value
+    // column, a count with a quoted label in its format; read back from the workbook file.
+    void workbookColumnsWithSubtotals()
+    {
+        ReportTemplate t;
+        t.name = QStringLiteral("Values");
+        t.pipeline = QStringLiteral("Coins");
+        t.groups.push_back({QStringLiteral("Series")});
+        ReportBand header{BandKind::PageHeader, 10, -1, {}};
+        header.objects.push_back(textObject(ObjectKind::Label, QStringLiteral("Wide"), 0, 0, 190, 4, QStringLiteral("Inventory")));
+        header.objects.push_back(textObject(ObjectKind::Label, QStringLiteral("H1"), 0, 5, 40, 4, QStringLiteral("Series")));
+        header.objects.push_back(textObject(ObjectKind::Label, QStringLiteral("H2"), 40, 5, 20, 4, QStringLiteral("Year")));
+        header.objects.push_back(textObject(ObjectKind::Label, QStringLiteral("H3"), 150, 5, 30, 4, QStringLiteral("Value")));
+        header.objects.back().alignment = Qt::AlignRight;
+        ReportBand detail{BandKind::Detail, 5, -1, {}};
+        detail.objects.push_back(textObject(ObjectKind::DBText, QStringLiteral("S"), 0, 0, 40, 5, QStringLiteral("Series")));
+        detail.objects.push_back(textObject(ObjectKind::DBText, QStringLiteral("Y"), 40, 0, 20, 5, QStringLiteral("Year")));
+        detail.objects.push_back(textObject(ObjectKind::DBText, QStringLiteral("V"), 150, 0, 30, 5, QStringLiteral("Value")));
+        detail.objects.back().alignment = Qt::AlignRight;
+        ReportBand footer{BandKind::GroupFooter, 6, 0, {}};
+        footer.objects.push_back(textObject(ObjectKind::Label, QStringLiteral("L"), 70, 0, 30, 5, QStringLiteral("Subtotal")));
+        footer.objects.push_back(calcObject(QStringLiteral("N"), 0, QString(), CalcFunction::Count, CalcScope::Group, 0));
+        footer.objects.back().displayFormat = QStringLiteral("'Entries: '0");
+        footer.objects.back().alignment = Qt::AlignLeft;
+        footer.objects.push_back(calcObject(QStringLiteral("T"), 110, QStringLiteral("Value"), CalcFunction::Sum, CalcScope::Group, 0));
+        footer.objects.back().width = 70; // wider than its heading, ending where it ends
+        t.bands = {header, detail, footer};
+
+        auto engine = engineWith(t);
+        QSignalSpy status(engine.get(), &ReportEngine::statusChanged);
+        QVERIFY(engine->generate());
+        QCOMPARE(status.last().first().toString(), QStringLiteral("1 page")); // a count of 1 takes no "s"
+        using C = ReportExport::SheetCell;
+        const auto money = [](int row, double value, const char *text) {
+            return C{row, 2, ItemValueKind::Money, value, QString::fromLatin1(text), QStringLiteral("0.00")};
+        };
+        const std::vector<C> expected = {
+            {0, 0, ItemValueKind::Text, 0, QStringLiteral("Inventory"), {}},
+            {1, 0, ItemValueKind::Text, 0, QStringLiteral("Series"), {}},
+            {1, 1, ItemValueKind::Text, 0, QStringLiteral("Year"), {}},
+            {1, 2, ItemValueKind::Text, 0, QStringLiteral("Value"), {}},
+            {2, 0, ItemValueKind::Text, 0, QStringLiteral("Cents"), {}},
+            {2, 1, ItemValueKind::Integer, 1909, QStringLiteral("1909"), QStringLiteral("0")},
+            money(2, 1.25, "1.25"),
+            {3, 0, ItemValueKind::Text, 0, QStringLiteral("Cents"), {}},
+            {3, 1, ItemValueKind::Integer, 1910, QStringLiteral("1910"), QStringLiteral("0")},
+            money(3, 2, "2.00"),
+            {4, 0, ItemValueKind::Integer, 2, QStringLiteral("Entries: 2"), QStringLiteral("\"Entries: \"0")},
+            {4, 1, ItemValueKind::Text, 0, QStringLiteral("Subtotal"), {}},
+            money(4, 3.25, "3.25"),
+        };
+        const std::vector<C> cells = ReportExport::workbookCells(*engine->pages());
+        if (cells != expected) {
+            for (const C &c : cells)
+                qWarning() << c.row << c.column << int(c.kind) << c.number << c.text << c.numberFormat;
+        }
+        QVERIFY(cells == expected);
+
+        const QString file = m_dir.filePath(QStringLiteral("Subtotals.XLSX"));
+        engine->setShowPrintDialog(false);
+        engine->setDeviceType(QStringLiteral("ExcelFile"));
+        engine->setTextFileName(file);
+        QVERIFY2(engine->print(), qPrintable(engine->lastError()));
+        const QMap<QString, ReadCell> book = readSheetCells(file);
+        QCOMPARE(book.value(QStringLiteral("C2")).value, QStringLiteral("Value"));
+        QCOMPARE(book.value(QStringLiteral("C5")).value, QStringLiteral("3.25"));
+        QVERIFY(book.value(QStringLiteral("C5")).number);
+        QCOMPARE(book.value(QStringLiteral("A5")).value, QStringLiteral("2"));
+        QCOMPARE(book.value(QStringLiteral("A5")).numberFormat, QStringLiteral("\"Entries: \"0"));
+        QCOMPARE(book.value(QStringLiteral("B5")).value, QStringLiteral("Subtotal"));
+        QCOMPARE(book.value(QStringLiteral("B3")).value, QStringLiteral("1909"));
+    }
+
+    void sheetNumberFormats_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("plain") << "0.00" << "0.00";
+        QTest::newRow("grouped") << "#,##0.00" << "#,##0.00";
+        QTest::newRow("quoted label") << "'Entries: '0" << "\"Entries: \"0";
+        QTest::newRow("double-quoted unit") << "0\" pcs\"" << "0\" pcs\"";
+        QTest::newRow("bare currency sign") << "$#,##0" << "\"$\"#,##0";
+        QTest::newRow("comma after the digits groups") << "0," << "#,0";
+        QTest::newRow("percent sign is text") << "#.##%" << "#.##\"%\"";
+        QTest::newRow("quote inside a label") << "'say \"hi\" '0" << "\"say \"\\\"\"hi\"\\\"\" \"0";
+        QTest::newRow("second point is text") << "0.0.0" << "0.0\".\"0";
+        QTest::newRow("grouping without integer digits") << ",.00" << "#,#.00";
+        QTest::newRow("no digits") << "'n/a'" << "\"n/a\"";
+    }
+
+    void sheetNumberFormats()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, sheet);
+        QCOMPARE(ReportExport::sheetNumberFormat(pattern), sheet);
+    }
+
+    // Texts a file format cannot hold: a cell's text past 32,767 characters, control characters.
+    void unwritableTexts()
+    {
+        GeneratedReport report;
+        ItemStyle text;
+        text.kind = ObjectKind::DBText;
+        report.styles.push_back(text);
+        const QString controls = QStringLiteral("a") + QChar(0) + QStringLiteral("b\x01\x1b\tc\r\nd");
+        const QString kept = QStringLiteral("ab\tc\r\nd");
+        DrawItem longText;
+        longText.width = 50;
+        longText.text = QString(40000, QLatin1Char('x'));
+        DrawItem mixed;
+        mixed.left = 60;
+        mixed.width = 50;
+        mixed.text = controls;
+        report.pages.push_back({{longText, mixed}});
+
+        const std::vector<ReportExport::SheetCell> cells = ReportExport::workbookCells(report);
+        QCOMPARE(cells.size(), size_t(2));
+        QCOMPARE(cells[0].text.size(), 32767);
+        QVERIFY(cells[0].text.endsWith(QStringLiteral("x\u2026")));
+        QCOMPARE(cells[1].text, kept);
+        const QString file = m_dir.filePath(QStringLiteral("Long.XLSX"));
+        QString error;
+        QVERIFY2(ReportExport::writeWorkbook(report, file, error), qPrintable(error));
+        const QMap<QString, ReadCell> book = readSheetCells(file);
+        QCOMPARE(book.value(QStringLiteral("A1")).value.size(), 32767);
+        QCOMPARE(book.value(QStringLiteral("B1")).value, kept);
+
+        const QByteArray html = ReportExport::htmlPage(report, 0, QStringLiteral("Report.HTM"), {});
+        QVERIFY(!html.contains('\0'));
+        QVERIFY(!html.contains('\x01'));
+        QVERIFY(!html.contains('\x1b'));
+        QVERIFY(html.contains("ab\tc<br>d"));
+
+        report.pages[0].items[0].text = QStringLiteral("x");
+        report.pages[0].items[0].band = BandKind::Detail;
+        report.pages[0].items[1].band = BandKind::Detail;
+        QCOMPARE(ReportExport::textFileBytes(report), QByteArray("x,\"ab\tc\r\nd\"\r\n"));
     }
 
     void bitmapsPerPage()

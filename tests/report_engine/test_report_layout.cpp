@@ -40,6 +40,12 @@ class TestReportLayout : public QObject
         variable.reset = CalcScope::Group;
         variable.group = 0;
         detail.objects.push_back(variable);
+        // A line keeps the font style it was given, and positions keep every digit.
+        ReportObject line = textObject(ObjectKind::Line, QStringLiteral("Rule"), 1.0 / 3.0, 2.0 / 3.0, 100.00000000000001, 0);
+        line.font.bold = true;
+        line.font.underline = true;
+        line.penWidth = 0.1 + 0.2;
+        detail.objects.push_back(line);
         detail.objects.push_back(textObject(ObjectKind::DBBarCode, QStringLiteral("Code"), 100, 0, 40, 5, QStringLiteral("Name")));
         detail.objects.back().barColor = Qt::darkBlue;
         QImage image(4, 3, QImage::Format_RGB32);

@@ -2,6 +2,7 @@
 // held counts, variety and year counts, set values, series texts, and the fields that give no
 // value.
 #include "foundation/day_number.h"
+#include "catalogue/series_removal.h"
 #include "collection/main_data.h"
 #include "foundation/number_format.h"
 #include "output/report_pipelines.h"
@@ -146,6 +147,7 @@ private slots:
     void setValueRules_data();
     void setValueRules();
     void foreignAndEmptyLists();
+    void collectionChangesDropTheLookups();
 
 private:
     void useRecords(const QList<ReportRecord> &records, SeriesNode *selected);
@@ -435,6 +437,63 @@ void TestPricesFoldersPipelines::foreignAndEmptyLists()
     // One record: a picture is delivered.
     useRecords({m_f.entries[0]}, m_f.freedonia);
     QVERIFY(!m_pipelines.Prices.OnGetFieldAsPicture(QStringLiteral("Obverse_3")).isNull());
+}
+
+// Whatever takes series, coins or entries away, or replaces the collection, first makes the
+// pipelines let go of every lookup into it: nothing is read from a freed node afterwards, and
+// the next report is answered from the collection as it is then.
+void TestPricesFoldersPipelines::collectionChangesDropTheLookups()
+{
+    MainData data;
+    SeriesNode *root = addRootSeries(data);
+    SeriesNode *cents = addSeries(data, root, QStringLiteral("Cents"), 7);
+    addSeries(data, root, QStringLiteral("Nickels"), 9);
+    tPriceInfo *entry = addPriceEntry(data, 7, 1909);
+    addHeldCoin(data, cents, 1909, QString(), 1);
+    ReportPipelines pipelines;
+    pipelines.watch(&data);
+    const auto prepare = [&](const QList<ReportRecord> &records) {
+        data.ReportList = records;
+        ReportContext context;
+        context.data = &data;
+        context.translate = kEnglish;
+        context.selectedSeries = root;
+        pipelines.prepare(context);
+        pipelines.JITdataGotoFirstRecord();
+    };
+    const auto coinName = [&] { return shown(pipelines.Prices.OnGetFieldValue(QStringLiteral("CoinName_6"))); };
+
+    prepare({entry});
+    QCOMPARE(coinName(), QStringLiteral("\"Cents\""));
+    QCOMPARE(shown(pipelines.Prices.OnGetFieldValue(QStringLiteral("HaveIt_2"))), QStringLiteral("True"));
+    const SeriesBranch branch = examineBranch(data, *cents, BranchRemoval::Delete);
+    RemoveSeriesBranch(data, branch, BranchRemoval::Delete, false, {});
+    // The entry stays loaded, its series is gone: until the next report nothing is answered.
+    data.ReportList = {entry};
+    QCOMPARE(coinName(), QStringLiteral("-"));
+    QVERIFY(pipelines.Prices.atEnd());
+    prepare({entry});
+    QCOMPARE(coinName(), QStringLiteral("\"\""));
+    QCOMPARE(shown(pipelines.Prices.OnGetFieldValue(QStringLiteral("HaveIt_2"))), QStringLiteral("False"));
+
+    // A series of the same number in a collection put in place of this one.
+    addSeries(data, root, QStringLiteral("Cents again"), 7);
+    prepare({entry});
+    QCOMPARE(coinName(), QStringLiteral("\"Cents again\""));
+    data.ClearAllData();
+    addSeries(data, addRootSeries(data), QStringLiteral("Pennies"), 7);
+    data.ReportList = {entry};
+    QCOMPARE(coinName(), QStringLiteral("-"));
+    prepare({entry});
+    QCOMPARE(coinName(), QStringLiteral("\"Pennies\""));
+
+    // Taking away a price entry or a coin tells them too.
+    prepare({entry});
+    data.dropPriceEntries([entry](const tPriceInfo &e) { return &e == entry; });
+    QVERIFY(pipelines.Prices.atEnd());
+    QCOMPARE(coinName(), QStringLiteral("-"));
+
+    pipelines.watch(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestPricesFoldersPipelines)

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 #include <QtTest>
 
 #include <set>
@@ -335,6 +337,11 @@ void TestReportList::damagedFilesSkipped()
     writeFile(folder + QStringLiteral("Locked.RTM"), templateFile(headerBytes(245968)));
     QFile::setPermissions(folder + QStringLiteral("Locked.RTM"), QFileDevice::Permissions());
     QVERIFY(QDir(folder).mkdir(QStringLiteral("Folder.RTM")));
+    // A pipe would block the reading, and so the start-up, for ever; a huge file is no template.
+    QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("Pipe.RTM")).constData(), 0600), 0);
+    writeFile(folder + QStringLiteral("Huge.RTM"), templateFile(headerBytes(245968)));
+    QVERIFY(QFile::resize(folder + QStringLiteral("Huge.RTM"), 70 * 1024 * 1024));
+    QVERIFY(QFile::link(folder + QStringLiteral("Good.RTM"), folder + QStringLiteral("Linked.RTM")));
     const auto entries = buildReportEntries(program.path() + QLatin1Char('/'), {}, kEnglish);
     QStringList templates;
     for (const ReportEntry &e : entries) {
@@ -344,7 +351,7 @@ void TestReportList::damagedFilesSkipped()
     // Running as root reads the locked file anyway.
     QFile probe(folder + QStringLiteral("Locked.RTM"));
     const bool lockedReadable = probe.open(QIODevice::ReadOnly);
-    const QStringList expected = lockedReadable ? QStringList{"Good", "Locked"} : QStringList{"Good"};
+    const QStringList expected = lockedReadable ? QStringList{"Good", "Linked", "Locked"} : QStringList{"Good", "Linked"};
     QCOMPARE(templates, expected);
 }
 

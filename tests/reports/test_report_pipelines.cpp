@@ -272,6 +272,7 @@ void TestReportPipelines::coinFields_data()
     row("administration", 0, "Admin_68", "text:William H. Taft/James S. Sherman");
     row("age", 0, "Age_69", "int:103");
     row("face value text", 0, "FaceValueText_72", "text:One cent");
+    row("dividend, a real", 0, "Dividend_73", "real:11.35637507");
     row("stored", 0, "StoredIn_90", "text:Safe box");
     row("time owned", 0, "TimeOwned_91", "text:2y/3m/5d");
     row("grade and modifier", 0, "GradeGM_94", "text:" + ms60);
@@ -348,7 +349,7 @@ void TestReportPipelines::coinFields_data()
     row("no entry: no value amount", 2, "CoinValueAmount_144", "money:0.0000");
     row("no face: no inflation", 2, "Inflated_63", "money:0.0000");
     row("no face: no interest", 2, "Interest1_74", "money:0.0000");
-    row("no face: no dividend", 2, "Dividend_73", "money:0.0000");
+    row("no face: no dividend", 2, "Dividend_73", "real:0");
     row("no face: no face text", 2, "FaceValueText_72", "text:");
     row("year 0: no president", 2, "President_66", "text:");
     row("paper", 2, "CoinIsPaper_149", "bool:true");
@@ -425,19 +426,27 @@ void TestReportPipelines::userFields()
 void TestReportPipelines::removeUserFields()
 {
     ReportPipelines p;
+    const auto declared = [&p] {
+        QStringList fields;
+        for (const ReportField &field : p.Coins.fields())
+            fields.append(field.name + QLatin1Char('/') + field.alias);
+        return fields;
+    };
+    const QStringList before = declared();
     std::vector<std::unique_ptr<tReportUDFfield>> list;
-    for (const char *name : {"Certified", "Year_1"}) {
+    for (const char *name : {"Certified", "notes_12", "Year_1"}) {
         auto item = std::make_unique<tReportUDFfield>();
         item->FieldName = QString::fromLatin1(name);
         p.Coins.addField({item->FieldName, item->FieldName, UDFTypeToReportType(1), 10, 10});
         list.push_back(std::move(item));
     }
-    QCOMPARE(p.Coins.fields().size(), std::size_t(151));
+    QCOMPARE(p.Coins.fields().size(), std::size_t(152));
     p.RemoveReportUDFFields(list);
     QVERIFY(list.empty());
-    QCOMPARE(p.Coins.fields().size(), std::size_t(149));
     QVERIFY(!p.Coins.findField(QStringLiteral("Certified")));
-    QVERIFY(p.Coins.findField(QStringLiteral("Year_1"))); // the declared one is kept
+    // User fields named like declared ones take only themselves away, for this report and the next.
+    QCOMPARE(declared(), before);
+    QCOMPARE(p.Coins.findField(QStringLiteral("Notes_12"))->alias, QStringLiteral("Notes"));
 
     QCOMPARE(UDFTypeToReportType(0), ReportFieldType::String);
     QCOMPARE(UDFTypeToReportType(1), ReportFieldType::Boolean);

@@ -3,6 +3,7 @@
 // screen device with the controls usable.
 #include "output/report_printing.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -21,6 +22,11 @@ public:
     QString device = QStringLiteral("Screen");
     QString textFile;
     bool controlsEnabled = true;
+    bool ready = true;
+    bool printer = true;
+    bool replace = true; // the answer to the overwrite question
+    QStringList notes;
+    QStringList questions;
 
     void SetupReportList() override
     {
@@ -30,6 +36,15 @@ public:
     bool isGraph() const override { return graph; }
     void enableControls(bool enabled) override { controlsEnabled = enabled; }
     QString Translate(const QString &, const QString &, const QString &english) const override { return english; }
+    bool prepared() const override { return ready; }
+    void inform(const QString &text) override { notes.append(text); }
+    bool askYesNo(const QString &text) override
+    {
+        questions.append(text);
+        return replace;
+    }
+    bool printerAvailable() const override { return printer; }
+    QString defaultFolder() const override { return QStringLiteral("/documents"); }
     QString readHtmlPath() override { return htmlPath; }
     void writeHtmlPath(const QString &folder) override
     {
@@ -79,6 +94,10 @@ private slots:
     void extensions();
     void print_data();
     void print();
+    void textFileName_data();
+    void textFileName();
+    void textFileReplaced();
+    void withoutPrinterOrTemplate();
     void save_data();
     void save();
     void cancelledAndFailing();
@@ -111,7 +130,7 @@ void TestReportPrinting::print_data()
     QTest::addColumn<QString>("textFile");
     QTest::addColumn<QStringList>("log");
     QTest::newRow("printer") << "" << QStringList{"prepare", "no file", "dialog", "print Printer "};
-    QTest::newRow("comma-delimited") << "coins.csv" << QStringList{"prepare", "to file", "dialog", "print TextFile coins.csv"};
+    QTest::newRow("blank text-file name") << "  " << QStringList{"prepare", "no file", "dialog", "print Printer   "};
 }
 
 void TestReportPrinting::print()
@@ -125,6 +144,101 @@ void TestReportPrinting::print()
     QCOMPARE(host.device, QStringLiteral("Screen"));
     QVERIFY(host.controlsEnabled);
     QVERIFY(host.dialogs.isEmpty());
+}
+
+void TestReportPrinting::textFileName_data()
+{
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QString>("htmlPath");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("plain name, last export folder") << " coins.csv " << "/exports" << "/exports" << "coins.csv";
+    QTest::newRow("climbing out of the folder") << "../../etc/coins.csv" << "/exports" << "/exports" << "coins.csv";
+    QTest::newRow("absolute") << "/var/tmp/coins.csv" << "/exports" << "/exports" << "coins.csv";
+    QTest::newRow("Windows folder, no export folder yet") << "C:\\Data\\coins.csv" << "" << "/documents" << "coins.csv";
+    QTest::newRow("only dots") << "../.." << "/exports" << "/exports" << "Report.csv";
+}
+
+void TestReportPrinting::textFileName()
+{
+    QFETCH(QString, own);
+    QFETCH(QString, htmlPath);
+    QFETCH(QString, folder);
+    QFETCH(QString, offered);
+    FakeHost host;
+    host.templateTextFile = own;
+    host.htmlPath = htmlPath;
+    QCOMPARE(previewPrint(host, false), QString()); // the dialog is cancelled
+    QCOMPARE(host.log, QStringList{"prepare"});
+    QCOMPARE(host.dialogs.size(), 1);
+    QCOMPARE(host.dialogs.first().initialFolder, folder);
+    QCOMPARE(host.dialogs.first().fileName, offered);
+    QCOMPARE(host.dialogs.first().filter, kTextFileFilter);
+    QCOMPARE(host.device, QStringLiteral("Screen"));
+    QVERIFY(host.controlsEnabled);
+}
+
+void TestReportPrinting::textFileReplaced()
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("coins.csv"));
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("kept");
+    file.close();
+
+    FakeHost keep;
+    keep.templateTextFile = QStringLiteral("../coins.csv");
+    keep.answer = existing;
+    keep.replace = false;
+    QCOMPARE(previewPrint(keep, false), QString());
+    QCOMPARE(keep.log, QStringList{"prepare"}); // nothing printed, the folder not remembered
+    QCOMPARE(keep.questions.size(), 1);
+    QVERIFY(keep.questions.first().contains(existing));
+
+    FakeHost replace;
+    replace.templateTextFile = QStringLiteral("../coins.csv");
+    replace.answer = existing;
+    QCOMPARE(previewPrint(replace, false), QString());
+    QCOMPARE(replace.log, (QStringList{"prepare", "path " + dir.path(), "to file", "no dialog", "print TextFile " + existing}));
+    QCOMPARE(replace.questions.size(), 1);
+    QCOMPARE(replace.textFile, QStringLiteral("../coins.csv")); // the template's own name again
+    QCOMPARE(replace.device, QStringLiteral("Screen"));
+
+    FakeHost fresh;
+    fresh.templateTextFile = QStringLiteral("coins.csv");
+    fresh.answer = dir.filePath(QStringLiteral("new.csv"));
+    QCOMPARE(previewPrint(fresh, false), QString());
+    QVERIFY(fresh.questions.isEmpty());
+    QCOMPARE(fresh.log.last(), "print TextFile " + dir.filePath(QStringLiteral("new.csv")));
+}
+
+void TestReportPrinting::withoutPrinterOrTemplate()
+{
+    FakeHost noPrinter;
+    noPrinter.printer = false;
+    QCOMPARE(previewPrint(noPrinter, false), QString());
+    QCOMPARE(noPrinter.notes.size(), 1);
+    QVERIFY(noPrinter.notes.first().contains(QLatin1String("Print to File (PDF)")));
+    QCOMPARE(noPrinter.notes.first().count(QLatin1Char('.')), 1); // one sentence
+    QCOMPARE(noPrinter.log.last(), QStringLiteral("print Printer ")); // the dialog offers the PDF file
+
+    FakeHost graph;
+    graph.printer = false;
+    graph.graph = true;
+    QCOMPARE(previewPrint(graph, false), QString());
+    QCOMPARE(graph.notes.size(), 1);
+    QCOMPARE(graph.log.last(), QStringLiteral("print graph"));
+
+    // A template that could not be loaded: nothing of another report is printed or saved.
+    for (bool save : {false, true}) {
+        FakeHost broken;
+        broken.ready = false;
+        broken.answer = QStringLiteral("/out/x.pdf");
+        QCOMPARE(previewPrint(broken, save), QString());
+        QCOMPARE(broken.log, QStringList{"prepare"});
+        QVERIFY(broken.dialogs.isEmpty());
+    }
 }
 
 void TestReportPrinting::save_data()

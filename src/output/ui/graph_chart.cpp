@@ -486,7 +486,8 @@ bool GraphChart::printChart(QString &error)
 {
     QPrinter printer(QPrinter::HighResolution);
     PrinterRequest request;
-    request.showDialog = false;
+    // Straight to the printer; with none, the print dialog offers the PDF file.
+    request.showDialog = availablePrinterNames().isEmpty();
     request.pageCount = 1;
     if (!choosePrinter(this, printer, request) || !printer.isValid()) {
         error = QStringLiteral("No printer is available to print the graph.");

@@ -10,6 +10,7 @@
 #include "platform/report/ui/report_engine.h"
 #include "platform/report/ui/report_viewer.h"
 #include "platform/widgets/file_dialog_seam.h"
+#include "platform/widgets/printer_seam.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -58,6 +59,18 @@ public:
         return info && info->IsGraph;
     }
     void enableControls(bool enabled) override { m_page.setControlsEnabled(enabled); }
+    bool prepared() const override { return m_page.m_ready; }
+    void inform(const QString &text) override
+    {
+        if (m_page.m_host.showMessage)
+            m_page.m_host.showMessage(text);
+    }
+    bool askYesNo(const QString &text) override
+    {
+        return m_page.m_host.askYesNo && m_page.m_host.askYesNo(text);
+    }
+    bool printerAvailable() const override { return !availablePrinterNames().isEmpty(); }
+    QString defaultFolder() const override { return m_page.m_host.dataFolder; }
     QString Translate(const QString &section, const QString &key, const QString &english) const override
     {
         return m_page.m_host.translate(section, key, english);
@@ -72,6 +85,7 @@ public:
         request.filter = dialog.filter;
         request.initialFolder = dialog.initialFolder;
         request.defaultSuffix = dialog.defaultExtension.mid(1);
+        request.fileName = dialog.fileName;
         return askForFile(&m_page, request, fileName, &filterIndex);
     }
     bool printGraph(QString &error) override { return m_page.GraphView->printChart(error); }
@@ -102,6 +116,10 @@ ReportsPage::ReportsPage(ReportsPageHost host, QWidget *parent)
 {
     MyReport = new ReportEngine(this);
     MyReport->setDataFolder(m_host.dataFolder);
+    if (m_host.pipelines)
+        m_host.pipelines->watch(m_host.data);
+    if (m_host.data)
+        m_host.data->addCollectionListener(this);
     if (m_host.pipelines) {
         for (ReportPipeline *p : {&m_host.pipelines->General, &m_host.pipelines->Coins, &m_host.pipelines->Prices,
                                   &m_host.pipelines->Folders})
@@ -118,8 +136,19 @@ ReportsPage::ReportsPage(ReportsPageHost host, QWidget *parent)
     connect(ppViewer1, &ReportViewer::clicked, this, &ReportsPage::ppViewer1Click);
 }
 
-// The pipelines belong to the main window and are gone by now; its close detached them.
-ReportsPage::~ReportsPage() = default;
+// The pipelines belong to the main window; its close detached them.
+ReportsPage::~ReportsPage()
+{
+    if (m_host.data)
+        m_host.data->removeCollectionListener(this);
+}
+
+void ReportsPage::dropReport()
+{
+    stopPrinting();
+    MyReport->resetDevices();
+    m_ready = false;
+}
 
 void ReportsPage::createPreviewTab()
 {
@@ -323,9 +352,9 @@ void ReportsPage::SetupReportList()
         // The print loop is further up this call: it stops once its current page is done.
         ppViewer1->Cancel();
         MyReport->pageLimitReached();
-        StatusBar1->showMessage(m_host.translate(QStringLiteral("Quote"), QStringLiteral("Waiting for report"),
-                                                 QStringLiteral("Waiting for report to stop")));
+        StatusBar1->showMessage(QStringLiteral("Waiting for report to stop"));
     }
+    m_ready = false;
     if (!m_host.data || !m_host.pipelines || !info) {
         reportBox()->setEnabled(true);
         return;
@@ -348,21 +377,40 @@ void ReportsPage::SetupReportList()
     }
     clearReportRecords(data);
     Label9->hide();
+    const SeriesNode *selected = m_host.selectedSeries ? m_host.selectedSeries() : nullptr;
+    const bool binOnly = m_host.binOnly && m_host.binOnly();
+    // Whatever the outcome, the pipelines answer for this report from here on: a print or a
+    // save that follows reads nothing of the last one.
+    const auto giveContext = [&] {
+        ReportContext context;
+        context.data = &data;
+        context.translate = m_host.translate;
+        context.binHasCoins = !data.BinList.isEmpty();
+        context.binOnly = binOnly;
+        context.selectedSeries = selected;
+        context.reportName = reportBox()->currentText();
+        context.colorCheck = ColorCheck->isChecked();
+        m_host.pipelines->prepare(std::move(context)); // the average grades start afresh
+    };
     if (info->IsGraph) {
+        giveContext();
         hidePreview();
         Label8->hide();
         ChartPanel->show();
         ColorCheck->hide();
-        const SeriesNode *series = m_host.selectedSeries ? m_host.selectedSeries() : nullptr;
-        GraphView->BuildGraph(BuildGraphData(data, series, info->Pipeline));
+        GraphView->BuildGraph(BuildGraphData(data, selected, info->Pipeline));
         setControlsEnabled(true);
         showControls(true);
+        m_ready = true;
         return;
     }
     ChartPanel->hide();
     showControls(false);
     MyReport->setTemplateFileName(info->FileName);
     if (!MyReport->loadTemplate()) {
+        // Nothing of the last report may be printed in its place.
+        m_host.pipelines->forget();
+        MyReport->resetDevices();
         hidePreview();
         Label8->hide();
         setControlsEnabled(true);
@@ -371,14 +419,16 @@ void ReportsPage::SetupReportList()
         return;
     }
     ReportSource source;
-    source.selectedSeries = m_host.selectedSeries ? m_host.selectedSeries() : nullptr;
-    source.binOnly = m_host.binOnly && m_host.binOnly();
+    source.selectedSeries = selected;
+    source.binOnly = binOnly;
     source.gridRow = m_host.gridRow ? m_host.gridRow() : 0;
     source.templateFileName = info->FileName;
     source.today = todayDayNumber();
     Label8->setVisible(collectReportRecords(data, *info, source));
     if (!ColorCheck->isChecked())
         recolourBlackAndWhite(MyReport->reportTemplate());
+    giveContext();
+    m_ready = true;
 
     switch (previewOutcome(*info, MyReport->textFileName(), data.ReportList.size())) {
     case PreviewOutcome::TextFile:
@@ -401,15 +451,6 @@ void ReportsPage::SetupReportList()
     case PreviewOutcome::Generate:
         break;
     }
-    ReportContext context;
-    context.data = &data;
-    context.translate = m_host.translate;
-    context.binHasCoins = !data.BinList.isEmpty();
-    context.binOnly = source.binOnly;
-    context.selectedSeries = source.selectedSeries;
-    context.reportName = reportBox()->currentText();
-    context.colorCheck = ColorCheck->isChecked();
-    m_host.pipelines->prepare(std::move(context)); // the average grades start afresh
     ppViewer1->show();
     StatusBar1->show();
     MyReport->connectViewer(ppViewer1);
@@ -417,6 +458,7 @@ void ReportsPage::SetupReportList()
     const bool generated = MyReport->generate();
     setControlsEnabled(true);
     if (!generated) {
+        m_ready = false;
         hidePreview();
         if (m_host.showMessage)
             m_host.showMessage(MyReport->lastError());

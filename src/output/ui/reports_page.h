@@ -2,6 +2,7 @@
 // with its paging and zoom controls, printing and saving through the report engine.
 #pragma once
 
+#include "collection/main_data.h" // CollectionListener
 #include "output/ui/report_box.h"
 
 #include <functional>
@@ -27,6 +28,7 @@ struct ReportsPageHost {
     std::function<int()> gridRow;   // the coin grid's current row, the first coin 1; 0 none
     std::function<bool()> binOnly;  // "Include only the coins in the report bin in any reports"
     std::function<void(const QString &)> showMessage;
+    std::function<bool(const QString &)> askYesNo; // true for Yes
     QString dataFolder;             // where a report's relative text-file name lies
 };
 
@@ -35,7 +37,7 @@ int zoomFromText(const QString &text);
 // The viewer's status as the status bar shows it: cut before the first "for report".
 QString cutStatusText(const QString &status);
 
-class ReportsPage : public ReportChoice
+class ReportsPage : public ReportChoice, private CollectionListener
 {
     Q_OBJECT
 public:
@@ -95,8 +97,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The pages made for the preview go with the collection they show; a report still being
+    // printed stops.
+    void collectionAboutToBeReplaced() override { dropReport(); }
+    void collectionReplaced() override {}
+    void recordsAboutToBeRemoved() override { dropReport(); }
+    void dropReport();
+
     ReportsPageHost m_host;
     QString m_message;
+    bool m_ready = false; // the last preparation left a report to print or save
     QList<QWidget *> m_controls; // Panel10's controls
 
     void createPreviewTab();

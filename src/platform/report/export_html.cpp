@@ -15,11 +15,12 @@
 namespace ReportExport {
 namespace {
 
+// Also drops the control characters a page may not hold.
 QString escaped(const QString &text)
 {
     QString out;
     out.reserve(text.size() + 16);
-    for (QChar c : text) {
+    for (QChar c : printableText(text)) {
         switch (c.unicode()) {
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;

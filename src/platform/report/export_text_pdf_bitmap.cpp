@@ -26,8 +26,9 @@ bool isDataText(ObjectKind kind)
 }
 
 // A value holding the delimiter, a quote or a line break is quoted, its quotes doubled.
-QString csvField(const QString &value)
+QString csvField(const QString &shown)
 {
+    const QString value = printableText(shown);
     if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"'))
         && !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
         return value;
@@ -56,6 +57,22 @@ QString pageFileName(const QString &firstFileName, int pageIndex)
     const QString folder = info.path() == QLatin1String(".") && !firstFileName.startsWith(QLatin1String("./"))
         ? QString() : info.path() + QLatin1Char('/');
     return folder + info.completeBaseName() + QString::number(pageIndex + 1) + suffix;
+}
+
+QString printableText(const QString &text)
+{
+    const auto isDropped = [](QChar c) {
+        return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+    };
+    if (std::none_of(text.cbegin(), text.cend(), isDropped))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (!isDropped(c))
+            out += c;
+    }
+    return out;
 }
 
 bool saveBytes(const QString &fileName, const QByteArray &bytes, QString &error)

@@ -43,11 +43,18 @@ struct SheetCell {
     friend bool operator==(const SheetCell &, const SheetCell &) = default;
 };
 // The cells of the workbook: items whose tops lie within 2 mm share a row, pages follow one
-// another on one sheet.
+// another on one sheet. Each text stands in the column of its place across the page, the
+// columns being those of the page's header band; texts are cut to what a cell holds.
 std::vector<SheetCell> workbookCells(const GeneratedReport &report);
+// A display format of the program's number formatter as a spreadsheet number format: digits,
+// grouping and point as they are, every other character and quoted text as quoted text.
+QString sheetNumberFormat(const QString &pattern);
 bool writeWorkbook(const GeneratedReport &report, const QString &fileName, QString &error);
 
 // Writes through QSaveFile; false with the reason when the file could not be written whole.
 bool saveBytes(const QString &fileName, const QByteArray &bytes, QString &error);
+
+// A text without NUL and the other C0 control characters; tab, carriage return and line feed stay.
+QString printableText(const QString &text);
 
 } // namespace ReportExport

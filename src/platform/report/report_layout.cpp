@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QLocale>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -72,9 +73,10 @@ QString colorText(const QColor &color)
     return color.isValid() ? color.name(QColor::HexRgb) : QStringLiteral("transparent");
 }
 
+// The shortest text that reads back as the same number.
 QString numberText(double value)
 {
-    return QString::number(value, 'g', 10);
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 class Reader
@@ -507,18 +509,19 @@ QByteArray write(const ReportTemplate &report)
             if (o.isText()) {
                 w.writeAttribute(QStringLiteral("font"), o.font.family);
                 w.writeAttribute(QStringLiteral("fontSize"), numberText(o.font.pointSize));
-                QStringList style;
-                if (o.font.bold)
-                    style << QStringLiteral("bold");
-                if (o.font.italic)
-                    style << QStringLiteral("italic");
-                if (o.font.underline)
-                    style << QStringLiteral("underline");
-                put("fontStyle", style.join(QLatin1Char(' ')), {});
             } else {
                 put("font", o.font.family, defaults.font.family);
                 put("fontSize", numberText(o.font.pointSize), numberText(defaults.font.pointSize));
             }
+            // Every object keeps what it read, whether it draws text or not.
+            QStringList style;
+            if (o.font.bold)
+                style << QStringLiteral("bold");
+            if (o.font.italic)
+                style << QStringLiteral("italic");
+            if (o.font.underline)
+                style << QStringLiteral("underline");
+            put("fontStyle", style.join(QLatin1Char(' ')), {});
             put("fontColor", colorText(o.fontColor), colorText(defaults.fontColor));
             put("color", colorText(o.color), colorText(defaults.color));
             put("align", QLatin1String(nameOf(kAlignments, Qt::Alignment::Int(o.alignment & Qt::AlignHorizontal_Mask))),

@@ -1,5 +1,7 @@
 #include "platform/report/report_pipeline.h"
 
+#include <iterator>
+
 void ReportPipeline::detachFieldHandlers()
 {
     OnGetFieldValue = nullptr;
@@ -13,9 +15,9 @@ void ReportPipeline::addField(const ReportField &field)
 
 bool ReportPipeline::removeField(const QString &name)
 {
-    for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
+    for (auto it = m_fields.rbegin(); it != m_fields.rend(); ++it) {
         if (it->name.compare(name, Qt::CaseInsensitive) == 0) {
-            m_fields.erase(it);
+            m_fields.erase(std::next(it).base());
             return true;
         }
     }

@@ -46,7 +46,8 @@ public:
 
     const std::vector<ReportField> &fields() const { return m_fields; }
     void addField(const ReportField &field);
-    // Removes the first field of that name (without regard to case); false when there is none.
+    // Removes the last field of that name (without regard to case), the one added most recently;
+    // false when there is none.
     bool removeField(const QString &name);
     const ReportField *findField(const QString &name) const;
 

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 class QWidget;
@@ -27,6 +28,9 @@ public:
     void accept() { m_answers.append(true); }
     void cancel() { m_answers.append(false); }
     void printToPdf(const QString &file) { m_pdfFile = file; }
+    // The printers the system is said to know; one printer unless set.
+    void setPrinters(const QStringList &names) { m_printers = names; }
+    const QStringList &printers() const { return m_printers; }
     const QList<PrinterRequest> &asked() const { return m_asked; }
 
     static PrinterScript *active();
@@ -36,8 +40,14 @@ private:
     QList<bool> m_answers;
     QList<PrinterRequest> m_asked;
     QString m_pdfFile;
+    QStringList m_printers{QStringLiteral("Test printer")};
     PrinterScript *m_previous = nullptr;
 };
 
-// Shows the print dialog when asked (or asks the script); false when the user cancelled.
+// Shows the print dialog when asked (or asks the script); false when the user cancelled. The
+// dialog always offers a PDF file beside the printers; with no printer it starts on the PDF file.
 bool choosePrinter(QWidget *parent, QPrinter &printer, const PrinterRequest &request);
+// The printers the system knows (the script's while one exists).
+QStringList availablePrinterNames();
+// What a message calls the printer: its name, or the PDF file it writes; empty when neither.
+QString printerDescription(const QPrinter &printer);

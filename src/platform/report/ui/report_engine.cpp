@@ -88,6 +88,9 @@ bool ReportEngine::validate(const ReportTemplate &report, QString &reason) const
 
 bool ReportEngine::loadTemplate()
 {
+    // A pipe or a device would block the reading.
+    if (const QFileInfo info(m_templateFile); info.exists() && !info.isFile())
+        return fail(QStringLiteral("Report template %1 is not a file").arg(m_templateFile));
     QFile file(m_templateFile);
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("Report template %1 cannot be opened: %2").arg(m_templateFile, file.errorString()));
@@ -169,7 +172,8 @@ bool ReportEngine::generate()
     if (!generateReport(m_template, options, *pages, reason))
         return fail(QStringLiteral("Report %1: %2").arg(name, reason));
     m_pages = std::move(pages);
-    setStatus(QStringLiteral("%1 pages").arg(m_pages->pageCount()));
+    const int count = m_pages->pageCount();
+    setStatus(count == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(count));
     if (m_viewer)
         m_viewer->setReport(m_pages);
     return true;
@@ -252,7 +256,10 @@ bool ReportEngine::printToPrinter()
     }
     QPainter painter;
     if (!painter.begin(&printer))
-        return fail(QStringLiteral("The printer %1 cannot print").arg(printer.printerName()));
+        return fail(printerDescription(printer).isEmpty()
+                        ? QStringLiteral("There is no printer to print on; choose \"Print to File (PDF)\" in the "
+                                         "print dialog to save the report as a PDF file.")
+                        : QStringLiteral("The printer %1 cannot print").arg(printerDescription(printer)));
     m_printing = true;
     m_stopPrinting = false;
     // The pages keep their real size; on paper too small for them each page is scaled down
@@ -272,7 +279,7 @@ bool ReportEngine::printToPrinter()
         if (!first && !printer.newPage()) {
             m_printing = false;
             painter.end();
-            return fail(QStringLiteral("The printer %1 stopped").arg(printer.printerName()));
+            return fail(QStringLiteral("The printer %1 stopped").arg(printerDescription(printer)));
         }
         first = false;
         setStatus(QStringLiteral("Printing page %1 for report %2").arg(p + 1).arg(pages->name));
