@@ -4,7 +4,6 @@
 // rules of the money, digit and phone editors.
 #pragma once
 
-#include "catalogue/series_coins.h"
 #include "collection/currency.h"
 #include "collection/records.h"
 
@@ -125,8 +124,7 @@ struct FilterCounts {
     qint64 missing() const { return trackedMiss + untrackedMiss; }
 };
 
-// Runs the filter over a subtree. The coins are grouped by series once, when the filter is
-// made: nothing may add, remove or reorder coins while it is in use.
+// Runs the filter over a subtree.
 class SearchFilter
 {
 public:
@@ -141,14 +139,14 @@ public:
     bool coinMatches(const tCoinInfo &coin, const FilterCriteria &criteria);
 
 private:
-    void EvaluateFilterOnSeries(SeriesNode &node, const FilterCriteria &criteria, bool Mark, bool Clear,
+    // The coins of `top` and every series below it.
+    void EvaluateFilterOnSeries(SeriesNode &top, const FilterCriteria &criteria, bool Mark, bool Clear,
                                 FilterCounts &counts);
     bool fixedTestsPass(const tCoinInfo &coin, const FilterCriteria &criteria) const;
     bool userTestsPass(const tCoinInfo &coin, const FilterCriteria &criteria);
     bool valueTestsPass(const tCoinInfo &coin, const FilterCriteria &criteria) const;
 
     MainData &m_data;
-    SeriesCoins m_coinsBySeries;
     // One coin's user-field values, reused for every coin: views into its text, or into
     // m_decoded for the items that had to be decoded.
     std::vector<QStringView> m_values;
