@@ -1,8 +1,9 @@
-// Series and coins through the clipboard block in the realistic 100,000-coin collection:
+// Series and coins through the clipboard block in the realistic collection (100,000 coins unless
+// asked):
 // - copying the root (every folder and coin) to a block;
 // - pasting that block into the same collection (no folder added, a new number for every coin);
 // - copying a grid selection of 20,000 coins.
-// Medians of several runs. Usage: bench_clipboard [runs]
+// Medians of several runs. Usage: bench_clipboard [coins] [runs]
 #include "../bench_figures.h"
 #include "collection/clipboard_transfer.h"
 
@@ -15,12 +16,13 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    const int collectionCoins = bench::coinsAsked(argc, argv);
+    const int runs = bench::runsAsked(argc, argv, 7);
     std::vector<double> copyRoot, pasteRoot, copyGrid;
     qsizetype folders = 0, coins = 0, blockSize = 0;
     for (int run = 0; run < runs; ++run) {
         MainData data;
-        makeSyntheticCollection(data, realisticCollectionShape());
+        makeSyntheticCollection(data, realisticCollectionShape(collectionCoins));
         SeriesNode *root = data.Tree.firstNode();
 
         QElapsedTimer timer;

@@ -195,6 +195,17 @@ SyntheticShape realisticCollectionShape()
     return shape;
 }
 
+SyntheticShape realisticCollectionShape(int coinCount)
+{
+    SyntheticShape shape = realisticCollectionShape();
+    const double factor = double(std::max(1, coinCount)) / shape.coinCount;
+    shape.coinCount = std::max(1, coinCount);
+    shape.seriesCount = std::max(2, int(shape.seriesCount * factor));
+    shape.largestSeriesCoins = int(shape.largestSeriesCoins * factor);
+    shape.storagePlaces = std::max(1, int(shape.storagePlaces * factor));
+    return shape;
+}
+
 void makeSyntheticCollection(MainData &data, int coinCount, int seriesCount, unsigned seed)
 {
     SyntheticShape shape;
