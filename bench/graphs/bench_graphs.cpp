@@ -60,6 +60,11 @@ int main(int argc, char **argv)
         return bench::median(times);
     };
     std::printf("splatter graph built and painted: %.1f ms\n", shown(kGraphSplatter));
-    std::printf("storage pie built and painted: %.1f ms\n", shown(4));
+    // Past ten thousand slices the chart takes minutes: the figure is left out.
+    const std::size_t places = BuildGraphData(data, root, 4).items.size();
+    if (places <= 10000)
+        std::printf("storage pie built and painted: %.1f ms\n", shown(4));
+    else
+        std::printf("storage pie of %zu places not drawn (more than 10,000 slices)\n", places);
     return 0;
 }
