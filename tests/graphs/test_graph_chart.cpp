@@ -129,7 +129,8 @@ void TestGraphChart::everyGraph()
 }
 
 // Many storage places: one slice per place in the order of first appearance, with its count and
-// its colour, the colours starting again after the 23rd; every slice named in the legend.
+// its colour, the colours starting again after the 23rd; every slice named in the legend, and
+// labelled on the pie when it is at least a hundredth of it.
 void TestGraphChart::storagePieKeepsTheCategories()
 {
     MainData data;
@@ -145,8 +146,13 @@ void TestGraphChart::storagePieKeepsTheCategories()
             coin->Stored = QStringLiteral("  ");
         data.CoinList.push_back(std::move(coin));
     }
+    // One coin of 121 in a place of its own: too thin a slice for a label.
+    auto lone = std::make_unique<tCoinInfo>();
+    lone->CoinType = 7;
+    lone->Stored = QStringLiteral("Lone box");
+    data.CoinList.push_back(std::move(lone));
     const GraphData graph = BuildGraphData(data, series, 4);
-    QCOMPARE(graph.items.size(), std::size_t(30));
+    QCOMPARE(graph.items.size(), std::size_t(31));
 
     GraphChart chart;
     chart.resize(800, 500);
@@ -154,7 +160,7 @@ void TestGraphChart::storagePieKeepsTheCategories()
     chart.BuildGraph(graph);
     auto *pie = qobject_cast<QPieSeries *>(chart.chart()->series().value(0));
     QVERIFY(pie);
-    QCOMPARE(pie->count(), 30);
+    QCOMPARE(pie->count(), 31);
     for (int k = 0; k < 30; ++k) {
         QPieSlice *slice = pie->slices()[k];
         QCOMPARE(slice->label(), k == 4 ? QStringLiteral("Unspecified") : QStringLiteral("box %1").arg(29 - k));
@@ -163,7 +169,10 @@ void TestGraphChart::storagePieKeepsTheCategories()
                                         GraphColors()[std::size_t(k % 23)].blue));
         QVERIFY(slice->isLabelVisible());
     }
-    QCOMPARE(chart.chart()->legend()->markers(pie).size(), 30);
+    QCOMPARE(pie->slices()[30]->label(), QStringLiteral("Lone box"));
+    QCOMPARE(pie->slices()[30]->value(), 1.0);
+    QVERIFY(!pie->slices()[30]->isLabelVisible());
+    QCOMPARE(chart.chart()->legend()->markers(pie).size(), 31);
     QVERIFY(!chart.grab().isNull());
 }
 

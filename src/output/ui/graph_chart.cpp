@@ -238,6 +238,11 @@ void GraphChart::addPie(const GraphData &graph)
         m_chart->removeSeries(probe);
         delete probe;
     }
+    // A slice under a hundredth of the pie has no room for its label, which would only
+    // cover its neighbours' (a pie of thousands of storage places); the legend names it.
+    double total = 0;
+    for (const GraphItem &item : graph.items)
+        total += item.count;
     auto *series = new QPieSeries;
     QList<QPieSlice *> slices;
     slices.reserve(qsizetype(graph.items.size()));
@@ -247,7 +252,7 @@ void GraphChart::addPie(const GraphData &graph)
         slice->setPen(pen);
         slice->setLabelBrush(labelBrush);
         slice->setLabelFont(labelFont);
-        slice->setLabelVisible(true);
+        slice->setLabelVisible(item.count >= total / 100);
         slices.append(slice);
     }
     if (!slices.isEmpty())
