@@ -1,6 +1,5 @@
 #include "catalogue/find.h"
 
-#include "catalogue/series_coins.h"
 #include "collection/main_data.h"
 
 #include <QStringView>
@@ -159,8 +158,20 @@ TextFinder::TextFinder(const MainData &data, TextFindRequest request)
         std::sort(m_priced.begin(), m_priced.end());
     }
     m_matcher = std::make_unique<UpperCaseMatcher>(m_emptyList ? QString() : m_request.text, m_request.locale);
-    if (!m_emptyList && m_request.type != FindSeriesNames)
-        m_coins = std::make_unique<SeriesCoins>(data);
+    m_byDescription = !m_emptyList && m_request.type != FindSeriesNames;
+}
+
+bool TextFinder::groupCoinsUntil(const QDeadlineTimer &deadline)
+{
+    constexpr std::size_t kCoinsBetweenClocks = 4096;
+    const auto &coins = m_data.CoinList;
+    while (m_grouped < coins.size()) {
+        tCoinInfo *coin = coins[m_grouped++].get();
+        m_coins[coin->CoinType].append(coin);
+        if (m_grouped % kCoinsBetweenClocks == 0 && deadline.hasExpired())
+            return m_grouped == coins.size();
+    }
+    return true;
 }
 
 TextFinder::~TextFinder() = default;
@@ -187,7 +198,9 @@ bool TextFinder::beginVisit(SeriesNode *node)
             m_result = {node, nullptr};
         return true;
     }
-    m_group = &m_coins->coinsOf(node->info.CoinType);
+    static const QList<tCoinInfo *> none;
+    const auto found = m_coins.constFind(node->info.CoinType);
+    m_group = found == m_coins.cend() ? &none : &*found;
     m_next = 0;
     if (node == m_request.selected && !m_selectedVisited) {
         m_selectedVisited = true;
@@ -202,6 +215,9 @@ bool TextFinder::searchUntil(const QDeadlineTimer &deadline)
     // The clock is read every so many coins: reading it costs more than testing a coin.
     constexpr qsizetype kCoinsBetweenClocks = 256;
     const int count = int(m_nodes.size());
+    // Gathering the coins by series is part of the search, in the same turns.
+    if (m_byDescription && !m_finished && !groupCoinsUntil(deadline))
+        return false;
     while (!m_finished) {
         if (m_visit > count) {
             m_finished = true;

@@ -5,6 +5,8 @@
 #include "collection/records.h"
 
 #include <QDeadlineTimer>
+#include <QHash>
+#include <QList>
 #include <QLocale>
 #include <QString>
 #include <QStringView>
@@ -14,7 +16,6 @@
 #include <vector>
 
 class MainData;
-class SeriesCoins;
 class SeriesNode;
 
 // Held for the length of a search. A search asked while another one runs is refused (messages
@@ -129,6 +130,8 @@ private:
     // Starts the series of this visit; true when the visit is over with it (names, "Empty price
     // list", or a match).
     bool beginVisit(SeriesNode *node);
+    // The coins by series number, gathered a piece at a time before the walk; true once whole.
+    bool groupCoinsUntil(const QDeadlineTimer &deadline);
 
     const MainData &m_data;
     TextFindRequest m_request;
@@ -138,7 +141,9 @@ private:
     bool m_emptyList = false;
     std::vector<qint32> m_priced; // series numbers with a price entry, sorted
     std::unique_ptr<UpperCaseMatcher> m_matcher;
-    std::unique_ptr<SeriesCoins> m_coins;
+    bool m_byDescription = false;
+    QHash<qint32, QList<tCoinInfo *>> m_coins; // each series' coins in CoinList order
+    std::size_t m_grouped = 0;                  // coins of CoinList gathered so far
     const QList<tCoinInfo *> *m_group = nullptr; // the coins of the series being searched
     qsizetype m_next = -1;                       // the next of them; -1 between series
     bool m_selectedVisited = false;
