@@ -202,7 +202,8 @@ SyntheticShape realisticCollectionShape(int coinCount)
     shape.coinCount = std::max(1, coinCount);
     shape.seriesCount = std::max(2, int(shape.seriesCount * factor));
     shape.largestSeriesCoins = int(shape.largestSeriesCoins * factor);
-    shape.storagePlaces = std::max(1, int(shape.storagePlaces * factor));
+    // The pool of place names holds some 40,000 distinct ones: a large stock stays well below.
+    shape.storagePlaces = std::clamp(int(shape.storagePlaces * factor), 1, 20000);
     return shape;
 }
 

@@ -18,7 +18,8 @@ struct SyntheticShape {
 // holding 20,000 coins, about 7,000 distinct storage places.
 SyntheticShape realisticCollectionShape();
 // The same collection grown or shrunk to `coinCount` coins: series, the large series and the
-// storage places in the same proportion to the coins (the shape above at 100,000).
+// storage places (at most 20,000) in the same proportion to the coins (the shape above at
+// 100,000).
 SyntheticShape realisticCollectionShape(int coinCount);
 
 // Fills `data` (emptied first) as `shape` says. The same shape gives the same collection.
