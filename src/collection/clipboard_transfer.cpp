@@ -262,27 +262,54 @@ int ClipBlockReader::percentDone() const
 void CollectSubtree(const MainData &data, SeriesNode *node, QList<SeriesNode *> &folders,
                     QList<const tCoinInfo *> &coins)
 {
-    if (!node)
+    SubtreeCollector collector(data, node);
+    collector.collectUntil(QDeadlineTimer(QDeadlineTimer::Forever));
+    folders.append(collector.folders());
+    coins.append(collector.coins());
+}
+
+SubtreeCollector::SubtreeCollector(const MainData &data, SeriesNode *node) : m_data(data)
+{
+    if (!node) {
+        m_finished = true;
         return;
+    }
     // The coins follow their series in pre-order, each series' coins in CoinList order.
-    std::vector<SeriesNode *> order;
-    forEachSubtreeNode(*node, [&order](SeriesNode &visited) { order.push_back(&visited); });
+    forEachSubtreeNode(*node, [this](SeriesNode &visited) { m_order.push_back(&visited); });
     // The root holds the collection itself: copying it takes every coin but no folder.
     const bool withFolders = node->parent() != nullptr;
-    QHash<qint32, qsizetype> firstVisit;
-    for (std::size_t i = 0; i < order.size(); ++i) {
+    for (SeriesNode *visited : m_order) {
         if (withFolders)
-            folders.append(order[i]);
-        firstVisit.insert(order[i]->info.CoinType, 0);
+            m_folders.append(visited);
+        m_byType.insert(visited->info.CoinType, {});
+    }
+}
+
+bool SubtreeCollector::collectUntil(const QDeadlineTimer &deadline)
+{
+    constexpr std::size_t kCoinsBetweenClocks = 4096;
+    if (m_finished)
+        return true;
+    const auto &list = m_data.CoinList;
+    while (m_scanned < list.size()) {
+        const tCoinInfo *coin = list[m_scanned++].get();
+        const auto found = m_byType.find(coin->CoinType);
+        if (found != m_byType.end())
+            found->append(coin);
+        if (m_scanned % kCoinsBetweenClocks == 0 && m_scanned < list.size() && deadline.hasExpired())
+            return false;
     }
     // A number shared by several visited nodes takes its coins once per node.
-    QHash<qint32, QList<const tCoinInfo *>> byType;
-    for (const auto &coin : data.CoinList) {
-        if (firstVisit.contains(coin->CoinType))
-            byType[coin->CoinType].append(coin.get());
-    }
-    for (SeriesNode *visited : order)
-        coins.append(byType.value(visited->info.CoinType));
+    for (SeriesNode *visited : m_order)
+        m_coins.append(m_byType.value(visited->info.CoinType));
+    m_finished = true;
+    return true;
+}
+
+int SubtreeCollector::percentDone() const
+{
+    const std::size_t total = m_data.CoinList.size();
+    return m_finished || total == 0 ? 100 : int(qint64(m_scanned) * 100 / qint64(total));
 }
 
 QList<const tCoinInfo *> gridCopySelection(const QList<tCoinInfo *> &CurrCoinList, const tCoinInfo *current)

@@ -104,6 +104,28 @@ private:
 void CollectSubtree(const MainData &data, SeriesNode *node, QList<SeriesNode *> &folders,
                     QList<const tCoinInfo *> &coins);
 
+// The same gathering a piece at a time; the tree and the coins must stay as they are meanwhile.
+class SubtreeCollector
+{
+public:
+    SubtreeCollector(const MainData &data, SeriesNode *node);
+
+    // Gathers on until the deadline has passed; true once everything is gathered.
+    bool collectUntil(const QDeadlineTimer &deadline);
+    int percentDone() const;
+    QList<SeriesNode *> &folders() { return m_folders; }
+    QList<const tCoinInfo *> &coins() { return m_coins; }
+
+private:
+    const MainData &m_data;
+    std::vector<SeriesNode *> m_order; // the subtree in pre-order
+    QHash<qint32, QList<const tCoinInfo *>> m_byType;
+    std::size_t m_scanned = 0; // coins of CoinList looked at
+    bool m_finished = false;
+    QList<SeriesNode *> m_folders;
+    QList<const tCoinInfo *> m_coins;
+};
+
 // The coins the grid's "Copy selection" takes: those of CurrCoinList on the current row or
 // marked selected, in list order.
 QList<const tCoinInfo *> gridCopySelection(const QList<tCoinInfo *> &CurrCoinList, const tCoinInfo *current);

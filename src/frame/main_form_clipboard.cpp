@@ -70,17 +70,20 @@ void TMainForm::CopyNodeExecute()
     SeriesNode *node = DragNode ? DragNode : selectedSeries();
     if (!node)
         return;
-    QList<SeriesNode *> folders;
-    QList<const tCoinInfo *> coins;
-    CollectSubtree(m_data, node, folders, coins);
-    // A large branch is written in turns; stopped, the clipboard keeps what it held.
-    ClipBlockWriter writer(folders, coins);
+    // A large branch is gathered and written in turns; stopped, the clipboard keeps what it held.
+    const QString copying = Translate(QStringLiteral("Quote"), QStringLiteral("Copying"), QStringLiteral("Copying"));
+    SubtreeCollector collector(m_data, node);
+    if (!runInTurns([&collector](const QDeadlineTimer &deadline) { return collector.collectUntil(deadline); },
+                    [&collector] { return collector.percentDone() / 4; }, copying))
+        return;
+    const qsizetype folders = collector.folders().size();
+    const qsizetype coins = collector.coins().size();
+    ClipBlockWriter writer(std::move(collector.folders()), std::move(collector.coins()));
     if (!runInTurns([&writer](const QDeadlineTimer &deadline) { return writer.writeUntil(deadline); },
-                    [&writer] { return writer.percentDone(); },
-                    Translate(QStringLiteral("Quote"), QStringLiteral("Copying"), QStringLiteral("Copying"))))
+                    [&writer] { return 25 + writer.percentDone() * 3 / 4; }, copying))
         return;
     putOnClipboard(writer.takeBytes());
-    ShowEpicMessage(copyMessage(folders.size(), coins.size(), clipboardWords(*this)),
+    ShowEpicMessage(copyMessage(folders, coins, clipboardWords(*this)),
                     Translate(QStringLiteral("Form"), QStringLiteral("OK"), QStringLiteral("OK")), QString(),
                     QString(), false, false, 0);
 }
