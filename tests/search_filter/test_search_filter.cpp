@@ -119,9 +119,10 @@ private slots:
         QCOMPARE(walk(a1), QStringList{"A1:a1-1"});
     }
 
-    // A recount takes the subtree's coins in the coin list's order: its counts and marks are
-    // those of the walk node by node in pre-order, each node's coins in coin-list order, for
-    // every kind of run, with value limits, a user-field criterion, and a series number that
+    // A recount takes the subtree's coins in the coin list's order and looks a price entry up
+    // once for coins alike: its counts and marks are those of the walk node by node in pre-order,
+    // each node's coins in coin-list order and valued one by one, for every kind of run, with
+    // value limits (locked coins among them), a user-field criterion, and a series number that
     // two nodes share (its coins counted under both, the second time with the mark the first
     // visit left).
     void recountEqualsTheWalkBySeries_data()
@@ -152,6 +153,9 @@ private slots:
             data.PriceList.push_back(std::move(entry));
         }
         data.pricesChanged();
+        // Some coins keep an amount of their own.
+        for (std::size_t i = 0; i < data.CoinList.size(); i += 7)
+            (i % 2 ? data.CoinList[i]->BuyLock : data.CoinList[i]->SellLock) = true;
         // A node below the first country that stands on the number of a series elsewhere.
         SeriesNode *root = data.Tree.firstNode();
         SeriesNode *country = root->child(0);
