@@ -72,7 +72,8 @@ int main(int argc, char *argv[])
         bench::paintWindow(form);
         takingOut.push_back(bench::milliseconds(step));
     }
-    if (data.BinList.size() != kBinCoins || grown != kBinCoins + data.CurrCoinList.size()
+    // A small collection has fewer coins outside its largest series than the bin is given.
+    if (data.BinList.size() != others.size() || grown != others.size() + data.CurrCoinList.size()
         || symbol->property("picture").toInt() != kBinFullPicture) {
         std::fprintf(stderr, "the clicks left the bin at %lld coins\n", static_cast<long long>(data.BinList.size()));
         return 1;
