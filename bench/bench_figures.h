@@ -33,11 +33,21 @@ inline double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The number of runs the command line's first argument asks, `fallback` without one; never
+// The benches that walk the collection take its size first and the number of runs second:
+// bench_x [coins] [runs].
+inline constexpr int kRealisticCoins = 100000;
+
+// The number of coins the command line's first argument asks, the realistic 100,000 without one.
+inline int coinsAsked(int argc, char *argv[])
+{
+    return argc > 1 ? std::max(1, std::atoi(argv[1])) : kRealisticCoins;
+}
+
+// The number of runs the command line's second argument asks, `fallback` without one; never
 // fewer than `least`.
 inline int runsAsked(int argc, char *argv[], int fallback, int least = 1)
 {
-    return argc > 1 ? std::max(least, std::atoi(argv[1])) : fallback;
+    return argc > 2 ? std::max(least, std::atoi(argv[2])) : fallback;
 }
 
 inline double milliseconds(const QElapsedTimer &timer)
@@ -77,12 +87,12 @@ inline void useBenchFolders(const QTemporaryDir &folder)
     Folders::setSettingsFile(folder.filePath(QStringLiteral("Coins.ini")));
 }
 
-// The realistic collection written and read back into `data`, so its coins lie in memory as a
-// loaded collection's do. False when it could not be read.
-inline bool loadRealisticCollection(MainData &data)
+// The realistic collection of `coins` coins written and read back into `data`, so its coins lie
+// in memory as a loaded collection's do. False when it could not be read.
+inline bool loadRealisticCollection(MainData &data, int coins = kRealisticCoins)
 {
     MainData source;
-    makeSyntheticCollection(source, realisticCollectionShape());
+    makeSyntheticCollection(source, realisticCollectionShape(coins));
     return readCollection(data, collectionBytes(source)).ok;
 }
 
@@ -101,12 +111,12 @@ inline bool copyFolder(const QString &from, const QString &to)
     return ok;
 }
 
-// The realistic collection (100,000 coins, one series of 20,000, thousands of storage places)
-// written as a collection file; true when it was written.
-inline bool writeRealisticCollection(const QString &path)
+// The realistic collection (100,000 coins, one series of 20,000, thousands of storage places,
+// or the same grown to `coins`) written as a collection file; true when it was written.
+inline bool writeRealisticCollection(const QString &path, int coins = kRealisticCoins)
 {
     MainData data;
-    makeSyntheticCollection(data, realisticCollectionShape());
+    makeSyntheticCollection(data, realisticCollectionShape(coins));
     QString error;
     return writeFileSafely(path, collectionBytes(data), &error);
 }
@@ -116,10 +126,10 @@ inline bool writeRealisticCollection(const QString &path)
 // the error output, when the collection could not be read. `Form` is TMainForm: these are templates, so the benches
 // without a window need no widgets from this header.
 template <typename Form>
-bool loadRealisticWindow(Form &form)
+bool loadRealisticWindow(Form &form, int coins = kRealisticCoins)
 {
     form.setStartupDelay(24 * 60 * 60 * 1000);
-    if (loadRealisticCollection(form.data()))
+    if (loadRealisticCollection(form.data(), coins))
         return true;
     std::fprintf(stderr, "collection not read\n");
     return false;
@@ -140,9 +150,9 @@ void showLoadedWindow(Form &form, bool pricesAdded = false)
 
 // Both: the window shown on the realistic collection. False when it could not be read.
 template <typename Form>
-bool openRealisticWindow(Form &form)
+bool openRealisticWindow(Form &form, int coins = kRealisticCoins)
 {
-    if (!loadRealisticWindow(form))
+    if (!loadRealisticWindow(form, coins))
         return false;
     showLoadedWindow(form);
     return true;

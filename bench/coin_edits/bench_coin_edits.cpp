@@ -3,7 +3,7 @@
 // - every coin of the series marked and deleted with one click of Delete (the question off);
 // - one Undo in that series: of a deleted coin, of a new coin and of an edit;
 // - the next item number with reuse on, over every coin and a full undo list.
-// Medians of several runs. Usage: bench_coin_edits [runs]
+// Medians of several runs. Usage: bench_coin_edits [coins] [runs]
 #include "../bench_figures.h"
 #include "catalogue/coin_editor.h"
 #include "catalogue/coin_list.h"
@@ -65,11 +65,12 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = bench::runsAsked(argc, argv, kDefaultRuns);
+    const int coins = bench::coinsAsked(argc, argv);
     QTemporaryDir folder;
     bench::useBenchFolders(folder);
 
     MainData source;
-    makeSyntheticCollection(source, realisticCollectionShape());
+    makeSyntheticCollection(source, realisticCollectionShape(coins));
     const QByteArray bytes = collectionBytes(source);
 
     TMainForm form;

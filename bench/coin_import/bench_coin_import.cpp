@@ -3,7 +3,7 @@
 // - through the main window as the user goes: from the Open command until the import dialog has
 //   read every line (OK enabled), then the OK click with the window's steps;
 // - the core alone: the lines read into coins, and the coins accepted.
-// Medians of several runs, each on a freshly read collection. Usage: bench_coin_import [runs]
+// Medians of several runs, each on a freshly read collection. Usage: bench_coin_import [coins] [runs]
 #include "../bench_figures.h"
 #include "catalogue/coin_import.h"
 #include "catalogue/ui/coin_import_form.h"
@@ -85,12 +85,13 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = bench::runsAsked(argc, argv, kDefaultRuns);
+    const int coins = bench::coinsAsked(argc, argv);
     QTemporaryDir folder;
     bench::useBenchFolders(folder);
     setShortDateFormat(QStringLiteral("M/d/yyyy"));
 
     MainData source;
-    makeSyntheticCollection(source, realisticCollectionShape());
+    makeSyntheticCollection(source, realisticCollectionShape(coins));
     const QByteArray bytes = collectionBytes(source);
     const QByteArray file = importFile(source);
     const QString path = folder.filePath(QStringLiteral("coins.QVI"));

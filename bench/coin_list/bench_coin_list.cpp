@@ -2,7 +2,7 @@
 // entries, through the main window offscreen as the user reaches them: the series selected in
 // the tree, the Coins page shown (its coins sorted by value, year and mint) and the window
 // painted. Then paging through the whole grid, one page drawn at a time. Medians of several runs.
-// Usage: bench_coin_list [runs]
+// Usage: bench_coin_list [coins] [runs]
 #include "../bench_figures.h"
 #include "catalogue/coin_list.h"
 #include "catalogue/ui/coin_grid_view.h"
@@ -71,11 +71,12 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = bench::runsAsked(argc, argv, kDefaultRuns);
+    const int coins = bench::coinsAsked(argc, argv);
     QTemporaryDir folder;
     bench::useBenchFolders(folder);
 
     TMainForm form;
-    if (!bench::loadRealisticWindow(form))
+    if (!bench::loadRealisticWindow(form, coins))
         return 1;
     MainData &data = form.data();
     SeriesNode *series = largestSyntheticSeries(data);

@@ -4,7 +4,7 @@
 // the message; a search of the series names that finds nothing; a find by item number of the
 // last coin of the collection, the lookup alone and the whole command with its series shown.
 // Medians of several runs.
-// Usage: bench_find [runs]
+// Usage: bench_find [coins] [runs]
 #include "../bench_figures.h"
 #include "catalogue/find.h"
 #include "catalogue/series_coins.h"
@@ -40,11 +40,12 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = bench::runsAsked(argc, argv, kDefaultRuns);
+    const int coins = bench::coinsAsked(argc, argv);
     QTemporaryDir folder;
     bench::useBenchFolders(folder);
 
     TMainForm form;
-    if (!bench::openRealisticWindow(form))
+    if (!bench::openRealisticWindow(form, coins))
         return 1;
     MainData &data = form.data();
     SeriesNode *start = data.Tree.preOrder().at(1);

@@ -1,5 +1,7 @@
-// Graphs of the realistic collection from its root: each graph's data, and the splatter graph
-// (one point per graded coin) built into the chart and painted.
+// Graphs of the realistic collection (100,000 coins unless asked) from its root: each graph's
+// data, and the splatter graph (one point per graded coin) and the pie of the storage places
+// (thousands of slices) built into the chart and painted.
+// Usage: bench_graphs [coins] [runs]
 #include "../bench_figures.h"
 #include "output/graphs.h"
 #include "output/ui/graph_chart.h"
@@ -10,9 +12,13 @@
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int coins = bench::coinsAsked(argc, argv);
+    const int kRuns = bench::runsAsked(argc, argv, 7);
     MainData data;
-    makeSyntheticCollection(data, realisticCollectionShape());
+    makeSyntheticCollection(data, realisticCollectionShape(coins));
     const SeriesNode *root = data.Tree.firstNode();
     // The price chart reads the selected series' entries: give it those of the largest series.
     if (const SeriesNode *largest = largestSyntheticSeries(data))
@@ -22,7 +28,6 @@ int main(int argc, char **argv)
     std::printf("%zu coins, %d series, %lld price entries in the price chart\n", data.CoinList.size(),
                 data.Tree.nodeCount(), static_cast<long long>(data.CurrPriceList.size()));
 
-    constexpr int kRuns = 7;
     for (int index = 0; index < kGraphCount; ++index) {
         std::vector<double> times;
         std::size_t size = 0;
@@ -33,22 +38,33 @@ int main(int argc, char **argv)
             times.push_back(bench::milliseconds(timer));
             size = graph.items.size() + graph.points.size() + graph.lines.size();
         }
-        std::printf("graph %d data: %.2f ms median of %d (%zu items)\n", index, bench::median(times), kRuns, size);
+        static const char *const names[kGraphCount] = {"circulation bars", "proof bars", "grade pie",
+                                                       "certification pie", "storage pie", "splatter", "price chart"};
+        std::printf("%s data, %zu items: %.2f ms\n", names[index], size, bench::median(times));
     }
 
     GraphChart chart;
     chart.resize(1024, 700);
     chart.show();
-    std::vector<double> shown;
-    for (int run = 0; run < 5; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        chart.BuildGraph(BuildGraphData(data, root, kGraphSplatter));
-        const QPixmap painted = chart.grab();
-        shown.push_back(bench::milliseconds(timer));
-        if (painted.isNull())
-            return 1;
-    }
-    std::printf("splatter graph built and painted: %.1f ms median of 5\n", bench::median(shown));
+    const auto shown = [&](int index) {
+        std::vector<double> times;
+        for (int run = 0; run < kRuns; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            chart.BuildGraph(BuildGraphData(data, root, index));
+            const QPixmap painted = chart.grab();
+            times.push_back(bench::milliseconds(timer));
+            if (painted.isNull())
+                std::fprintf(stderr, "graph %d not painted\n", index);
+        }
+        return bench::median(times);
+    };
+    std::printf("splatter graph built and painted: %.1f ms\n", shown(kGraphSplatter));
+    // Past ten thousand slices the chart takes minutes: the figure is left out.
+    const std::size_t places = BuildGraphData(data, root, 4).items.size();
+    if (places <= 10000)
+        std::printf("storage pie built and painted: %.1f ms\n", shown(4));
+    else
+        std::printf("storage pie of %zu places not drawn (more than 10,000 slices)\n", places);
     return 0;
 }

@@ -3,7 +3,7 @@
 // - the dialog filled: the varieties listed and ticked against the visible coins, and the
 //   dialog made with its 2,000 items;
 // - OK with all 2,000 ticked: the coins made and numbered, with item-number reuse off and on.
-// Medians of several runs. Usage: bench_populate [runs]
+// Medians of several runs. Usage: bench_populate [coins] [runs]
 #include "../bench_figures.h"
 #include "catalogue/populate.h"
 #include "catalogue/series_selection.h"
@@ -55,11 +55,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // Runs alternate reuse off and on, so at least one of each.
     const int runs = bench::runsAsked(argc, argv, kDefaultRuns, 2);
+    const int coins = bench::coinsAsked(argc, argv);
     QTemporaryDir folder;
     bench::useBenchFolders(folder);
 
     MainData source;
-    makeSyntheticCollection(source, realisticCollectionShape());
+    makeSyntheticCollection(source, realisticCollectionShape(coins));
     const QByteArray bytes = collectionBytes(source);
 
     std::vector<double> fills, dialogs, madeOff, madeOn;

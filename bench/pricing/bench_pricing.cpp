@@ -3,7 +3,7 @@
 // shown and the window painted; then single steps of the value grid's scroll bars, each followed
 // by a repaint of both grids. Every entry has its own variety, the mints are many and varied.
 // Medians of several runs.
-// Usage: bench_pricing [runs]
+// Usage: bench_pricing [coins] [runs]
 #include "../bench_figures.h"
 #include "catalogue/ui/price_grid_view.h"
 #include "frame/main_form.h"
@@ -115,11 +115,12 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = bench::runsAsked(argc, argv, kDefaultRuns);
+    const int coins = bench::coinsAsked(argc, argv);
     QTemporaryDir folder;
     bench::useBenchFolders(folder);
 
     TMainForm form;
-    if (!bench::loadRealisticWindow(form))
+    if (!bench::loadRealisticWindow(form, coins))
         return 1;
     MainData &data = form.data();
     // The priced series is an ordinary one of the collection; another series with a few

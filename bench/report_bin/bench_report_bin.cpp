@@ -4,7 +4,7 @@
 // the marked coins in (the bin grows to 40,000) and the next click taking them out again, each
 // with the display update and the window painted; then the reports page's bin tab opened with
 // 20,000 coins and painted, and paging through the bin grid. Medians of several runs.
-// Usage: bench_report_bin [runs]
+// Usage: bench_report_bin [coins] [runs]
 #include "../bench_figures.h"
 #include "catalogue/report_bin.h"
 #include "catalogue/ui/bin_grid_view.h"
@@ -35,11 +35,12 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = bench::runsAsked(argc, argv, kDefaultRuns);
+    const int coins = bench::coinsAsked(argc, argv);
     QTemporaryDir folder;
     bench::useBenchFolders(folder);
 
     TMainForm form;
-    if (!bench::openRealisticWindow(form))
+    if (!bench::openRealisticWindow(form, coins))
         return 1;
     MainData &data = form.data();
     SeriesNode *series = largestSyntheticSeries(data);
@@ -71,7 +72,8 @@ int main(int argc, char *argv[])
         bench::paintWindow(form);
         takingOut.push_back(bench::milliseconds(step));
     }
-    if (data.BinList.size() != kBinCoins || grown != kBinCoins + data.CurrCoinList.size()
+    // A small collection has fewer coins outside its largest series than the bin is given.
+    if (data.BinList.size() != others.size() || grown != others.size() + data.CurrCoinList.size()
         || symbol->property("picture").toInt() != kBinFullPicture) {
         std::fprintf(stderr, "the clicks left the bin at %lld coins\n", static_cast<long long>(data.BinList.size()));
         return 1;

@@ -1,8 +1,8 @@
-// The Search & Track dialog over the realistic collection (100,000 coins) with the root
+// The Search & Track dialog over the realistic collection (100,000 coins unless asked) with the root
 // selected: opening it, and a recount with every fixed criterion but the value ticked and two
 // user-field criteria, then with a value limit as well. The criteria are chosen so that nearly
 // every coin passes every test, so each recount runs all of them. Medians of several runs.
-// Usage: bench_search_filter [coins]
+// Usage: bench_search_filter [coins] [runs]
 #include "../bench_figures.h"
 #include "catalogue/search_filter.h"
 #include "catalogue/ui/search_filter_form.h"
@@ -64,11 +64,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    SyntheticShape shape = realisticCollectionShape();
-    if (argc > 1) {
-        shape.coinCount = std::atoi(argv[1]);
-        shape.largestSeriesCoins = std::min(shape.largestSeriesCoins, shape.coinCount / 5);
-    }
+    const SyntheticShape shape = realisticCollectionShape(bench::coinsAsked(argc, argv));
+    const int kRuns = bench::runsAsked(argc, argv, 9);
 
     MainData data;
     {
@@ -85,7 +82,6 @@ int main(int argc, char *argv[])
     addPriceEntries(data, 7);
     SeriesNode *root = data.Tree.firstNode();
     const auto translate = [](const char *, const char *, const char *english) { return QString::fromUtf8(english); };
-    constexpr int kRuns = 9;
 
     std::vector<double> opens;
     for (int run = 0; run < 5; ++run) {
@@ -120,7 +116,7 @@ int main(int argc, char *argv[])
     tick(TSortForm::kFirstUserTag, QStringLiteral("0"));
     tick(TSortForm::kFirstUserTag + 3, QStringLiteral("smith"));
 
-    const auto recount = [&form] {
+    const auto recount = [&form, kRuns] {
         std::vector<double> times;
         for (int run = 0; run < kRuns; ++run) {
             QElapsedTimer timer;
@@ -140,7 +136,7 @@ int main(int argc, char *argv[])
     std::printf("coins %zu, price entries %zu, series %d\n", data.CoinList.size(), data.PriceList.size(),
                 data.Tree.nodeCount());
     std::printf("open the dialog (root selected): median %.1f ms (limit 100)\n", median(opens));
-    std::printf("recount, fixed criteria but value + 2 user fields: median %.1f ms (limit 30), min %.1f, max %.1f;"
+    std::printf("recount, fixed criteria but value + two user fields: median %.1f ms (limit 30), min %.1f, max %.1f;"
                 " %lld of %lld match\n",
                 median(plain), *std::min_element(plain.begin(), plain.end()),
                 *std::max_element(plain.begin(), plain.end()), plainCounts.matching(), plainCounts.total());

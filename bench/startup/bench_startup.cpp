@@ -1,12 +1,13 @@
 // What the user waits for at start-up, offscreen: from the deferred start-up's tick to the main
-// window painted with a 100,000-coin realistic collection in its caption, its series tree and
+// window painted with a realistic collection (100,000 coins unless asked) in its caption, its series tree and
 // the first series shown. Each run is a fresh process, so fonts, plug-ins and libraries load as
 // they do for the user; the median is printed. Then one process opens the collection three
 // times, as a user re-opening it would, and its resident memory is printed after each.
-// Usage: bench_startup [runs]
+// Usage: bench_startup [coins] [runs]
 #include "../bench_figures.h"
-#include "platform/widgets/file_dialog_seam.h"
+#include "frame/epic_message_seam.h"
 #include "frame/main_form.h"
+#include "platform/widgets/file_dialog_seam.h"
 #include "platform/folders.h"
 
 #include <QApplication>
@@ -53,11 +54,21 @@ void pointFoldersAt(const QString &folder)
     Folders::setSettingsFile(QDir(folder).filePath(QStringLiteral("Coins.ini")));
 }
 
+// The questions an opening may ask (coin types new in the country lists, an unsaved collection)
+// are answered with the second button, No or Discard, as a user who only opens would.
+void answerQuestions(EpicMessageScript &script)
+{
+    for (int i = 0; i < 20; ++i)
+        script.answer(EpicButton2);
+}
+
 // One start-up; prints "<load ms> <paint ms> <resident MB>".
 int child(int argc, char *argv[], const QString &folder, const QString &file)
 {
     QApplication app(argc, argv);
     pointFoldersAt(folder);
+    EpicMessageScript script;
+    answerQuestions(script);
     TMainForm form;
     form.setCommandLine({file});
     form.setStartupDelay(kStartupDelay);
@@ -87,6 +98,8 @@ int reopen(int argc, char *argv[], const QString &folder, const QString &file)
 {
     QApplication app(argc, argv);
     pointFoldersAt(folder);
+    EpicMessageScript script;
+    answerQuestions(script);
     TMainForm form;
     form.setCommandLine({file});
     form.setStartupDelay(0);
@@ -123,10 +136,11 @@ int main(int argc, char *argv[])
 
     QCoreApplication app(argc, argv);
     const int runs = bench::runsAsked(argc, argv, kDefaultRuns);
+    const int coins = bench::coinsAsked(argc, argv);
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Realistic.QVD"));
     if (!bench::copyFolder(QString::fromUtf8(kProgramFolder), folder.filePath(QStringLiteral("Program"))) ||
-        !bench::writeRealisticCollection(file)) {
+        !bench::writeRealisticCollection(file, coins)) {
         std::fprintf(stderr, "the program folder or the collection could not be written\n");
         return 1;
     }
@@ -154,7 +168,7 @@ int main(int argc, char *argv[])
         totals.push_back(loads.back() + paints.back());
         resident.push_back(figures.value(2).toDouble());
     }
-    std::printf("collection: 100,000 coins (one series of 20,000), file %.1f MB\n", QFileInfo(file).size() / 1e6);
+    std::printf("collection: %d coins, file %.1f MB\n", coins, QFileInfo(file).size() / 1e6);
     std::printf("tick to collection shown:   median %.1f ms over %d runs (fastest %.1f, slowest %.1f)\n",
                 bench::median(totals), runs, *std::min_element(totals.begin(), totals.end()),
                 *std::max_element(totals.begin(), totals.end()));

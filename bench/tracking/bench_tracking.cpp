@@ -3,7 +3,7 @@
 // every tracked coin into an empty bin, all 100,000 listed on the clipboard, and the find of the
 // next tracked coin with only one tracked, the last coin of the last series. Medians of several
 // runs.
-// Usage: bench_tracking [runs]
+// Usage: bench_tracking [coins] [runs]
 #include "../bench_figures.h"
 #include "catalogue/report_bin.h"
 #include "frame/epic_message_seam.h"
@@ -37,11 +37,12 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = bench::runsAsked(argc, argv, kDefaultRuns);
+    const int coins = bench::coinsAsked(argc, argv);
     QTemporaryDir folder;
     bench::useBenchFolders(folder);
 
     TMainForm form;
-    if (!bench::openRealisticWindow(form))
+    if (!bench::openRealisticWindow(form, coins))
         return 1;
     MainData &data = form.data();
     SeriesNode *root = data.Tree.firstNode();

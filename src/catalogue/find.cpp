@@ -1,13 +1,10 @@
 #include "catalogue/find.h"
 
-#include "catalogue/series_coins.h"
 #include "collection/main_data.h"
 
-#include <QSet>
 #include <QStringView>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -140,49 +137,113 @@ int textFindStart(const std::vector<SeriesNode *> &nodes, const TextFindRequest 
 
 TextFindResult FindTextMatch(const MainData &data, const TextFindRequest &request)
 {
-    const std::vector<SeriesNode *> nodes = data.Tree.preOrder();
-    const int count = int(nodes.size());
-    if (count == 0)
-        return {};
-    const int start = textFindStart(nodes, request);
+    TextFinder finder(data, request);
+    finder.searchUntil(QDeadlineTimer(QDeadlineTimer::Forever));
+    return finder.result();
+}
 
-    const bool emptyList = isEmptyPriceListSearch(request.text);
-    QSet<qint32> priced;
-    if (emptyList) {
+TextFinder::TextFinder(const MainData &data, TextFindRequest request)
+    : m_data(data), m_request(std::move(request)), m_nodes(data.Tree.preOrder())
+{
+    if (m_nodes.empty()) {
+        m_finished = true;
+        return;
+    }
+    m_start = textFindStart(m_nodes, m_request);
+    m_emptyList = isEmptyPriceListSearch(m_request.text);
+    if (m_emptyList) {
+        m_priced.reserve(data.PriceList.size());
         for (const auto &entry : data.PriceList)
-            priced.insert(entry->CoinType);
+            m_priced.push_back(entry->CoinType);
+        std::sort(m_priced.begin(), m_priced.end());
     }
-    const UpperCaseMatcher matcher(emptyList ? QString() : request.text, request.locale);
-    std::optional<SeriesCoins> coins;
-    if (!emptyList && request.type != FindSeriesNames)
-        coins.emplace(data);
+    m_matcher = std::make_unique<UpperCaseMatcher>(m_emptyList ? QString() : m_request.text, m_request.locale);
+    m_byDescription = !m_emptyList && m_request.type != FindSeriesNames;
+}
 
-    bool selectedVisited = false;
-    for (int visit = 0; visit <= count; ++visit) {
-        SeriesNode *node = nodes[std::size_t((start + visit) % count)];
-        if (request.visited)
-            request.visited(node);
-        if (emptyList) {
-            if (!node->hasChildren() && !priced.contains(node->info.CoinType))
-                return {node, nullptr};
-            continue;
-        }
-        if (request.type == FindSeriesNames) {
-            if (matcher.matches(node->text))
-                return {node, nullptr};
-            continue;
-        }
-        const QList<tCoinInfo *> &group = coins->coinsOf(node->info.CoinType);
-        qsizetype from = 0;
-        if (node == request.selected && !selectedVisited) {
-            selectedVisited = true;
-            if (request.shownCoin)
-                from = group.indexOf(const_cast<tCoinInfo *>(request.shownCoin)) + 1;
-        }
-        for (qsizetype i = from; i < group.size(); ++i) {
-            if (coinDescriptionMatches(matcher, *group[i]))
-                return {node, group[i]};
-        }
+bool TextFinder::groupCoinsUntil(const QDeadlineTimer &deadline)
+{
+    constexpr std::size_t kCoinsBetweenClocks = 4096;
+    const auto &coins = m_data.CoinList;
+    while (m_grouped < coins.size()) {
+        tCoinInfo *coin = coins[m_grouped++].get();
+        m_coins[coin->CoinType].append(coin);
+        if (m_grouped % kCoinsBetweenClocks == 0 && deadline.hasExpired())
+            return m_grouped == coins.size();
     }
-    return {};
+    return true;
+}
+
+TextFinder::~TextFinder() = default;
+
+int TextFinder::percentDone() const
+{
+    if (m_finished)
+        return 100;
+    const int count = int(m_nodes.size());
+    return count > 0 ? std::min(99, int(qint64(m_visit) * 100 / (count + 1))) : 0;
+}
+
+bool TextFinder::beginVisit(SeriesNode *node)
+{
+    if (m_request.visited)
+        m_request.visited(node);
+    if (m_emptyList) {
+        if (!node->hasChildren() && !std::binary_search(m_priced.begin(), m_priced.end(), node->info.CoinType))
+            m_result = {node, nullptr};
+        return true;
+    }
+    if (m_request.type == FindSeriesNames) {
+        if (m_matcher->matches(node->text))
+            m_result = {node, nullptr};
+        return true;
+    }
+    static const QList<tCoinInfo *> none;
+    const auto found = m_coins.constFind(node->info.CoinType);
+    m_group = found == m_coins.cend() ? &none : &*found;
+    m_next = 0;
+    if (node == m_request.selected && !m_selectedVisited) {
+        m_selectedVisited = true;
+        if (m_request.shownCoin)
+            m_next = m_group->indexOf(const_cast<tCoinInfo *>(m_request.shownCoin)) + 1;
+    }
+    return false;
+}
+
+bool TextFinder::searchUntil(const QDeadlineTimer &deadline)
+{
+    // The clock is read every so many coins: reading it costs more than testing a coin.
+    constexpr qsizetype kCoinsBetweenClocks = 256;
+    const int count = int(m_nodes.size());
+    // Gathering the coins by series is part of the search, in the same turns.
+    if (m_byDescription && !m_finished && !groupCoinsUntil(deadline))
+        return false;
+    while (!m_finished) {
+        if (m_visit > count) {
+            m_finished = true;
+            break;
+        }
+        SeriesNode *node = m_nodes[std::size_t((m_start + m_visit) % count)];
+        if (m_next < 0 && beginVisit(node)) {
+            ++m_visit;
+            m_finished = m_result.node != nullptr;
+        } else {
+            const QList<tCoinInfo *> &group = *m_group;
+            while (m_next < group.size()) {
+                tCoinInfo *coin = group[m_next++];
+                if (coinDescriptionMatches(*m_matcher, *coin)) {
+                    m_result = {node, coin};
+                    m_finished = true;
+                    return true;
+                }
+                if (m_next % kCoinsBetweenClocks == 0 && deadline.hasExpired())
+                    return false;
+            }
+            m_next = -1;
+            ++m_visit;
+        }
+        if (!m_finished && deadline.hasExpired())
+            return false;
+    }
+    return true;
 }

@@ -4,11 +4,15 @@
 
 #include "collection/records.h"
 
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QList>
 #include <QLocale>
 #include <QString>
 #include <QStringView>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class MainData;
@@ -103,3 +107,46 @@ int textFindStart(const std::vector<SeriesNode *> &nodes, const TextFindRequest 
 // The walk: from the start round the tree in pre-order back to the start, which is visited
 // first and last; the first series or coin that matches ends it.
 TextFindResult FindTextMatch(const MainData &data, const TextFindRequest &request);
+
+// The same walk a piece at a time, so that a search through a large collection can show how far
+// it has come and be stopped. Nothing may change the tree or the coins between two pieces.
+class TextFinder
+{
+public:
+    TextFinder(const MainData &data, TextFindRequest request);
+    ~TextFinder();
+    TextFinder(const TextFinder &) = delete;
+    TextFinder &operator=(const TextFinder &) = delete;
+
+    // Walks on until the deadline has passed (a piece is at least one series, or a few hundred
+    // coins of a large one); true once the walk has ended, found or not.
+    bool searchUntil(const QDeadlineTimer &deadline);
+    bool finished() const { return m_finished; }
+    const TextFindResult &result() const { return m_result; }
+    // How far the walk has come, 0 to 100.
+    int percentDone() const;
+
+private:
+    // Starts the series of this visit; true when the visit is over with it (names, "Empty price
+    // list", or a match).
+    bool beginVisit(SeriesNode *node);
+    // The coins by series number, gathered a piece at a time before the walk; true once whole.
+    bool groupCoinsUntil(const QDeadlineTimer &deadline);
+
+    const MainData &m_data;
+    TextFindRequest m_request;
+    std::vector<SeriesNode *> m_nodes;
+    int m_start = 0;
+    int m_visit = 0; // visits made, 0 to the node count (the start is visited twice)
+    bool m_emptyList = false;
+    std::vector<qint32> m_priced; // series numbers with a price entry, sorted
+    std::unique_ptr<UpperCaseMatcher> m_matcher;
+    bool m_byDescription = false;
+    QHash<qint32, QList<tCoinInfo *>> m_coins; // each series' coins in CoinList order
+    std::size_t m_grouped = 0;                  // coins of CoinList gathered so far
+    const QList<tCoinInfo *> *m_group = nullptr; // the coins of the series being searched
+    qsizetype m_next = -1;                       // the next of them; -1 between series
+    bool m_selectedVisited = false;
+    bool m_finished = false;
+    TextFindResult m_result;
+};

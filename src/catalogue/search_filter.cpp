@@ -9,6 +9,7 @@
 #include "foundation/number_format.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -187,41 +188,58 @@ std::optional<Currency> moneyLimit(bool checked, const QString &text)
 }
 
 SearchFilter::SearchFilter(MainData &data)
-    : m_data(data), m_coinsBySeries(data)
+    : m_data(data)
 {
 }
 
 FilterCounts SearchFilter::ApplyFilter(SeriesNode &top, const FilterCriteria &criteria, bool Mark, bool Clear)
 {
     FilterCounts counts;
-    forEachSubtreeNode(top, [&](SeriesNode &node) { EvaluateFilterOnSeries(node, criteria, Mark, Clear, counts); });
+    m_recounting = true;
+    m_entries.clear();
+    EvaluateFilterOnSeries(top, criteria, Mark, Clear, counts);
+    m_recounting = false;
+    m_entries.clear();
     counts.anyTracked = counts.tracked() > 0 || (Mark && counts.untrackedMatch > 0);
     if (counts.newlyTracked || counts.cleared)
         m_data.DataModified = true;
     return counts;
 }
 
-void SearchFilter::EvaluateFilterOnSeries(SeriesNode &node, const FilterCriteria &criteria, bool Mark, bool Clear,
+void SearchFilter::EvaluateFilterOnSeries(SeriesNode &top, const FilterCriteria &criteria, bool Mark, bool Clear,
                                           FilterCounts &counts)
 {
-    const QList<tCoinInfo *> &coins = m_coinsBySeries.coinsOf(node.info.CoinType);
-    constexpr qsizetype kAhead = 8; // coins lie apart in memory: ask for the next ones early
-    for (qsizetype i = 0; i < coins.size(); ++i) {
+    // Each coin is tested on its own, so the subtree's coins are taken in CoinList order, the
+    // order they lie in memory, rather than series by series: a walk by series jumps all over a
+    // large collection's memory. A series number that stands on several nodes of the subtree
+    // has its coins visited once for each, as a walk node by node would.
+    QHash<qint32, int> visits;
+    forEachSubtreeNode(top, [&visits](SeriesNode &node) { ++visits[node.info.CoinType]; });
+    const auto &coins = m_data.CoinList;
+    constexpr std::size_t kAhead = 8; // ask for the next coins early
+    for (std::size_t i = 0; i < coins.size(); ++i) {
         if (i + kAhead < coins.size())
-            __builtin_prefetch(coins[i + kAhead]);
-        tCoinInfo *coin = coins[i];
-        if (Clear && coin->User1) {
-            coin->User1 = false;
-            counts.cleared = true;
-        }
-        const bool matches = coinMatches(*coin, criteria);
-        if (coin->User1)
-            ++(matches ? counts.trackedMatch : counts.trackedMiss);
-        else
-            ++(matches ? counts.untrackedMatch : counts.untrackedMiss);
-        if (Mark && matches && !coin->User1) {
-            coin->User1 = true;
-            counts.newlyTracked = true;
+            __builtin_prefetch(coins[i + kAhead].get());
+        tCoinInfo *coin = coins[i].get();
+        const auto found = visits.constFind(coin->CoinType);
+        if (found == visits.cend())
+            continue;
+        bool matches = false;
+        for (int visit = 0; visit < *found; ++visit) {
+            if (Clear && coin->User1) {
+                coin->User1 = false;
+                counts.cleared = true;
+            }
+            if (visit == 0)
+                matches = coinMatches(*coin, criteria);
+            if (coin->User1)
+                ++(matches ? counts.trackedMatch : counts.trackedMiss);
+            else
+                ++(matches ? counts.untrackedMatch : counts.untrackedMiss);
+            if (Mark && matches && !coin->User1) {
+                coin->User1 = true;
+                counts.newlyTracked = true;
+            }
         }
     }
 }
@@ -333,12 +351,28 @@ bool SearchFilter::userTestsPass(const tCoinInfo &coin, const FilterCriteria &cr
     return true;
 }
 
-bool SearchFilter::valueTestsPass(const tCoinInfo &coin, const FilterCriteria &c) const
+Currency SearchFilter::recountValue(const tCoinInfo &coin)
+{
+    Currency value;
+    // A locked coin keeps its own amount; it is valued as ever.
+    if (!m_recounting || coin.BuyLock || coin.SellLock) {
+        GetCoinValue(m_data, &coin, value, false, false);
+        return value;
+    }
+    // The entry the valuation would find, looked up once for coins whose details are the same;
+    // then valued as GetCoinValue values an unlocked coin with its entry.
+    EntryKey key{coin.CoinType, coin.Year, coin.Mint, coin.Variety, coin.GM};
+    auto found = m_entries.constFind(key);
+    if (found == m_entries.cend())
+        found = m_entries.insert(std::move(key), GetPriceObject(m_data, &coin));
+    return *found ? CoinAndPriceToVaue(m_data, *found, &coin) : Currency{};
+}
+
+bool SearchFilter::valueTestsPass(const tCoinInfo &coin, const FilterCriteria &c)
 {
     if (!c.minValue && !c.maxValue)
         return true;
-    Currency value;
-    GetCoinValue(m_data, &coin, value, false, false);
+    const Currency value = recountValue(coin);
     if (c.minValue && value < *c.minValue)
         return false;
     if (c.maxValue && value > *c.maxValue)

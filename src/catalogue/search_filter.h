@@ -8,6 +8,7 @@
 #include "foundation/currency.h"
 #include "collection/records.h"
 
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -125,8 +126,7 @@ struct FilterCounts {
     qint64 missing() const { return trackedMiss + untrackedMiss; }
 };
 
-// Runs the filter over a subtree. The coins are grouped by series once, when the filter is
-// made: nothing may add, remove or reorder coins while it is in use.
+// Runs the filter over a subtree.
 class SearchFilter
 {
 public:
@@ -141,14 +141,31 @@ public:
     bool coinMatches(const tCoinInfo &coin, const FilterCriteria &criteria);
 
 private:
-    void EvaluateFilterOnSeries(SeriesNode &node, const FilterCriteria &criteria, bool Mark, bool Clear,
+    // The coins of `top` and every series below it.
+    void EvaluateFilterOnSeries(SeriesNode &top, const FilterCriteria &criteria, bool Mark, bool Clear,
                                 FilterCounts &counts);
     bool fixedTestsPass(const tCoinInfo &coin, const FilterCriteria &criteria) const;
     bool userTestsPass(const tCoinInfo &coin, const FilterCriteria &criteria);
-    bool valueTestsPass(const tCoinInfo &coin, const FilterCriteria &criteria) const;
+    bool valueTestsPass(const tCoinInfo &coin, const FilterCriteria &criteria);
+    Currency recountValue(const tCoinInfo &coin);
+
+    // During a recount: the price entry each coin's details found (series number, year, mint,
+    // variety and modifier as typed), so coins alike look their entry up once. A large series
+    // offers hundreds of entries a year, and each lookup goes through them in list order.
+    struct EntryKey {
+        qint32 CoinType = 0;
+        qint32 Year = 0;
+        QString Mint, Variety, GM;
+        friend bool operator==(const EntryKey &, const EntryKey &) = default;
+        friend size_t qHash(const EntryKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.CoinType, key.Year, key.Mint, key.Variety, key.GM);
+        }
+    };
+    QHash<EntryKey, tPriceInfo *> m_entries;
+    bool m_recounting = false;
 
     MainData &m_data;
-    SeriesCoins m_coinsBySeries;
     // One coin's user-field values, reused for every coin: views into its text, or into
     // m_decoded for the items that had to be decoded.
     std::vector<QStringView> m_values;

@@ -124,13 +124,6 @@ void readCoin(TypedReader &in, tCoinInfo &coin)
     coin.UDFstring = in.readString();
 }
 
-bool fail(const TypedReader &in, QString *error, const QString &reason = {})
-{
-    if (error)
-        *error = reason.isEmpty() ? in.errorString() : reason;
-    return false;
-}
-
 // One item per user field: padded with empty items or cut.
 QString fitUserValues(const QString &text, qsizetype fieldCount)
 {
@@ -142,78 +135,181 @@ QString fitUserValues(const QString &text, qsizetype fieldCount)
     return toCommaText(items);
 }
 
+// The clock is read every so many records: reading it costs about as much as a record.
+constexpr qsizetype kRecordsBetweenClocks = 64;
+
 } // namespace
 
 QByteArray CopyListstoClipBoard(const QList<SeriesNode *> &folders, const QList<const tCoinInfo *> &coins)
 {
-    QByteArray bytes;
-    bytes.reserve(8192);
-    TypedWriter out(bytes);
-    out.writeListBegin();
-    out.writeInteger(qint32(folders.size()));
-    out.writeInteger(qint32(coins.size()));
-    for (const SeriesNode *node : folders)
-        writeFolder(out, *node);
-    for (const tCoinInfo *coin : coins)
-        writeCoin(out, *coin);
-    out.writeListEnd();
-    return bytes;
+    ClipBlockWriter writer(folders, coins);
+    writer.writeUntil(QDeadlineTimer(QDeadlineTimer::Forever));
+    return writer.takeBytes();
+}
+
+ClipBlockWriter::ClipBlockWriter(QList<SeriesNode *> folders, QList<const tCoinInfo *> coins)
+    : m_folders(std::move(folders)), m_coins(std::move(coins)), m_out(m_bytes)
+{
+    m_bytes.reserve(8192);
+}
+
+bool ClipBlockWriter::writeUntil(const QDeadlineTimer &deadline)
+{
+    const qsizetype total = m_folders.size() + m_coins.size();
+    if (m_written < 0) {
+        m_out.writeListBegin();
+        m_out.writeInteger(qint32(m_folders.size()));
+        m_out.writeInteger(qint32(m_coins.size()));
+        m_written = 0;
+    }
+    while (m_written < total) {
+        if (m_written < m_folders.size())
+            writeFolder(m_out, *m_folders[m_written]);
+        else
+            writeCoin(m_out, *m_coins[m_written - m_folders.size()]);
+        ++m_written;
+        if (m_written == total)
+            m_out.writeListEnd();
+        else if (m_written % kRecordsBetweenClocks == 0 && deadline.hasExpired())
+            return false;
+    }
+    if (total == 0 && m_written == 0) {
+        m_out.writeListEnd();
+        m_written = 1; // the end is written once
+    }
+    return true;
+}
+
+int ClipBlockWriter::percentDone() const
+{
+    const qsizetype total = m_folders.size() + m_coins.size();
+    return total > 0 ? int(std::max<qsizetype>(0, m_written) * 100 / total) : 100;
 }
 
 bool readClipBlock(QByteArrayView bytes, ClipBlock &out, QString *error)
 {
-    TypedReader in(bytes);
-    in.readListBegin();
-    const qint32 folderCount = in.readInteger();
-    const qint32 coinCount = in.readInteger();
-    if (!in.ok())
-        return fail(in, error);
-    out.folderCount = std::max(folderCount, 0);
-    out.coinCount = std::max(coinCount, 0);
-    // Both counts must fit in what is left before anything is reserved.
-    if (qint64(out.folderCount) * kLeastFolderBytes + qint64(out.coinCount) * kLeastCoinBytes > in.bytesLeft())
-        return fail(in, error, QStringLiteral("Stream read error"));
-    out.folders.resize(std::size_t(out.folderCount));
-    for (ClipFolder &rec : out.folders) {
-        readFolder(in, rec);
-        if (!in.ok())
-            return fail(in, error);
+    ClipBlockReader reader(bytes);
+    reader.readUntil(QDeadlineTimer(QDeadlineTimer::Forever));
+    if (!reader.ok()) {
+        if (error)
+            *error = reader.errorString();
+        return false;
     }
-    out.coins.reserve(std::size_t(out.coinCount));
-    for (qint32 i = 0; i < out.coinCount; ++i) {
-        auto coin = std::make_unique<tCoinInfo>();
-        readCoin(in, *coin);
-        if (!in.ok())
-            return fail(in, error);
-        out.coins.push_back(std::move(coin));
-    }
+    out = std::move(reader.block());
     return true;
+}
+
+ClipBlockReader::ClipBlockReader(QByteArrayView bytes) : m_in(bytes) {}
+
+bool ClipBlockReader::fail(const QString &reason)
+{
+    m_error = reason.isEmpty() ? m_in.errorString() : reason;
+    m_ok = false;
+    m_finished = true;
+    return true;
+}
+
+bool ClipBlockReader::readUntil(const QDeadlineTimer &deadline)
+{
+    if (m_finished)
+        return true;
+    if (!m_started) {
+        m_started = true;
+        m_in.readListBegin();
+        const qint32 folderCount = m_in.readInteger();
+        const qint32 coinCount = m_in.readInteger();
+        if (!m_in.ok())
+            return fail();
+        m_block.folderCount = std::max(folderCount, 0);
+        m_block.coinCount = std::max(coinCount, 0);
+        // Both counts must fit in what is left before anything is reserved.
+        if (qint64(m_block.folderCount) * kLeastFolderBytes + qint64(m_block.coinCount) * kLeastCoinBytes
+            > m_in.bytesLeft())
+            return fail(QStringLiteral("Stream read error"));
+        m_block.folders.resize(std::size_t(m_block.folderCount));
+        m_block.coins.reserve(std::size_t(m_block.coinCount));
+    }
+    qsizetype sinceClock = 0;
+    const auto timeUp = [&] { return ++sinceClock % kRecordsBetweenClocks == 0 && deadline.hasExpired(); };
+    while (m_foldersRead < m_block.folders.size()) {
+        readFolder(m_in, m_block.folders[m_foldersRead++]);
+        if (!m_in.ok())
+            return fail();
+        if (timeUp())
+            return false;
+    }
+    while (m_block.coins.size() < std::size_t(m_block.coinCount)) {
+        auto coin = std::make_unique<tCoinInfo>();
+        readCoin(m_in, *coin);
+        if (!m_in.ok())
+            return fail();
+        m_block.coins.push_back(std::move(coin));
+        if (timeUp())
+            return false;
+    }
+    m_finished = true;
+    return true;
+}
+
+int ClipBlockReader::percentDone() const
+{
+    const qint64 total = qint64(m_block.folderCount) + m_block.coinCount;
+    if (m_finished || total == 0)
+        return 100;
+    return int((qint64(m_foldersRead) + qint64(m_block.coins.size())) * 100 / total);
 }
 
 void CollectSubtree(const MainData &data, SeriesNode *node, QList<SeriesNode *> &folders,
                     QList<const tCoinInfo *> &coins)
 {
-    if (!node)
+    SubtreeCollector collector(data, node);
+    collector.collectUntil(QDeadlineTimer(QDeadlineTimer::Forever));
+    folders.append(collector.folders());
+    coins.append(collector.coins());
+}
+
+SubtreeCollector::SubtreeCollector(const MainData &data, SeriesNode *node) : m_data(data)
+{
+    if (!node) {
+        m_finished = true;
         return;
+    }
     // The coins follow their series in pre-order, each series' coins in CoinList order.
-    std::vector<SeriesNode *> order;
-    forEachSubtreeNode(*node, [&order](SeriesNode &visited) { order.push_back(&visited); });
+    forEachSubtreeNode(*node, [this](SeriesNode &visited) { m_order.push_back(&visited); });
     // The root holds the collection itself: copying it takes every coin but no folder.
     const bool withFolders = node->parent() != nullptr;
-    QHash<qint32, qsizetype> firstVisit;
-    for (std::size_t i = 0; i < order.size(); ++i) {
+    for (SeriesNode *visited : m_order) {
         if (withFolders)
-            folders.append(order[i]);
-        firstVisit.insert(order[i]->info.CoinType, 0);
+            m_folders.append(visited);
+        m_byType.insert(visited->info.CoinType, {});
+    }
+}
+
+bool SubtreeCollector::collectUntil(const QDeadlineTimer &deadline)
+{
+    constexpr std::size_t kCoinsBetweenClocks = 4096;
+    if (m_finished)
+        return true;
+    const auto &list = m_data.CoinList;
+    while (m_scanned < list.size()) {
+        const tCoinInfo *coin = list[m_scanned++].get();
+        const auto found = m_byType.find(coin->CoinType);
+        if (found != m_byType.end())
+            found->append(coin);
+        if (m_scanned % kCoinsBetweenClocks == 0 && m_scanned < list.size() && deadline.hasExpired())
+            return false;
     }
     // A number shared by several visited nodes takes its coins once per node.
-    QHash<qint32, QList<const tCoinInfo *>> byType;
-    for (const auto &coin : data.CoinList) {
-        if (firstVisit.contains(coin->CoinType))
-            byType[coin->CoinType].append(coin.get());
-    }
-    for (SeriesNode *visited : order)
-        coins.append(byType.value(visited->info.CoinType));
+    for (SeriesNode *visited : m_order)
+        m_coins.append(m_byType.value(visited->info.CoinType));
+    m_finished = true;
+    return true;
+}
+
+int SubtreeCollector::percentDone() const
+{
+    const std::size_t total = m_data.CoinList.size();
+    return m_finished || total == 0 ? 100 : int(qint64(m_scanned) * 100 / qint64(total));
 }
 
 QList<const tCoinInfo *> gridCopySelection(const QList<tCoinInfo *> &CurrCoinList, const tCoinInfo *current)
@@ -228,104 +324,156 @@ QList<const tCoinInfo *> gridCopySelection(const QList<tCoinInfo *> &CurrCoinLis
 
 PastePlan planPaste(const MainData &data, ClipBlock &&block, SeriesNode *selected, bool ReuseItems)
 {
-    PastePlan plan;
-    plan.folderCount = block.folderCount;
-    plan.coinCount = block.coinCount;
+    PastePlanner planner(data, std::move(block), selected, ReuseItems);
+    planner.planUntil(QDeadlineTimer(QDeadlineTimer::Forever));
+    return planner.takePlan();
+}
 
+PastePlanner::PastePlanner(const MainData &data, ClipBlock &&block, SeriesNode *selected, bool ReuseItems)
+    : m_data(data), m_block(std::move(block)), m_selected(selected), m_reuseItems(ReuseItems)
+{
+    m_plan.folderCount = m_block.folderCount;
+    m_plan.coinCount = m_block.coinCount;
+    m_maxInventory = data.MaxInventory;
+    m_empty = data.CoinList.empty();
+}
+
+void PastePlanner::planFolders()
+{
     // The tree's folders by number: the last in tree order for placing folders, the first for
     // attaching coins.
     QHash<qint32, SeriesNode *> lastByType;
-    QHash<qint32, SeriesNode *> firstByType;
-    data.Tree.forEachPreOrder([&](SeriesNode *node) {
+    m_data.Tree.forEachPreOrder([&](SeriesNode *node) {
         lastByType.insert(node->info.CoinType, node);
-        if (!firstByType.contains(node->info.CoinType))
-            firstByType.insert(node->info.CoinType, node);
+        if (!m_firstByType.contains(node->info.CoinType))
+            m_firstByType.insert(node->info.CoinType, node);
     });
-    QHash<qint32, int> planned; // numbers of planned folders
-
-    for (ClipFolder &rec : block.folders) {
+    for (ClipFolder &rec : m_block.folders) {
         const qint32 number = rec.info.CoinType;
-        if (lastByType.contains(number) || planned.contains(number))
+        if (lastByType.contains(number) || m_planned.contains(number))
             continue;
         PastePlan::Folder folder;
         if (SeriesNode *parent = lastByType.value(rec.ParentFolder, nullptr))
             folder.parentNode = parent;
-        else if (planned.contains(rec.ParentFolder))
-            folder.parentPlanned = planned.value(rec.ParentFolder);
+        else if (m_planned.contains(rec.ParentFolder))
+            folder.parentPlanned = m_planned.value(rec.ParentFolder);
         else
-            folder.parentNode = selected;
+            folder.parentNode = m_selected;
         rec.info.GradeScale = 0;
         rec.info.EntryCount = 0;
         folder.record = std::move(rec);
-        planned.insert(number, int(plan.folders.size()));
-        plan.folders.push_back(std::move(folder));
+        m_planned.insert(number, int(m_plan.folders.size()));
+        m_plan.folders.push_back(std::move(folder));
     }
+    m_held.reserve(qsizetype(m_data.CoinList.size() + m_block.coins.size()));
+    m_assigned.reserve(qsizetype(m_data.CoinList.size() + m_block.coins.size()));
+    m_holders = qint64(m_data.CoinList.size());
+}
 
-    // Item numbers: a number any coin holds, pasted ones included, is replaced as successive
-    // AssignInventory calls would replace it.
+// Item numbers: a number any coin holds, pasted ones included, is replaced as successive
+// AssignInventory calls would replace it.
+void PastePlanner::planCoin(std::unique_ptr<tCoinInfo> &coin)
+{
     constexpr qint64 kBlock = 500;
-    QSet<qint32> held;
-    held.reserve(qsizetype(data.CoinList.size() + block.coins.size()));
-    for (const auto &coin : data.CoinList)
-        held.insert(coin->Inventory);
-    // What AssignInventory marks as held: numbers from 1 of coins and undo records' coins.
-    QSet<qint32> assigned;
-    qint64 holders = qint64(data.CoinList.size());
-    for (const auto &coin : data.CoinList)
-        assigned.insert(coin->Inventory);
-    for (const auto &record : data.UndoCoinList) {
-        if (record->CoinInfo) {
-            ++holders;
-            assigned.insert(record->CoinInfo->Inventory);
+    PastePlan::Coin placed;
+    if (SeriesNode *node = m_firstByType.value(coin->CoinType, nullptr))
+        placed.node = node;
+    else if (m_planned.contains(coin->CoinType))
+        placed.planned = m_planned.value(coin->CoinType);
+    else
+        return;
+    coin->selected = false;
+    coin->UDFstring = fitUserValues(coin->UDFstring, qsizetype(m_data.UDFlist.size()));
+    if (m_held.contains(coin->Inventory)) {
+        qint32 number = 0;
+        if (m_empty) {
+            m_maxInventory = 0;
+            number = ++m_maxInventory;
+        } else if (!m_reuseItems && m_maxInventory < kLastItemNumber) {
+            do
+                number = ++m_maxInventory;
+            while (m_assigned.contains(number));
+        } else {
+            const qint64 searched = (qint64(m_maxInventory / kBlock) + 1) * kBlock;
+            const qint64 range = std::min(searched, m_holders + 1);
+            while (m_lowestFree <= range && m_assigned.contains(qint32(m_lowestFree)))
+                ++m_lowestFree;
+            if (m_lowestFree <= range) {
+                number = qint32(m_lowestFree);
+                m_maxInventory = std::max(m_maxInventory, number);
+            }
         }
+        coin->Inventory = number;
+    } else {
+        // A kept number counts at once, so no later coin is given it.
+        m_maxInventory = std::max(m_maxInventory, coin->Inventory);
     }
-    qint32 maxInventory = data.MaxInventory;
-    bool empty = data.CoinList.empty();
-    qint64 lowestFree = 1;
+    m_held.insert(coin->Inventory);
+    m_assigned.insert(coin->Inventory);
+    ++m_holders;
+    m_empty = false;
+    placed.coin = std::move(coin);
+    m_plan.coins.push_back(std::move(placed));
+}
 
-    for (auto &coin : block.coins) {
-        PastePlan::Coin placed;
-        if (SeriesNode *node = firstByType.value(coin->CoinType, nullptr))
-            placed.node = node;
-        else if (planned.contains(coin->CoinType))
-            placed.planned = planned.value(coin->CoinType);
-        else
-            continue;
-        coin->selected = false;
-        coin->UDFstring = fitUserValues(coin->UDFstring, qsizetype(data.UDFlist.size()));
-        if (held.contains(coin->Inventory)) {
-            qint32 number = 0;
-            if (empty) {
-                maxInventory = 0;
-                number = ++maxInventory;
-            } else if (!ReuseItems && maxInventory < kLastItemNumber) {
-                do
-                    number = ++maxInventory;
-                while (assigned.contains(number));
-            } else {
-                const qint64 searched = (qint64(maxInventory / kBlock) + 1) * kBlock;
-                const qint64 range = std::min(searched, holders + 1);
-                while (lowestFree <= range && assigned.contains(qint32(lowestFree)))
-                    ++lowestFree;
-                if (lowestFree <= range) {
-                    number = qint32(lowestFree);
-                    maxInventory = std::max(maxInventory, number);
+bool PastePlanner::planUntil(const QDeadlineTimer &deadline)
+{
+    constexpr std::size_t kCoinsBetweenClocks = 1024;
+    const auto timeUp = [&] { return m_at % kCoinsBetweenClocks == 0 && deadline.hasExpired(); };
+    while (m_step != Step::Done) {
+        switch (m_step) {
+        case Step::Folders:
+            planFolders();
+            m_step = Step::HeldNumbers;
+            break;
+        case Step::HeldNumbers:
+            // What AssignInventory counts as held: the numbers of coins and undo records' coins.
+            while (m_at < m_data.CoinList.size()) {
+                const qint32 number = m_data.CoinList[m_at++]->Inventory;
+                m_held.insert(number);
+                m_assigned.insert(number);
+                if (timeUp())
+                    return false;
+            }
+            m_step = Step::UndoNumbers;
+            m_at = 0;
+            break;
+        case Step::UndoNumbers:
+            for (const auto &record : m_data.UndoCoinList) {
+                if (record->CoinInfo) {
+                    ++m_holders;
+                    m_assigned.insert(record->CoinInfo->Inventory);
                 }
             }
-            coin->Inventory = number;
-        } else {
-            // A kept number counts at once, so no later coin is given it.
-            maxInventory = std::max(maxInventory, coin->Inventory);
+            m_step = Step::Coins;
+            break;
+        case Step::Coins:
+            while (m_at < m_block.coins.size()) {
+                planCoin(m_block.coins[m_at++]);
+                if (timeUp())
+                    return false;
+            }
+            m_plan.MaxInventory = m_maxInventory;
+            m_step = Step::Done;
+            break;
+        case Step::Done:
+            break;
         }
-        held.insert(coin->Inventory);
-        assigned.insert(coin->Inventory);
-        ++holders;
-        empty = false;
-        placed.coin = std::move(coin);
-        plan.coins.push_back(std::move(placed));
     }
-    plan.MaxInventory = maxInventory;
-    return plan;
+    return true;
+}
+
+int PastePlanner::percentDone() const
+{
+    const qint64 total = qint64(m_data.CoinList.size()) + qint64(m_block.coins.size());
+    if (m_step == Step::Done || total == 0)
+        return 100;
+    qint64 done = 0;
+    if (m_step == Step::HeldNumbers)
+        done = qint64(m_at);
+    else if (m_step != Step::Folders)
+        done = qint64(m_data.CoinList.size()) + (m_step == Step::Coins ? qint64(m_at) : 0);
+    return int(done * 100 / total);
 }
 
 PasteResult applyPaste(MainData &data, PastePlan &&plan,

@@ -7,6 +7,7 @@
 #include "frame/live_spell.h"
 #include "frame/screen_factor.h"
 #include "output/report_pipelines.h"
+#include "platform/widgets/work_in_turns.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -137,6 +138,20 @@ bool TMainForm::event(QEvent *event)
         return true;
     }
     return QMainWindow::event(event);
+}
+
+bool TMainForm::runInTurns(const std::function<bool(const QDeadlineTimer &)> &turn, const std::function<int()> &percent,
+                           const QString &caption)
+{
+    const QString before = m_statusText->text();
+    bool shown = false;
+    const bool ended = WorkInTurns::run(turn, [&] {
+        setStatusText(caption + u' ' + QString::number(percent()) + u'%');
+        shown = true;
+    });
+    if (shown)
+        setStatusText(before);
+    return ended;
 }
 
 void TMainForm::setStatusText(const QString &text)

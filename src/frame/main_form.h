@@ -13,8 +13,12 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+#include <optional>
+
 class LiveSpell;
 class MenuLabel;
+class QDeadlineTimer;
 class QFontMetrics;
 class QLabel;
 class QMenu;
@@ -81,6 +85,10 @@ public:
     QString ShortenPathForLabel(const QString &path, const QLabel *label, bool vertical) const;
     // The text of the status bar beside the page tabs.
     void setStatusText(const QString &text);
+    // Long work in turns of the event loop (see WorkInTurns), the status bar showing the caption
+    // and how far it has come; false when Escape stopped it.
+    bool runInTurns(const std::function<bool(const QDeadlineTimer &)> &turn, const std::function<int()> &percent,
+                    const QString &caption);
 
     // The series whose pages are shown. The series tree calls this on every selection: the
     // coins and pricing pages follow it, the varieties page when the series has varieties or
@@ -482,6 +490,14 @@ public:
     void CopyNodeExecute();
     void MA_CopyCoinGridExecute();
     void PasteNodeExecute();
+    // Reads the clipboard's block and adds its folders and coins to the collection: the counts
+    // the block states (0 and 0 without a block). Reading and planning run in turns and Escape
+    // stops them; none when stopped or unreadable, and then nothing has changed.
+    struct ClipCounts {
+        qint32 folders = 0;
+        qint32 coins = 0;
+    };
+    std::optional<ClipCounts> PasteClipBoard();
     void createCoinGridMenu();
     void applyClipboardTexts();
     void openCoinGridMenu(const QPoint &globalPos);

@@ -70,11 +70,20 @@ void TMainForm::CopyNodeExecute()
     SeriesNode *node = DragNode ? DragNode : selectedSeries();
     if (!node)
         return;
-    QList<SeriesNode *> folders;
-    QList<const tCoinInfo *> coins;
-    CollectSubtree(m_data, node, folders, coins);
-    putOnClipboard(CopyListstoClipBoard(folders, coins));
-    ShowEpicMessage(copyMessage(folders.size(), coins.size(), clipboardWords(*this)),
+    // A large branch is gathered and written in turns; stopped, the clipboard keeps what it held.
+    const QString copying = Translate(QStringLiteral("Quote"), QStringLiteral("Copying"), QStringLiteral("Copying"));
+    SubtreeCollector collector(m_data, node);
+    if (!runInTurns([&collector](const QDeadlineTimer &deadline) { return collector.collectUntil(deadline); },
+                    [&collector] { return collector.percentDone() / 4; }, copying))
+        return;
+    const qsizetype folders = collector.folders().size();
+    const qsizetype coins = collector.coins().size();
+    ClipBlockWriter writer(std::move(collector.folders()), std::move(collector.coins()));
+    if (!runInTurns([&writer](const QDeadlineTimer &deadline) { return writer.writeUntil(deadline); },
+                    [&writer] { return 25 + writer.percentDone() * 3 / 4; }, copying))
+        return;
+    putOnClipboard(writer.takeBytes());
+    ShowEpicMessage(copyMessage(folders, coins, clipboardWords(*this)),
                     Translate(QStringLiteral("Form"), QStringLiteral("OK"), QStringLiteral("OK")), QString(),
                     QString(), false, false, 0);
 }
@@ -91,37 +100,57 @@ void TMainForm::MA_CopyCoinGridExecute()
     putOnClipboard(CopyListstoClipBoard({}, coins));
 }
 
-void TMainForm::PasteNodeExecute()
+std::optional<TMainForm::ClipCounts> TMainForm::PasteClipBoard()
 {
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     const QString type = QString::fromLatin1(QVClipBoardFormat);
-    const QString ok = Translate(QStringLiteral("Form"), QStringLiteral("OK"), QStringLiteral("OK"));
+    const QByteArray bytes = mime && mime->hasFormat(type) ? mime->data(type) : QByteArray();
+    const QString pasting = Translate(QStringLiteral("Quote"), QStringLiteral("Pasting"), QStringLiteral("Pasting"));
+    // Read and planned whole, in turns, before anything changes: a damaged block or Escape
+    // leaves the collection as it was. Applying the plan is one step.
     ClipBlock block;
-    if (mime && mime->hasFormat(type)) {
-        // Read and checked whole before anything changes: a damaged block changes nothing.
-        if (!readClipBlock(mime->data(type), block)) {
+    if (!bytes.isEmpty()) {
+        ClipBlockReader reader(bytes);
+        if (!runInTurns([&reader](const QDeadlineTimer &deadline) { return reader.readUntil(deadline); },
+                        [&reader] { return reader.percentDone() / 2; }, pasting))
+            return std::nullopt;
+        if (!reader.ok()) {
             ShowEpicMessage(Translate(QStringLiteral("Quote"), QStringLiteral("Clipboard unreadable"),
                                       QStringLiteral("The clipboard data could not be read. Nothing was pasted.")),
-                            ok, QString(), QString(), false, false, 0);
-            return;
+                            Translate(QStringLiteral("Form"), QStringLiteral("OK"), QStringLiteral("OK")), QString(),
+                            QString(), false, false, 0);
+            return std::nullopt;
         }
+        block = std::move(reader.block());
     }
-    SeriesNode *selected = selectedSeries();
-    PastePlan plan = planPaste(m_data, std::move(block), selected, m_settings.ReuseItems);
-    const PasteResult result = applyPaste(m_data, std::move(plan), [this](SeriesNode *parent, const QString &text) {
+    PastePlanner planner(m_data, std::move(block), selectedSeries(), m_settings.ReuseItems);
+    if (!runInTurns([&planner](const QDeadlineTimer &deadline) { return planner.planUntil(deadline); },
+                    [&planner] { return 50 + planner.percentDone() / 2; }, pasting))
+        return std::nullopt;
+    const PasteResult result = applyPaste(m_data, planner.takePlan(), [this](SeriesNode *parent, const QString &text) {
         return m_seriesModel ? m_seriesModel->addSeries(parent, text) : m_data.Tree.addNode(parent, text);
     });
     if (m_seriesModel)
         m_seriesModel->picturesChanged();
+    if (!result.addedFolders.isEmpty())
+        SetupFavorites();
+    return ClipCounts{result.folderCount, result.coinCount};
+}
+
+void TMainForm::PasteNodeExecute()
+{
+    SeriesNode *selected = selectedSeries();
+    const std::optional<ClipCounts> counts = PasteClipBoard();
+    if (!counts)
+        return;
     const FileNotices notices = LoadPricesFromFile(m_data);
     seriesPricesChanged();
     SortCoins();
     if (selected && TreeView1 && m_seriesModel)
         TreeView1->expand(m_seriesModel->indexOf(selected));
     SetMainCaption();
-    if (!result.addedFolders.isEmpty())
-        SetupFavorites();
-    ShowEpicMessage(pasteMessage(result.folderCount, result.coinCount, clipboardWords(*this)), ok, QString(),
-                    QString(), false, false, 0);
+    ShowEpicMessage(pasteMessage(counts->folders, counts->coins, clipboardWords(*this)),
+                    Translate(QStringLiteral("Form"), QStringLiteral("OK"), QStringLiteral("OK")), QString(), QString(),
+                    false, false, 0);
     showNotices(notices);
 }

@@ -11,6 +11,7 @@
 #include "frame/memory_release.h"
 #include "frame/notices.h"
 #include "platform/registry.h"
+#include "platform/widgets/work_in_turns.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -323,9 +324,9 @@ void TMainForm::Timer2Timer()
 {
     if (!m_settings.AutoSave)
         return;
-    // A save, load or import still under way (its question may be open) is not interrupted:
-    // the auto-save waits for a tick after it.
-    if (m_fileOperationRunning && AutoSaveTicks + 1 >= kAutoSaveTicks)
+    // A save, load or import still under way (its question may be open), or work running in
+    // turns, is not interrupted: the auto-save waits for a tick after it.
+    if ((m_fileOperationRunning || WorkInTurns::running()) && AutoSaveTicks + 1 >= kAutoSaveTicks)
         return;
     if (++AutoSaveTicks < kAutoSaveTicks)
         return;

@@ -111,7 +111,15 @@ bool TMainForm::FindText(bool continueMode)
     request.shownCoin = m_data.CurrCoinList.isEmpty() ? nullptr : currentCoin();
     request.locale = QLocale();
     BigImageDown();
-    const TextFindResult found = FindTextMatch(m_data, request);
+    // A large collection is searched in turns: the status bar shows how far the search has
+    // come, and Escape stops it with the selection left as it was.
+    TextFinder finder(m_data, request);
+    const bool ended = runInTurns([&finder](const QDeadlineTimer &deadline) { return finder.searchUntil(deadline); },
+                                  [&finder] { return finder.percentDone(); },
+                                  Translate(QStringLiteral("Find"), QStringLiteral("Searching"), QStringLiteral("Searching")));
+    if (!ended)
+        return false;
+    const TextFindResult &found = finder.result();
 
     if (!found.node) {
         const QString where = request.type == FindSeriesNames

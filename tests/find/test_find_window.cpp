@@ -9,6 +9,7 @@
 #include "frame/epic_message_seam.h"
 #include "frame/language.h"
 #include "frame/main_form.h"
+#include "platform/widgets/work_in_turns.h"
 #include "platform/folders.h"
 #include "test_collection.h"
 #include "test_window.h"
@@ -17,6 +18,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -279,6 +282,41 @@ private slots:
         QCOMPARE(treeCurrent(), m_buffalo);
         // A name find leaves the page as it was.
         QCOMPARE(form().PageControl1->currentWidget(), form().CoinsSheet);
+    }
+
+    // The search runs in turns (here each turn is as short as it can be: a series at a time);
+    // Escape between two turns stops it, and the selection stays where it was, without a word.
+    void escapeStopsTheSearch_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("stopped") << true;
+        QTest::newRow("run to its end") << false;
+    }
+    void escapeStopsTheSearch()
+    {
+        QFETCH(bool, escape);
+        WorkInTurns::setTurnMillisecondsForTests(0);
+        const auto normalTurns = qScopeGuard([] { WorkInTurns::setTurnMillisecondsForTests(-1); });
+        QTest::mouseClick(form().CoinGrid->viewport(), Qt::LeftButton, {},
+                          form().CoinGrid->visualRect(form().CoinGrid->model()->index(0, 1)).center());
+        const tCoinInfo *current = form().currentCoin();
+        QVERIFY(current);
+        form().DefaultFindText = QStringLiteral("dealer box");
+        form().DefaultFindType = 1;
+        EpicMessageScript script;
+        if (escape)
+            QCoreApplication::postEvent(form().CoinGrid, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        form().SearchText->trigger();
+        QCOMPARE(script.asked().size(), 0);
+        QVERIFY(!form().SearchTextInProgress);
+        if (escape) {
+            QCOMPARE(form().selectedSeries(), m_lincoln);
+            QCOMPARE(treeCurrent(), m_lincoln);
+            QCOMPARE(form().currentCoin(), current);
+        } else {
+            QCOMPARE(form().selectedSeries(), m_buffalo);
+            QCOMPARE(form().currentCoin(), coin("b2"));
+        }
     }
 
     void searchWhileOneRuns()

@@ -60,6 +60,7 @@ class TestGraphChart : public QObject
 
 private slots:
     void everyGraph();
+    void storagePieKeepsTheCategories();
     void pieMovesTheSliders();
     void slidersTurnTheView();
     void priceLineSwitchedOff();
@@ -125,6 +126,54 @@ void TestGraphChart::everyGraph()
         }
         }
     }
+}
+
+// Many storage places: one slice per place in the order of first appearance, with its count and
+// its colour, the colours starting again after the 23rd; every slice named in the legend, and
+// labelled on the pie when it is at least a hundredth of it.
+void TestGraphChart::storagePieKeepsTheCategories()
+{
+    MainData data;
+    SeriesNode *series = data.Tree.addNode(nullptr, QStringLiteral("Stock"));
+    series->info.CoinType = 7;
+    for (int i = 0; i < 120; ++i) {
+        auto coin = std::make_unique<tCoinInfo>();
+        coin->CoinType = 7;
+        // Place k is met first at coin k and then every 30 coins, in changing letter case.
+        const int place = i % 30;
+        coin->Stored = (i / 30) % 2 ? QStringLiteral("BOX %1").arg(29 - place) : QStringLiteral("box %1").arg(29 - place);
+        if (place == 4)
+            coin->Stored = QStringLiteral("  ");
+        data.CoinList.push_back(std::move(coin));
+    }
+    // One coin of 121 in a place of its own: too thin a slice for a label.
+    auto lone = std::make_unique<tCoinInfo>();
+    lone->CoinType = 7;
+    lone->Stored = QStringLiteral("Lone box");
+    data.CoinList.push_back(std::move(lone));
+    const GraphData graph = BuildGraphData(data, series, 4);
+    QCOMPARE(graph.items.size(), std::size_t(31));
+
+    GraphChart chart;
+    chart.resize(800, 500);
+    chart.show();
+    chart.BuildGraph(graph);
+    auto *pie = qobject_cast<QPieSeries *>(chart.chart()->series().value(0));
+    QVERIFY(pie);
+    QCOMPARE(pie->count(), 31);
+    for (int k = 0; k < 30; ++k) {
+        QPieSlice *slice = pie->slices()[k];
+        QCOMPARE(slice->label(), k == 4 ? QStringLiteral("Unspecified") : QStringLiteral("box %1").arg(29 - k));
+        QCOMPARE(slice->value(), 4.0);
+        QCOMPARE(slice->color(), QColor(GraphColors()[std::size_t(k % 23)].red, GraphColors()[std::size_t(k % 23)].green,
+                                        GraphColors()[std::size_t(k % 23)].blue));
+        QVERIFY(slice->isLabelVisible());
+    }
+    QCOMPARE(pie->slices()[30]->label(), QStringLiteral("Lone box"));
+    QCOMPARE(pie->slices()[30]->value(), 1.0);
+    QVERIFY(!pie->slices()[30]->isLabelVisible());
+    QCOMPARE(chart.chart()->legend()->markers(pie).size(), 31);
+    QVERIFY(!chart.grab().isNull());
 }
 
 void TestGraphChart::pieMovesTheSliders()

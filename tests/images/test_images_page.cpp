@@ -1,8 +1,10 @@
 // The Images page through its real handlers, with scripted dialogs and a fake scanner; the
 // scanner once more through SANE's test backend; a picture printed into a PDF.
+#include "collection/comma_text.h"
 #include "collection/main_data.h"
 #include "collection/records.h"
 #include "output/coin_images.h"
+#include "output/ui/image_tab_strip.h"
 #include "output/ui/images_page.h"
 #include "platform/image/scanner.h"
 #include "platform/image/ui/image_scroll_box.h"
@@ -18,7 +20,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QSignalSpy>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -95,6 +96,7 @@ private slots:
     void savingFailsWithoutChangingTheCoin();
     void renamedExtensionAsksBeforeOverwriting();
     void furtherPictures();
+    void furtherPictureTabs();
     void scanning();
     void saneTestBackend();
     void printsIntoPdf();
@@ -245,6 +247,48 @@ void TestImagesPage::furtherPictures()
     QCOMPARE(f.page->TabControl1->count(), 4);
     QCOMPARE(f.page->TabControl1->currentIndex(), 2);
     QVERIFY(!f.page->GroupBox1->isVisibleTo(f.page.get()));
+}
+
+// The tabs of a coin's further pictures are made from its list in one go: in the list's order,
+// labelled as stored, the add tab last; a click on a tab shows its picture, and entering the
+// page again for another coin keeps the tab when it still exists.
+void TestImagesPage::furtherPictureTabs()
+{
+    QTemporaryDir folder;
+    const QString second = folder.filePath(QStringLiteral("second, with comma.bmp"));
+    writePicture(second, qRgb(10, 200, 10));
+    Fixture f;
+    const QStringList labels{QStringLiteral("Edge \"lettered\""), QStringLiteral("Mint set, box"), QString(),
+                             QStringLiteral("Slab back")};
+    QStringList entries;
+    for (int i = 0; i < labels.size(); ++i)
+        entries << PackImageEntry(i == 1 ? second : folder.filePath(QStringLiteral("none %1.jpg").arg(i)), labels[i]);
+    f.coin.OtherImages = toCommaText(entries);
+    f.page->pageShown();
+
+    QList<ImageTab> expected = coinImageTabs(&f.coin);
+    QCOMPARE(f.page->TabControl1->count(), expected.size());
+    QCOMPARE(f.page->TabControl1->count(), 8);
+    for (int i = kFirstFurtherTab; i < expected.size(); ++i) {
+        QCOMPARE(f.page->TabControl1->tabData(i).toInt(), expected[i].tag);
+        if (expected[i].tag == FurtherImageTag)
+            QCOMPARE(f.page->TabControl1->tabText(i), labels[i - kFirstFurtherTab]);
+    }
+    QCOMPARE(f.page->TabControl1->tabData(7).toInt(), int(AddImageTag));
+
+    // A click on the second further picture's tab shows it and its label.
+    QTest::mouseClick(f.page->TabControl1->viewport(), Qt::LeftButton, {},
+                      f.page->TabControl1->tabRect(kFirstFurtherTab + 1).center());
+    QCOMPARE(f.page->TabControl1->currentIndex(), kFirstFurtherTab + 1);
+    QCOMPARE(f.page->Edit1->text(), labels[1]);
+    QCOMPARE(f.page->shownPicture().image.pixel(5, 5), qRgb(10, 200, 10));
+
+    // Another coin with fewer pictures: the remembered tab now names its add tab.
+    f.coin.OtherImages = toCommaText({PackImageEntry(second, QStringLiteral("Only"))});
+    f.page->pageShown();
+    QCOMPARE(f.page->TabControl1->count(), 5);
+    QCOMPARE(f.page->TabControl1->currentIndex(), 4);
+    QCOMPARE(f.page->TabControl1->tabText(3), QStringLiteral("Only"));
 }
 
 void TestImagesPage::scanning()

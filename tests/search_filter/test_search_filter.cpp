@@ -4,8 +4,10 @@
 #include "collection/subtree_coins.h"
 #include "collection/main_data.h"
 #include "foundation/number_format.h"
+#include "synthetic_collection.h"
 #include "test_collection.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -115,6 +117,111 @@ private slots:
                                           "B twin:a-1", "B twin:a-2"}));
         QCOMPARE(walk(a), (QStringList{"A:a-1", "A:a-2", "A1:a1-1"}));
         QCOMPARE(walk(a1), QStringList{"A1:a1-1"});
+    }
+
+    // A recount takes the subtree's coins in the coin list's order and looks a price entry up
+    // once for coins alike: its counts and marks are those of the walk node by node in pre-order,
+    // each node's coins in coin-list order and valued one by one, for every kind of run, with
+    // value limits (locked coins among them), a user-field criterion, and a series number that
+    // two nodes share (its coins counted under both, the second time with the mark the first
+    // visit left).
+    void recountEqualsTheWalkBySeries_data()
+    {
+        QTest::addColumn<bool>("Mark");
+        QTest::addColumn<bool>("Clear");
+        QTest::newRow("count") << false << false;
+        QTest::newRow("mark") << true << false;
+        QTest::newRow("clear") << false << true;
+    }
+    void recountEqualsTheWalkBySeries()
+    {
+        QFETCH(bool, Mark);
+        QFETCH(bool, Clear);
+        MainData data;
+        makeSyntheticCollection(data, 3000, 40, 5);
+        QRandomGenerator rng(11);
+        for (const auto &coin : data.CoinList) {
+            if (rng.bounded(3) == 0)
+                continue;
+            auto entry = std::make_unique<tPriceInfo>();
+            entry->CoinType = coin->CoinType;
+            entry->Year = coin->Year;
+            entry->Mint = coin->Mint;
+            entry->Variety = PackVariety(coin->Variety);
+            for (Currency &value : entry->Value)
+                value = Currency::fromUnits(qint64(rng.bounded(200)));
+            data.PriceList.push_back(std::move(entry));
+        }
+        data.pricesChanged();
+        // Some coins keep an amount of their own.
+        for (std::size_t i = 0; i < data.CoinList.size(); i += 7)
+            (i % 2 ? data.CoinList[i]->BuyLock : data.CoinList[i]->SellLock) = true;
+        // A node below the first country that stands on the number of a series elsewhere.
+        SeriesNode *root = data.Tree.firstNode();
+        SeriesNode *country = root->child(0);
+        SeriesNode *elsewhere = root->child(root->childCount() - 1);
+        while (elsewhere->hasChildren())
+            elsewhere = elsewhere->child(0);
+        addSeries(data, country, QStringLiteral("Twin"), elsewhere->info.CoinType);
+        const std::vector<SeriesNode *> tops{root, country};
+
+        FilterCriteria criteria;
+        criteria.minValue = Currency::fromUnits(40);
+        criteria.maxValue = Currency::fromUnits(180);
+        criteria.minYear = 1900;
+        criteria.user.push_back(UserCriterion{2, SortKind::TextContains, QStringLiteral("smith")});
+
+        const auto coinsOf = [&data](qint32 number) {
+            QList<tCoinInfo *> coins;
+            for (const auto &coin : data.CoinList) {
+                if (coin->CoinType == number)
+                    coins.append(coin.get());
+            }
+            return coins;
+        };
+        const auto marks = [&data] {
+            QList<bool> tracked;
+            for (const auto &coin : data.CoinList)
+                tracked.append(coin->User1);
+            return tracked;
+        };
+        const auto setMarks = [&data](const QList<bool> &tracked) {
+            for (std::size_t i = 0; i < data.CoinList.size(); ++i)
+                data.CoinList[i]->User1 = tracked[qsizetype(i)];
+        };
+        const auto labels = [](const FilterCounts &c) {
+            return QList<qint64>{c.trackedMatch, c.trackedMiss, c.untrackedMatch, c.untrackedMiss,
+                                 c.newlyTracked, c.cleared, c.anyTracked};
+        };
+        for (SeriesNode *top : tops) {
+            const QList<bool> before = marks();
+            SearchFilter tester(data);
+            FilterCounts walked;
+            forEachSubtreeCoin(*top, coinsOf, [&](SeriesNode &, tCoinInfo &coin) {
+                if (Clear && coin.User1) {
+                    coin.User1 = false;
+                    walked.cleared = true;
+                }
+                const bool matches = tester.coinMatches(coin, criteria);
+                if (coin.User1)
+                    ++(matches ? walked.trackedMatch : walked.trackedMiss);
+                else
+                    ++(matches ? walked.untrackedMatch : walked.untrackedMiss);
+                if (Mark && matches && !coin.User1) {
+                    coin.User1 = true;
+                    walked.newlyTracked = true;
+                }
+            });
+            walked.anyTracked = walked.tracked() > 0 || (Mark && walked.untrackedMatch > 0);
+            const QList<bool> walkedMarks = marks();
+            setMarks(before);
+
+            SearchFilter filter(data);
+            const FilterCounts counts = filter.ApplyFilter(*top, criteria, Mark, Clear);
+            QCOMPARE(labels(counts), labels(walked));
+            QCOMPARE(marks(), walkedMarks);
+            QVERIFY(counts.matching() > 0 && counts.missing() > 0);
+        }
     }
 
     // "Lincoln Cents" 1001 with a child 1002 and a separate 2001; the minimum need of 2 over

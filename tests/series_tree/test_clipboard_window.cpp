@@ -8,12 +8,15 @@
 #include "collection/series_pictures.h"
 #include "frame/epic_message_seam.h"
 #include "frame/main_form.h"
+#include "platform/widgets/work_in_turns.h"
 #include "test_collection.h"
 #include "test_window.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QMimeData>
 #include <QStandardPaths>
@@ -145,6 +148,71 @@ private slots:
         QCOMPARE(data.CoinList.size(), std::size_t(4));
         QCOMPARE(data.Tree.nodeCount(), 5);
         QVERIFY(!data.DataModified);
+    }
+
+    // A paste runs its reading and planning in turns; Escape stops it between two turns, and a
+    // stopped paste changes nothing. Turns of no length make a small paste take several.
+    void escapeStopsThePaste_data()
+    {
+        QTest::addColumn<int>("blockCoins");
+        QTest::addColumn<int>("collectionCoins");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("stopped while reading") << 200 << 0 << true;
+        QTest::newRow("stopped while planning") << 3 << 1100 << true;
+        QTest::newRow("not stopped") << 200 << 1100 << false;
+    }
+    void escapeStopsThePaste()
+    {
+        QFETCH(int, blockCoins);
+        QFETCH(int, collectionCoins);
+        QFETCH(bool, escape);
+        WorkInTurns::setTurnMillisecondsForTests(0);
+        const auto normalTurns = qScopeGuard([] { WorkInTurns::setTurnMillisecondsForTests(-1); });
+        QTemporaryDir program;
+        QVERIFY(program.isValid());
+        auto form = openTestWindow(program, [collectionCoins](MainData &data) {
+            fillFirst(data);
+            SeriesNode *lincoln = data.Tree.firstNode()->child(1);
+            for (int i = 0; i < collectionCoins; ++i)
+                coin(data, lincoln, 1910 + i % 50, 100 + i);
+        });
+        MainData &data = form->data();
+        {
+            MainData source;
+            fillFirst(source);
+            SeriesNode *washington = source.Tree.firstNode()->child(0)->child(0);
+            for (int i = 3; i < blockCoins; ++i)
+                coin(source, washington, 1932, 10 + i);
+            QList<SeriesNode *> folders;
+            QList<const tCoinInfo *> coins;
+            CollectSubtree(source, source.Tree.firstNode()->child(0), folders, coins);
+            auto *mime = new QMimeData;
+            mime->setData(QString::fromLatin1(QVClipBoardFormat), CopyListstoClipBoard(folders, coins));
+            QGuiApplication::clipboard()->setMimeData(mime);
+        }
+        form->selectTreeNode(data.Tree.firstNode());
+        const std::size_t coinsBefore = data.CoinList.size();
+        const int seriesBefore = data.Tree.nodeCount();
+        const qint32 highestBefore = data.MaxInventory;
+
+        EpicMessageScript script;
+        script.answer(EpicButton1);
+        if (escape)
+            QCoreApplication::postEvent(form->TreeView1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        form->PasteNode->trigger();
+        if (escape) {
+            QCOMPARE(script.asked().size(), 0);
+            QCOMPARE(data.CoinList.size(), coinsBefore);
+            QCOMPARE(data.Tree.nodeCount(), seriesBefore);
+            QCOMPARE(data.MaxInventory, highestBefore);
+            QCOMPARE(data.Tree.firstNode()->info.EntryCount, qint32(coinsBefore));
+            QVERIFY(!data.DataModified);
+        } else {
+            QCOMPARE(script.asked().size(), 1);
+            QCOMPARE(data.CoinList.size(), coinsBefore + std::size_t(blockCoins));
+            QVERIFY(data.DataModified);
+        }
+        QVERIFY(!WorkInTurns::running());
     }
 
     void gridMenuCopiesTheChosenCoins()

@@ -195,6 +195,18 @@ SyntheticShape realisticCollectionShape()
     return shape;
 }
 
+SyntheticShape realisticCollectionShape(int coinCount)
+{
+    SyntheticShape shape = realisticCollectionShape();
+    const double factor = double(std::max(1, coinCount)) / shape.coinCount;
+    shape.coinCount = std::max(1, coinCount);
+    shape.seriesCount = std::max(2, int(shape.seriesCount * factor));
+    shape.largestSeriesCoins = int(shape.largestSeriesCoins * factor);
+    // The pool of place names holds some 40,000 distinct ones: a large stock stays well below.
+    shape.storagePlaces = std::clamp(int(shape.storagePlaces * factor), 1, 20000);
+    return shape;
+}
+
 void makeSyntheticCollection(MainData &data, int coinCount, int seriesCount, unsigned seed)
 {
     SyntheticShape shape;

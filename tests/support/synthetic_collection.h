@@ -17,6 +17,10 @@ struct SyntheticShape {
 // The collection the benchmarks time: 100,000 coins in about 2,000 series, one of them
 // holding 20,000 coins, about 7,000 distinct storage places.
 SyntheticShape realisticCollectionShape();
+// The same collection grown or shrunk to `coinCount` coins: series, the large series and the
+// storage places (at most 20,000) in the same proportion to the coins (the shape above at
+// 100,000).
+SyntheticShape realisticCollectionShape(int coinCount);
 
 // Fills `data` (emptied first) as `shape` says. The same shape gives the same collection.
 void makeSyntheticCollection(MainData &data, const SyntheticShape &shape);

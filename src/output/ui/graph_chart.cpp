@@ -221,12 +221,42 @@ void GraphChart::addBars(const GraphData &graph)
 
 void GraphChart::addPie(const GraphData &graph)
 {
-    auto *series = new QPieSeries;
-    for (const GraphItem &item : graph.items) {
-        QPieSlice *slice = series->append(plain(item.label), item.count);
-        slice->setColor(toColor(item.color));
-        slice->setLabelVisible(true);
+    // A slice changed once the series is in the chart is found again among all the slices
+    // that talk to the chart, so thousands of slices (a storage place each) would take minutes.
+    // Each slice is therefore made whole, in the chart theme's pen and label look (taken from
+    // a slice the chart dresses once), and the slices are handed over together.
+    QPen pen;
+    QBrush labelBrush;
+    QFont labelFont;
+    {
+        auto *probe = new QPieSeries;
+        QPieSlice *dressed = probe->append(QString(), 1);
+        m_chart->addSeries(probe);
+        pen = dressed->pen();
+        labelBrush = dressed->labelBrush();
+        labelFont = dressed->labelFont();
+        m_chart->removeSeries(probe);
+        delete probe;
     }
+    // A slice under a hundredth of the pie has no room for its label, which would only
+    // cover its neighbours' (a pie of thousands of storage places); the legend names it.
+    double total = 0;
+    for (const GraphItem &item : graph.items)
+        total += item.count;
+    auto *series = new QPieSeries;
+    QList<QPieSlice *> slices;
+    slices.reserve(qsizetype(graph.items.size()));
+    for (const GraphItem &item : graph.items) {
+        auto *slice = new QPieSlice(plain(item.label), item.count);
+        slice->setColor(toColor(item.color));
+        slice->setPen(pen);
+        slice->setLabelBrush(labelBrush);
+        slice->setLabelFont(labelFont);
+        slice->setLabelVisible(item.count >= total / 100);
+        slices.append(slice);
+    }
+    if (!slices.isEmpty())
+        series->append(slices);
     m_chart->addSeries(series);
     m_pieActive = true;
 }

@@ -3,6 +3,7 @@
 #include "collection/main_data.h"
 #include "collection/records.h"
 #include "output/coin_images.h"
+#include "output/ui/image_tab_strip.h"
 #include "platform/folders.h"
 #include "platform/image/scanner.h"
 #include "platform/image/transforms.h"
@@ -30,7 +31,6 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
-#include <QTabBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -91,22 +91,19 @@ void ImagesPage::createWidgets()
     ScanLabel->setObjectName(QStringLiteral("ScanLabel"));
     ScanLabel->installEventFilter(this);
 
-    TabControl1 = new QTabBar(this);
+    TabControl1 = new ImageTabStrip(this);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
-    TabControl1->setShape(QTabBar::RoundedEast);
-    TabControl1->setExpanding(false);
-    TabControl1->setDrawBase(true);
-    for (const ImageTab &tab : coinImageTabs(nullptr)) {
-        const int index = TabControl1->addTab(tab.caption);
-        TabControl1->setTabData(index, tab.tag);
-    }
+    QList<ImageTabStrip::Tab> tabs;
+    for (const ImageTab &tab : coinImageTabs(nullptr))
+        tabs.append({tab.caption, tab.tag, {}});
     const QIcon add = QIcon::fromTheme(QStringLiteral("list-add"));
     if (add.isNull())
-        TabControl1->setTabText(TabControl1->count() - 1, QStringLiteral("+"));
+        tabs.last().text = QStringLiteral("+");
     else
-        TabControl1->setTabIcon(TabControl1->count() - 1, add);
+        tabs.last().icon = add;
+    TabControl1->replaceTabs(0, tabs);
     row->addWidget(TabControl1, 0, Qt::AlignTop);
-    connect(TabControl1, &QTabBar::currentChanged, this, [this](int index) {
+    connect(TabControl1, &ImageTabStrip::currentChanged, this, [this](int index) {
         if (m_changingTabs)
             return;
         if (index == m_lastTab)
@@ -278,17 +275,16 @@ void ImagesPage::BuildImageTabs()
     const QScopedValueRollback<bool> quiet(m_changingTabs, true);
     const QSignalBlocker still(TabControl1);
     const int remembered = TabControl1->currentIndex();
-    for (int i = TabControl1->count() - 1; i >= 0; --i) {
-        if (TabControl1->tabData(i).toInt() == FurtherImageTag)
-            TabControl1->removeTab(i);
-    }
+    // The further pictures' tabs are made as one list and handed over at once, the add tab
+    // after them.
+    QList<ImageTabStrip::Tab> tabs;
     const tCoinInfo *coin = m_host.currentCoin();
     for (const ImageTab &tab : coinImageTabs(coin)) {
-        if (tab.tag != FurtherImageTag)
-            continue;
-        const int index = TabControl1->insertTab(TabControl1->count() - 1, tab.caption);
-        TabControl1->setTabData(index, FurtherImageTag);
+        if (tab.tag == FurtherImageTag)
+            tabs.append({tab.caption, FurtherImageTag, {}});
     }
+    tabs.append(TabControl1->tabItem(TabControl1->count() - 1));
+    TabControl1->replaceTabs(kFirstFurtherTab, tabs);
     if (remembered >= 0 && remembered < TabControl1->count())
         TabControl1->setCurrentIndex(remembered);
     m_lastTab = TabControl1->currentIndex();

@@ -18,7 +18,7 @@ class QProgressBar;
 class QPushButton;
 class QSlider;
 class QSpinBox;
-class QTabBar;
+class ImageTabStrip;
 class TImageScrollBox;
 class TScanner;
 struct ScanResult;
@@ -88,7 +88,7 @@ public:
     QString OpenPicturePath; // folder of the last picture loaded or saved
     TScanner &scanner() { return *FScanner; }
 
-    QTabBar *TabControl1 = nullptr;
+    ImageTabStrip *TabControl1 = nullptr;
     QWidget *ImagePanel = nullptr;
     TImageScrollBox *ImageScrollBox1 = nullptr;
     QLabel *ScanLabel = nullptr;

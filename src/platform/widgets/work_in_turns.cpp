@@ -1,0 +1,82 @@
+#include "platform/widgets/work_in_turns.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QObject>
+#include <QScopedValueRollback>
+
+namespace {
+
+int g_turnMilliseconds = -1;
+bool g_running = false;
+
+// Drops user input while work runs between turns, and notes Escape.
+class InputHold : public QObject
+{
+public:
+    bool stopAsked = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+                stopAsked = true;
+            return true;
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+        case QEvent::TouchBegin:
+        // The window is not closed under work that is still going on.
+        case QEvent::Close:
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
+} // namespace
+
+bool WorkInTurns::run(const std::function<bool(const QDeadlineTimer &)> &turn, const std::function<void()> &afterTurn)
+{
+    const QScopedValueRollback<bool> busy(g_running, true);
+    const int length = g_turnMilliseconds >= 0 ? g_turnMilliseconds : kTurnMilliseconds;
+    InputHold hold;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (application)
+        application->installEventFilter(&hold);
+    bool done = false;
+    while (!done) {
+        done = turn(QDeadlineTimer(length));
+        if (done)
+            break;
+        if (afterTurn)
+            afterTurn();
+        if (application)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (hold.stopAsked)
+            break;
+    }
+    if (application)
+        application->removeEventFilter(&hold);
+    return done;
+}
+
+bool WorkInTurns::running()
+{
+    return g_running;
+}
+
+void WorkInTurns::setTurnMillisecondsForTests(int milliseconds)
+{
+    g_turnMilliseconds = milliseconds;
+}
