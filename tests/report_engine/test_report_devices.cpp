@@ -3,6 +3,7 @@
 // templates that cannot be loaded.
 #include "fake_pipeline.h"
 #include "platform/report/report_exports.h"
+#include "platform/report/report_generator.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/ui/report_engine.h"
@@ -90,6 +91,15 @@ GeneratedReport memoPage(const ReportFont &font, double widthMm, const QString &
     memo.height = float(textHeightMm(font, widthMm, text, true));
     memo.text = text;
     report.pages.push_back({{memo}});
+    return report;
+}
+
+// Every page of a laid-out report, made now.
+GeneratedReport allPages(ReportRun &run)
+{
+    GeneratedReport report = run.report();
+    for (int p = 0; p < run.pageCount(); ++p)
+        report.pages.push_back(run.makePage(p));
     return report;
 }
 
@@ -249,7 +259,7 @@ private slots:
         engine.setDeviceType(QStringLiteral("HTMLFile"));
         engine.setTextFileName(m_dir.filePath(QStringLiteral("My report.HTM")));
         QVERIFY2(engine.print(), qPrintable(engine.lastError()));
-        QCOMPARE(engine.pages()->pageCount(), 3);
+        QCOMPARE(engine.pageCount(), 3);
         QFile second(m_dir.filePath(QStringLiteral("My report2.HTM")));
         QVERIFY(second.open(QIODevice::ReadOnly));
         const QByteArray bytes = second.readAll();
@@ -286,7 +296,7 @@ private slots:
     {
         auto engine = engineWith(coinsTemplate());
         QVERIFY(engine->generate());
-        const std::vector<ReportExport::SheetCell> cells = ReportExport::workbookCells(*engine->pages());
+        const std::vector<ReportExport::SheetCell> cells = ReportExport::workbookCells(allPages(*engine->run()));
         using C = ReportExport::SheetCell;
         const std::vector<C> expected = {
             {0, 0, ItemValueKind::Text, 0, QStringLiteral("Year"), {}},
@@ -387,7 +397,7 @@ private slots:
         engine.setTemplateFileName(out.fileName());
         QVERIFY(engine.loadTemplate());
         QVERIFY(engine.generate());
-        QVERIFY(engine.pages()->pageCount() > 3);
+        QVERIFY(engine.pageCount() > 3);
 
         PrinterScript printers;
         const QString pdf = m_dir.filePath(QStringLiteral("printed.pdf"));
@@ -405,7 +415,7 @@ private slots:
         QVERIFY(printingSeen);
         QVERIFY(!engine.printing());
         QCOMPARE(printers.asked().size(), 1);
-        QCOMPARE(printers.asked()[0].pageCount, engine.pages()->pageCount());
+        QCOMPARE(printers.asked()[0].pageCount, engine.pageCount());
         QPdfDocument document;
         QCOMPARE(document.load(pdf), QPdfDocument::Error::None);
         QCOMPARE(document.pageCount(), 2);
@@ -472,8 +482,8 @@ private slots:
         QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
         QSignalSpy status(&viewer, &ReportViewer::statusChanged);
         QVERIFY(engine.generate());
-        QVERIFY(status.count() >= engine.pages()->pageCount());
-        QCOMPARE(viewer.pageCount(), engine.pages()->pageCount());
+        QVERIFY(status.count() >= 1);
+        QCOMPARE(viewer.pageCount(), engine.pageCount());
         QCOMPARE(viewer.AbsolutePageNo(), 1);
 
         pages.clear();

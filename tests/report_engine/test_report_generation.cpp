@@ -192,11 +192,15 @@ private slots:
     {
         QTest::addColumn<int>("records");
         QTest::addColumn<QStringList>("events");
+        // The first pass reads what places the bands and the totals; the page then reads what
+        // it shows, back from the first record (the fake pipeline has no bookmarks).
         QTest::newRow("empty pipeline") << 0
             << QStringList{"OpenDataSet", "GotoFirstRecord", "GetActive", "CheckEOF"};
         QTest::newRow("one record") << 1
             << QStringList{"OpenDataSet", "GotoFirstRecord", "GetActive", "CheckEOF", "Value Series", "Value Value",
-                           "Value Year", "Value Name", "TraverseBy 1", "GetActive", "CheckEOF"};
+                           "TraverseBy 1", "GetActive", "CheckEOF",
+                           "OpenDataSet", "GotoFirstRecord", "GetActive", "CheckEOF", "Value Series", "Value Value",
+                           "Value Year", "Value Name"};
     }
 
     void eventsAsked()

@@ -67,6 +67,8 @@ public:
     QLineEdit *ZoomEdit = nullptr;
     QWidget *UpDown5 = nullptr;
     QCheckBox *ColorCheck = nullptr;
+    // In the status bar while a report prints: stops it, as Escape does.
+    QToolButton *spbPreviewStop = nullptr;
 
     void applyTexts(const Translator &translate);
     void SetupReportList();
@@ -88,6 +90,8 @@ public:
 
     // The main window's page switch: a printing report stops after its page.
     void stopPrinting();
+    // The stop button and Escape while a report prints.
+    void spbPreviewStopClick();
     // The main window closes: nothing more is asked of it.
     void closeReports();
 
@@ -98,6 +102,7 @@ private:
     ReportsPageHost m_host;
     QString m_message;
     QList<QWidget *> m_controls; // Panel10's controls
+    bool m_statusShownBeforePrinting = false;
 
     void createPreviewTab();
     void createControls();
@@ -108,5 +113,6 @@ private:
     void Edit1KeyPress();
     void releaseZoomButtons();
     void hidePreview();
+    void printingChanged(bool printing);
     friend class ReportsPagePrintHost;
 };

@@ -108,6 +108,11 @@ void paintPage(QPainter &painter, const GeneratedReport &report, int pageIndex, 
 {
     if (pageIndex < 0 || pageIndex >= report.pageCount())
         return;
+    paintPage(painter, report, report.pages[pageIndex], pixelsPerMm);
+}
+
+void paintPage(QPainter &painter, const GeneratedReport &report, const GeneratedPage &page, double pixelsPerMm)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -115,7 +120,7 @@ void paintPage(QPainter &painter, const GeneratedReport &report, int pageIndex, 
     const QPaintDevice *device = painter.device();
     int fontStyle = -1;
     QFont font;
-    for (const DrawItem &item : report.pages[pageIndex].items) {
+    for (const DrawItem &item : page.items) {
         const ItemStyle &style = report.styles[item.style];
         const QRectF rect(item.left * pixelsPerMm, item.top * pixelsPerMm,
                           item.width * pixelsPerMm, item.height * pixelsPerMm);
@@ -145,8 +150,8 @@ void paintPage(QPainter &painter, const GeneratedReport &report, int pageIndex, 
         case ObjectKind::DBPicture:
             if (style.color.isValid())
                 painter.fillRect(rect, style.color);
-            if (item.image >= 0 && item.image < static_cast<int>(report.images.size())) {
-                const QImage &image = report.images[item.image];
+            if (item.image >= 0 && item.image < static_cast<int>(page.images.size())) {
+                const QImage &image = page.images[item.image];
                 painter.drawImage(fittedRect(rect, image.size()), image);
             }
             break;
