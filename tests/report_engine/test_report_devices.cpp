@@ -90,7 +90,7 @@ GeneratedReport memoPage(const ReportFont &font, double widthMm, const QString &
     memo.width = float(widthMm);
     memo.height = float(textHeightMm(font, widthMm, text, true));
     memo.text = text;
-    report.pages.push_back({{memo}});
+    report.pages.push_back({{memo}, {}});
     return report;
 }
 
@@ -234,7 +234,7 @@ private slots:
             return i;
         };
         report.pages.push_back({{item(0, 0, 200, 7, 0), item(1, 1, 100, 5, 1, QStringLiteral("Lincoln Cents")),
-                                 item(0, 8, 200, 0, 2)}});
+                                 item(0, 8, 200, 0, 2)}, {}});
         const QByteArray html = ReportExport::htmlPage(report, 0, QStringLiteral("Report.HTM"), {});
         const qsizetype shadeAt = html.indexOf("<rect");
         const qsizetype nameAt = html.indexOf("Lincoln Cents");

@@ -244,7 +244,7 @@ public:
         return m_files.add(pageFileName(m_fileName, pageIndex),
                            htmlPage(*m_report, page, pageIndex, m_pageCount, m_fileName, pictures), error);
     }
-    bool finish(QString &error) override { return m_files.commit(error); }
+    bool finish(QString &error, const std::function<void()> &between) override { return m_files.commit(error, between); }
     void abort() override { m_files.abort(); }
 
 private:

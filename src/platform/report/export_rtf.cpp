@@ -236,7 +236,7 @@ public:
     {
         return writeSaveFile(m_file, m_writer->page(page, pageIndex), error);
     }
-    bool finish(QString &error) override
+    bool finish(QString &error, const std::function<void()> &) override
     {
         return writeSaveFile(m_file, RtfWriter::tail(), error) && commitSaveFile(m_file, error);
     }

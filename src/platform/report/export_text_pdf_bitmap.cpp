@@ -125,7 +125,7 @@ public:
         }
         return writeSaveFile(m_file, lines.toUtf8(), error);
     }
-    bool finish(QString &error) override { return commitSaveFile(m_file, error); }
+    bool finish(QString &error, const std::function<void()> &) override { return commitSaveFile(m_file, error); }
     void abort() override { m_file.cancelWriting(); }
 
 private:
@@ -164,7 +164,7 @@ public:
         paintPage(m_painter, *m_report, page, kPdfDpi / kMmPerInch);
         return true;
     }
-    bool finish(QString &error) override
+    bool finish(QString &error, const std::function<void()> &) override
     {
         m_painter.end();
         m_pdf.reset();
@@ -208,7 +208,7 @@ public:
         }
         return m_files.add(pageFileName(m_fileName, pageIndex), bytes, error);
     }
-    bool finish(QString &error) override { return m_files.commit(error); }
+    bool finish(QString &error, const std::function<void()> &between) override { return m_files.commit(error, between); }
     void abort() override { m_files.abort(); }
 
 private:

@@ -152,7 +152,7 @@ public:
         return result == LXW_NO_ERROR || failed(result, error);
     }
 
-    bool finish(QString &error) override
+    bool finish(QString &error, const std::function<void()> &) override
     {
         const lxw_error closed = workbook_close(m_book);
         m_book = nullptr;

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,8 +21,9 @@ public:
     virtual ~PageFileWriter() = default;
     virtual bool begin(const GeneratedReport &report, int pageCount, QString &error) = 0;
     virtual bool writePage(const GeneratedPage &page, int pageIndex, QString &error) = 0;
-    // Puts what was written in place of the targets.
-    virtual bool finish(QString &error) = 0;
+    // Puts what was written in place of the targets; `between`, when given, is called now and
+    // then while that takes long (many files to rename).
+    virtual bool finish(QString &error, const std::function<void()> &between = {}) = 0;
     // Drops what was written; the targets stay as they were. Also what a writer destroyed
     // before finish() does.
     virtual void abort() = 0;

@@ -36,15 +36,19 @@ bool FileSet::add(const QString &target, const QByteArray &bytes, QString &error
     return true;
 }
 
-bool FileSet::commit(QString &error)
+bool FileSet::commit(QString &error, const std::function<void()> &between)
 {
+    QString made;
     for (std::size_t i = 0; i < m_targets.size(); ++i) {
+        if (between && i % 64 == 63)
+            between();
         const QString &target = m_targets[i];
         const QString folder = QFileInfo(target).absolutePath();
-        if (!QDir().mkpath(folder)) {
+        if (folder != made && !QDir().mkpath(folder)) {
             error = QStringLiteral("%1 cannot be made").arg(folder);
             return false;
         }
+        made = folder;
         // rename() replaces an existing target in one step, as a save file does.
         const QByteArray from = QFile::encodeName(m_scratch->filePath(QString::number(i)));
         if (std::rename(from.constData(), QFile::encodeName(target).constData()) != 0) {

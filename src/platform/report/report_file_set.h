@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,8 +33,8 @@ public:
     explicit FileSet(const QString &firstTarget);
     bool add(const QString &target, const QByteArray &bytes, QString &error);
     // Renames every file over its target, making missing folders; false with the reason at the
-    // first that fails.
-    bool commit(QString &error);
+    // first that fails. `between`, when given, is called every few files.
+    bool commit(QString &error, const std::function<void()> &between = {});
     // Everything written is removed; no target was touched.
     void abort();
 

@@ -194,7 +194,10 @@ private:
 
 bool ReportEngine::keepGoing(Job &job)
 {
-    if (!job.stop && m_slice.elapsed() >= kSliceMs) {
+    // A job's first look handles the events at once: what came before it (the preparation)
+    // already kept the window waiting.
+    if (!job.stop && (!job.turned || m_slice.elapsed() >= kSliceMs)) {
+        job.turned = true;
         QCoreApplication::processEvents();
         m_slice.start();
     }
@@ -318,7 +321,10 @@ bool ReportEngine::printToFile(ReportRun &run, Job &job, const QString &device, 
             return true;
         }
     }
-    return writer->finish(reason) || fail(reason);
+    // Once the files are being put in place a stop would leave half of them: the window's
+    // events are still handled, the stop waits for the end.
+    Job putting;
+    return writer->finish(reason, [this, &putting] { keepGoing(putting); }) || fail(reason);
 }
 
 bool ReportEngine::printToPrinter(ReportRun &run, Job &job)

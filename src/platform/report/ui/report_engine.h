@@ -100,6 +100,7 @@ private:
     // waits in its slice does not undo the print's stop.
     struct Job {
         bool stop = false;
+        bool turned = false; // the window's events handled once since the job started
         int number = 0;
     };
     std::vector<Job *> m_jobs;
