@@ -564,6 +564,12 @@ void ReportsPage::stopPrinting()
     }
 }
 
+void ReportsPage::forgetReport()
+{
+    stopPrinting();
+    MyReport->resetDevices();
+}
+
 void ReportsPage::spbPreviewStopClick()
 {
     if (!MyReport->printing())

@@ -90,6 +90,9 @@ public:
 
     // The main window's page switch: a printing report stops after its page.
     void stopPrinting();
+    // The records of the report shown are about to go (another collection is opened): a
+    // printing report stops and the preview makes no more pages from them.
+    void forgetReport();
     // The stop button and Escape while a report prints.
     void spbPreviewStopClick();
     // The main window closes: nothing more is asked of it.
