@@ -68,7 +68,8 @@ public:
     const GeneratedReport &report() const { return m_out; }
     // The second pass for one page (counted from 0), read afresh from the pipelines.
     GeneratedPage makePage(int index);
-    // The same, the last few pages asked for kept, as a viewer pages back and forth.
+    // The same, the last few pages asked for kept, as a viewer pages back and forth. The page
+    // stays valid until the next call.
     const GeneratedPage &page(int index);
 
 private:
