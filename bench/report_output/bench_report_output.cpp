@@ -128,6 +128,8 @@ int main(int argc, char *argv[])
     std::printf("collection: %zu coins, one series of %d\n", form.data().CoinList.size(), coins / 5);
 
     TurnWatch watch;
+    // The collection alone; the peaks below include it.
+    std::printf("resident with the collection loaded: %.0f MB\n", bench::statusMegabytes("VmRSS"));
     resetPeakMemory();
     watch.start();
     QElapsedTimer timer;
