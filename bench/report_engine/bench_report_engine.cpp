@@ -1,6 +1,6 @@
 // A synthetic Coins report of about 1,000 pages (50,000 records of a dozen fields, a group per
 // series with subtotals, "page N of M"): both passes, the memory its pages hold, the time to
-// show a page, and each export.
+// show a page, and each export. Usage: bench_report_engine [PDF|HTML|RTF|XLSX]
 #include "fake_pipeline.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/report_exports.h"
@@ -129,7 +129,11 @@ int main(int argc, char **argv)
         {"RTF", ReportExport::writeRtf, "bench.RTF"},
         {"XLSX", ReportExport::writeWorkbook, "bench.XLSX"},
     };
+    // An export named on the command line runs alone.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     for (const Export &e : exports) {
+        if (!only.isEmpty() && only.compare(QLatin1String(e.name), Qt::CaseInsensitive) != 0)
+            continue;
         QElapsedTimer timer;
         timer.start();
         QString error;

@@ -591,6 +591,8 @@ public:
     // The page switch stops a printing report after its page; the close detaches the
     // pipelines from the window.
     void stopPrintingReport();
+    // The collection goes: the report shown no longer has its records.
+    void forgetReport();
     void closeReports();
 
 private:

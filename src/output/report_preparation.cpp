@@ -175,6 +175,118 @@ std::vector<qint32> sortKeys(const tReportInfo &info)
     return keys;
 }
 
+// A key's value as a number where the key is one; strings are ranked apart.
+qint64 numericKey(const tCoinInfo &coin, qint32 key)
+{
+    switch (key) {
+    case 1: return coin.Year;
+    case 4: return coin.Grade;
+    case 5: return coin.Have;
+    case 6: return coin.Need;
+    case 7: return coin.Sell;
+    case 28: return coin.Sold;
+    case 9: return coin.Purchased;
+    case 10: return coin.PurchasePrice.raw;
+    case 11: return coin.SellPrice.raw;
+    case 17: return coin.CoinType;
+    case 22: return coin.Inventory;
+    case 254: return coin.PriceInfo ? qint64(coin.PriceInfo->Metal) : -1; // without an entry first
+    case 255: return coin.tag;
+    default: return 0;
+    }
+}
+
+const QString *textKey(const tCoinInfo &coin, qint32 key)
+{
+    switch (key) {
+    case 2: return &coin.Mint;
+    case 3: return &coin.Variety;
+    case 8: return &coin.Gradedby;
+    case 90: return &coin.Stored;
+    default: return nullptr;
+    }
+}
+
+// Each key of each record as a small number that orders and compares as the key does, so the
+// records are sorted on compact arrays instead of following a pointer per comparison.
+std::vector<std::vector<qint32>> keyRanks(const std::vector<tCoinInfo *> &coins, const std::vector<qint32> &keys)
+{
+    const std::size_t n = coins.size();
+    std::vector<std::vector<qint32>> ranks;
+    for (qint32 key : keys) {
+        std::vector<qint32> rank(n);
+        tCoinInfo probe;
+        if (textKey(probe, key)) {
+            QHash<QString, qint32> idOf;
+            std::vector<const QString *> texts;
+            for (std::size_t i = 0; i < n; ++i) {
+                const QString &text = *textKey(*coins[i], key);
+                auto it = idOf.constFind(text);
+                if (it == idOf.cend()) {
+                    it = idOf.insert(text, qint32(texts.size()));
+                    texts.push_back(&text);
+                }
+                rank[i] = *it;
+            }
+            std::vector<qint32> byText(texts.size());
+            for (std::size_t t = 0; t < texts.size(); ++t)
+                byText[t] = qint32(t);
+            std::sort(byText.begin(), byText.end(), [&texts](qint32 a, qint32 b) {
+                return compareText(*texts[std::size_t(a)], *texts[std::size_t(b)]) < 0;
+            });
+            std::vector<qint32> rankOfId(texts.size());
+            for (std::size_t r = 0; r < byText.size(); ++r)
+                rankOfId[std::size_t(byText[r])] = qint32(r);
+            for (qint32 &r : rank)
+                r = rankOfId[std::size_t(r)];
+        } else {
+            std::vector<qint64> values(n);
+            for (std::size_t i = 0; i < n; ++i)
+                values[i] = numericKey(*coins[i], key);
+            const auto [low, high] = std::minmax_element(values.begin(), values.end());
+            if (n > 0 && quint64(*high) - quint64(*low) <= 4 * quint64(n) + 1024) {
+                const qint64 base = *low;
+                for (std::size_t i = 0; i < n; ++i)
+                    rank[i] = qint32(values[i] - base);
+            } else {
+                std::vector<qint64> distinct(values);
+                std::sort(distinct.begin(), distinct.end());
+                distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+                for (std::size_t i = 0; i < n; ++i)
+                    rank[i] = qint32(std::lower_bound(distinct.begin(), distinct.end(), values[i]) - distinct.begin());
+            }
+        }
+        ranks.push_back(std::move(rank));
+    }
+    return ranks;
+}
+
+// The records in key order, equal ones in their collected order: a stable counting sort by
+// each key from the last to the first.
+std::vector<qint32> sortedOrder(const std::vector<std::vector<qint32>> &ranks, std::size_t n)
+{
+    std::vector<qint32> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = qint32(i);
+    std::vector<qint32> next(n);
+    std::vector<qint32> start;
+    for (auto key = ranks.rbegin(); key != ranks.rend(); ++key) {
+        const std::vector<qint32> &rank = *key;
+        const qint32 largest = n ? *std::max_element(rank.begin(), rank.end()) : 0;
+        if (largest == 0)
+            continue; // one value throughout: the order stands
+        start.assign(std::size_t(largest) + 2, 0);
+        for (qint32 r : rank)
+            ++start[std::size_t(r) + 1];
+        for (std::size_t v = 1; v < start.size(); ++v)
+            start[v] += start[v - 1];
+        for (qint32 i : order)
+            next[std::size_t(start[std::size_t(rank[std::size_t(i)])]++)] = i;
+        std::swap(order, next);
+    }
+    return order;
+}
+
 qint32 sumCounts(qint32 a, qint32 b)
 {
     const qint64 sum = qint64(a) + b;
@@ -323,45 +435,44 @@ void SortReportCoins(MainData &data, const tReportInfo &info)
         for (tCoinInfo *coin : coins)
             coin->tag = coin->Folder ? position.value(coin->Folder, -1) : -1;
     }
-    const auto compare = [&keys](const tCoinInfo *a, const tCoinInfo *b) {
-        for (qint32 key : keys) {
-            bool ended = false;
-            if (const int c = compareReportCoins(*a, *b, key, ended))
-                return c;
-        }
-        return 0;
-    };
     // Merging sums the counts, so with a count among the keys a merged record may equal
     // another one: sort and merge again until no two records are equal.
     for (bool merging = true; merging;) {
         merging = false;
-        std::stable_sort(coins.begin(), coins.end(),
-                         [&compare](const tCoinInfo *a, const tCoinInfo *b) { return compare(a, b) < 0; });
-        if (!info.MergeSearch)
-            break;
-        std::vector<tCoinInfo *> merged;
-        merged.reserve(coins.size());
-        for (std::size_t i = 0; i < coins.size();) {
+        const std::vector<std::vector<qint32>> ranks = keyRanks(coins, keys);
+        const std::vector<qint32> order = sortedOrder(ranks, coins.size());
+        const auto equal = [&ranks](qint32 a, qint32 b) {
+            for (const std::vector<qint32> &rank : ranks) {
+                if (rank[std::size_t(a)] != rank[std::size_t(b)])
+                    return false;
+            }
+            return true;
+        };
+        std::vector<tCoinInfo *> sorted;
+        sorted.reserve(coins.size());
+        for (std::size_t i = 0; i < order.size();) {
             std::size_t end = i + 1;
-            while (end < coins.size() && compare(coins[i], coins[end]) == 0)
+            while (info.MergeSearch && end < order.size() && equal(order[i], order[end]))
                 ++end;
+            tCoinInfo *first = coins[std::size_t(order[i])];
             if (end == i + 1) {
-                merged.push_back(coins[i]);
+                sorted.push_back(first);
             } else {
-                auto one = std::make_unique<tCoinInfo>(*coins[i]);
+                auto one = std::make_unique<tCoinInfo>(*first);
                 for (std::size_t k = i + 1; k < end; ++k) {
-                    one->Have = sumCounts(one->Have, coins[k]->Have);
-                    one->Need = sumCounts(one->Need, coins[k]->Need);
-                    one->Sell = sumCounts(one->Sell, coins[k]->Sell);
-                    one->Sold = sumCounts(one->Sold, coins[k]->Sold);
+                    const tCoinInfo *other = coins[std::size_t(order[k])];
+                    one->Have = sumCounts(one->Have, other->Have);
+                    one->Need = sumCounts(one->Need, other->Need);
+                    one->Sell = sumCounts(one->Sell, other->Sell);
+                    one->Sold = sumCounts(one->Sold, other->Sold);
                 }
-                merged.push_back(one.get());
+                sorted.push_back(one.get());
                 data.FakeList.push_back(std::move(one));
                 merging = true;
             }
             i = end;
         }
-        coins = std::move(merged);
+        coins = std::move(sorted);
     }
     data.ReportList.clear();
     data.ReportList.reserve(qsizetype(coins.size()));

@@ -36,6 +36,13 @@ public:
         };
     }
 
+    // Bookmarks as the program's pipelines give them: the record's place.
+    void useBookmarks()
+    {
+        OnGetBookmark = [this] { events << QStringLiteral("GetBookmark"); return m_pointer; };
+        OnGotoBookmark = [this](int bookmark) { events << QStringLiteral("GotoBookmark %1").arg(bookmark); m_pointer = bookmark; };
+    }
+
     std::vector<Row> &rows() { return m_rows; }
     QStringList events;
 

@@ -3,6 +3,7 @@
 // templates that cannot be loaded.
 #include "fake_pipeline.h"
 #include "platform/report/report_exports.h"
+#include "platform/report/report_generator.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/ui/report_engine.h"
@@ -90,7 +91,16 @@ GeneratedReport memoPage(const ReportFont &font, double widthMm, const QString &
     memo.width = float(widthMm);
     memo.height = float(textHeightMm(font, widthMm, text, true));
     memo.text = text;
-    report.pages.push_back({{memo}});
+    report.pages.push_back({{memo}, {}});
+    return report;
+}
+
+// Every page of a laid-out report, made now.
+GeneratedReport allPages(ReportRun &run)
+{
+    GeneratedReport report = run.report();
+    for (int p = 0; p < run.pageCount(); ++p)
+        report.pages.push_back(run.makePage(p));
     return report;
 }
 
@@ -225,7 +235,7 @@ private slots:
             return i;
         };
         report.pages.push_back({{item(0, 0, 200, 7, 0), item(1, 1, 100, 5, 1, QStringLiteral("Lincoln Cents")),
-                                 item(0, 8, 200, 0, 2)}});
+                                 item(0, 8, 200, 0, 2)}, {}});
         const QByteArray html = ReportExport::htmlPage(report, 0, QStringLiteral("Report.HTM"), {});
         const qsizetype shadeAt = html.indexOf("<rect");
         const qsizetype nameAt = html.indexOf("Lincoln Cents");
@@ -250,7 +260,7 @@ private slots:
         engine.setDeviceType(QStringLiteral("HTMLFile"));
         engine.setTextFileName(m_dir.filePath(QStringLiteral("My report.HTM")));
         QVERIFY2(engine.print(), qPrintable(engine.lastError()));
-        QCOMPARE(engine.pages()->pageCount(), 3);
+        QCOMPARE(engine.pageCount(), 3);
         QFile second(m_dir.filePath(QStringLiteral("My report2.HTM")));
         QVERIFY(second.open(QIODevice::ReadOnly));
         const QByteArray bytes = second.readAll();
@@ -287,7 +297,7 @@ private slots:
     {
         auto engine = engineWith(coinsTemplate());
         QVERIFY(engine->generate());
-        const std::vector<ReportExport::SheetCell> cells = ReportExport::workbookCells(*engine->pages());
+        const std::vector<ReportExport::SheetCell> cells = ReportExport::workbookCells(allPages(*engine->run()));
         using C = ReportExport::SheetCell;
         // Every text in the column of its heading; the values, which have none, in a column of
         // their own, their totals under them.
@@ -529,7 +539,7 @@ private slots:
         engine.setTemplateFileName(out.fileName());
         QVERIFY(engine.loadTemplate());
         QVERIFY(engine.generate());
-        QVERIFY(engine.pages()->pageCount() > 3);
+        QVERIFY(engine.pageCount() > 3);
 
         PrinterScript printers;
         const QString pdf = m_dir.filePath(QStringLiteral("printed.pdf"));
@@ -547,7 +557,7 @@ private slots:
         QVERIFY(printingSeen);
         QVERIFY(!engine.printing());
         QCOMPARE(printers.asked().size(), 1);
-        QCOMPARE(printers.asked()[0].pageCount, engine.pages()->pageCount());
+        QCOMPARE(printers.asked()[0].pageCount, engine.pageCount());
         QPdfDocument document;
         QCOMPARE(document.load(pdf), QPdfDocument::Error::None);
         QCOMPARE(document.pageCount(), 2);
@@ -614,8 +624,8 @@ private slots:
         QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
         QSignalSpy status(&viewer, &ReportViewer::statusChanged);
         QVERIFY(engine.generate());
-        QVERIFY(status.count() >= engine.pages()->pageCount());
-        QCOMPARE(viewer.pageCount(), engine.pages()->pageCount());
+        QVERIFY(status.count() >= 1);
+        QCOMPARE(viewer.pageCount(), engine.pageCount());
         QCOMPARE(viewer.AbsolutePageNo(), 1);
 
         pages.clear();

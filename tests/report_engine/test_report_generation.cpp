@@ -192,11 +192,15 @@ private slots:
     {
         QTest::addColumn<int>("records");
         QTest::addColumn<QStringList>("events");
+        // The first pass reads what places the bands and the totals; the page then reads what
+        // it shows, back from the first record (the fake pipeline has no bookmarks).
         QTest::newRow("empty pipeline") << 0
             << QStringList{"OpenDataSet", "GotoFirstRecord", "GetActive", "CheckEOF"};
         QTest::newRow("one record") << 1
             << QStringList{"OpenDataSet", "GotoFirstRecord", "GetActive", "CheckEOF", "Value Series", "Value Value",
-                           "Value Year", "Value Name", "TraverseBy 1", "GetActive", "CheckEOF"};
+                           "TraverseBy 1", "GetActive", "CheckEOF",
+                           "OpenDataSet", "GotoFirstRecord", "GetActive", "CheckEOF", "Value Series", "Value Value",
+                           "Value Year", "Value Name"};
     }
 
     void eventsAsked()
@@ -239,6 +243,64 @@ private slots:
         QVERIFY(run.report.pageCount() > 1);
         QCOMPARE(findItem(run.report, 1, BandKind::Detail, kLeft + 20)->text.left(5), QStringLiteral("Coin "));
         QVERIFY(coins.events.isEmpty());
+    }
+
+    // A page made when asked, in any order, is the page the whole report has in its place,
+    // and reads only its own records again.
+    void pagesOnDemand_data()
+    {
+        QTest::addColumn<bool>("bookmarks");
+        QTest::newRow("pipeline with bookmarks") << true;
+        QTest::newRow("pipeline without bookmarks") << false;
+    }
+
+    void pagesOnDemand()
+    {
+        QFETCH(bool, bookmarks);
+        ReportTemplate t = coinsTemplate();
+        t.bands[1].objects.push_back(calcObject(QStringLiteral("PageSum"), 120, QStringLiteral("Value"), CalcFunction::Sum, CalcScope::Page));
+        ReportObject running = textObject(ObjectKind::Variable, QStringLiteral("Running"), 185, 0, 15, 5, QStringLiteral("Value"));
+        running.calc = CalcFunction::Sum;
+        running.reset = CalcScope::Report;
+        t.bands[3].objects.push_back(running);
+        ReportObject memo = textObject(ObjectKind::DBMemo, QStringLiteral("Notes"), 100, 0, 45, 5, QStringLiteral("Notes"));
+        memo.stretch = true;
+        t.bands[3].objects.push_back(memo);
+        auto rows = coinRows(300, 17);
+        for (int i = 0; i < 300; i += 7)
+            rows[i][QStringLiteral("Notes")] = QStringLiteral("A note long enough to wrap over two or three lines of the memo %1").arg(i);
+        FakePipeline whole(QStringLiteral("Coins"), {}, rows);
+        const Run expected = generate(t, {&whole});
+        QVERIFY2(expected.ok, qPrintable(expected.error));
+        QVERIFY(expected.report.pageCount() > 5);
+
+        FakePipeline coins(QStringLiteral("Coins"), {}, rows);
+        if (bookmarks)
+            coins.useBookmarks();
+        GenerationOptions options;
+        options.pipeline = [&coins](const QString &) -> ReportPipeline * { return &coins; };
+        options.printMoment = QDateTime(QDate(2024, 3, 5), QTime(14, 30));
+        ReportRun run(t, options);
+        QString error;
+        QVERIFY(run.start(error));
+        while (!run.layOut(50)) {
+        }
+        QCOMPARE(run.pageCount(), expected.report.pageCount());
+        const int last = run.pageCount() - 1;
+        for (int p : {last, 0, last / 2, last, 1}) {
+            coins.events.clear();
+            const GeneratedPage &page = run.page(p);
+            const GeneratedPage &want = expected.report.pages[p];
+            QCOMPARE(page.items.size(), want.items.size());
+            for (std::size_t i = 0; i < want.items.size(); ++i) {
+                QCOMPARE(page.items[i].text, want.items[i].text);
+                QCOMPARE(page.items[i].top, want.items[i].top);
+                QCOMPARE(page.items[i].left, want.items[i].left);
+                QCOMPARE(page.items[i].height, want.items[i].height);
+            }
+            const int shown = countBand(expected.report, p, BandKind::Detail, kLeft);
+            QVERIFY(coins.events.count(QStringLiteral("Value Name")) <= shown + 1);
+        }
     }
 
     void pageLimitStopsAfterTheCurrentPage()

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -127,6 +128,8 @@ private slots:
     void zoomBox_data();
     void zoomBox();
     void pageBox();
+    void stoppedExportKeepsTheOldFile_data();
+    void stoppedExportKeepsTheOldFile();
     void statusText_data();
     void statusText();
     void centred();
@@ -309,6 +312,84 @@ void TestReportsPage::pageBox()
     f.page->UpDown5Click(1);
     QCOMPARE(f.page->ZoomEdit->text(), QStringLiteral("250"));
     QCOMPARE(f.page->ppViewer1->zoomPercentage(), 250);
+}
+
+// The user stops a long export between two pages: what the export wrote is gone and the file
+// that was there before is as it was.
+void TestReportsPage::stoppedExportKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("filter"); // 0: the comma-delimited file through Print
+    QTest::newRow("stop button, PDF") << "button" << "rep.PDF" << 2;
+    QTest::newRow("Escape, HTML") << "escape" << "rep.HTM" << 1;
+    QTest::newRow("Description tab, spreadsheet") << "tab" << "rep.XLSX" << 4;
+    QTest::newRow("Escape, comma-delimited file") << "escape" << "coins.csv" << 0;
+}
+
+void TestReportsPage::stoppedExportKeepsTheOldFile()
+{
+    QFETCH(QString, stop);
+    QFETCH(QString, file);
+    QFETCH(int, filter);
+    PageFixture f;
+    f.choose(QStringLiteral("List.RTM"), coinsHeader(), ReportLayout::write(coinList()));
+    f.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.page.get()));
+    f.preview();
+    QCOMPARE(f.page->ppViewer1->pageCount(), 2);
+    if (filter == 0)
+        f.choose(QStringLiteral("Export.RTM"), coinsHeader(), ReportLayout::write(coinList(QStringLiteral("coins.csv"))));
+    QDir folder(f.dir.path());
+    QVERIFY(folder.mkdir(QStringLiteral("out")));
+    const QString target = folder.filePath(QStringLiteral("out/") + file);
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the export before");
+    old.close();
+
+    QStringList seen;
+    bool stopShown = false;
+    QString waiting;
+    connect(f.page->MyReport, &ReportEngine::statusChanged, this, [&](const QString &status) {
+        seen << status;
+        if (!status.startsWith(QLatin1String("Printing page 1 of 2")))
+            return;
+        stopShown = f.page->spbPreviewStop->isVisible();
+        if (stop == QLatin1String("button")) {
+            QTest::mouseClick(f.page->spbPreviewStop, Qt::LeftButton);
+        } else if (stop == QLatin1String("escape")) {
+            QTest::keyClick(f.page->ppViewer1->isVisible() ? static_cast<QWidget *>(f.page->ppViewer1)
+                                                           : static_cast<QWidget *>(f.page->Label9),
+                            Qt::Key_Escape);
+        } else {
+            QTabBar *tabs = f.page->PageControl3->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(f.page->PageControl3->indexOf(f.page->TabSheet11)).center());
+        }
+        waiting = f.page->StatusBar1->currentMessage();
+    });
+    FileDialogScript script;
+    if (filter == 0) {
+        script.answer(target);
+        f.page->spbPreviewPrint->click();
+    } else {
+        script.answer(target, filter);
+        f.page->SpeedButton1->click();
+    }
+    QVERIFY2(seen.contains(QStringLiteral("Printing page 1 of 2 for report Coin list")), qPrintable(seen.join(u'|')));
+    QVERIFY(!seen.contains(QStringLiteral("Printing page 2 of 2 for report Coin list")));
+    QVERIFY(stopShown);
+    // The stop asked for is acknowledged at once; leaving the tab needs no word.
+    if (stop != QLatin1String("tab"))
+        QCOMPARE(waiting, QStringLiteral("Waiting for report to stop"));
+    QVERIFY(f.messages.isEmpty());
+    QVERIFY(!f.page->MyReport->printing());
+    QVERIFY(!f.page->spbPreviewStop->isVisible());
+    QVERIFY(f.page->SpeedButton1->isEnabled());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the export before"));
+    QCOMPARE(QDir(folder.filePath(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{file});
 }
 
 void TestReportsPage::statusText_data()

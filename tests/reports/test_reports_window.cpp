@@ -5,12 +5,19 @@
 #include "frame/settings.h"
 #include "output/report_list.h"
 #include "output/ui/report_box.h"
+#include "output/ui/reports_page.h"
+#include "platform/report/report_layout.h"
+#include "platform/report/report_template.h"
+#include "platform/report/ui/report_viewer.h"
+#include "collection/series_tree.h"
 #include "platform/registry.h"
 #include "test_window.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -41,6 +48,7 @@ class TestReportsWindow : public QObject
 private slots:
     void initTestCase();
     void reportList();
+    void previewForgottenWithItsCollection();
 
 private:
     QTemporaryDir m_program;
@@ -108,6 +116,65 @@ void TestReportsWindow::reportList()
     form->RemoveReportUDFFields();
     QVERIFY(form->data().ReportUDFList.empty());
     QVERIFY(!form->reportPipelines().Coins.findField(QStringLiteral("Certificate")));
+}
+
+// The preview makes its pages when they are shown, from the collection's records: once another
+// collection is opened it shows nothing of the old one, and paging asks nothing of freed coins.
+void TestReportsWindow::previewForgottenWithItsCollection()
+{
+    ReportTemplate layout;
+    layout.name = QStringLiteral("Years");
+    layout.pipeline = QStringLiteral("Coins");
+    ReportBand detail;
+    detail.kind = BandKind::Detail;
+    detail.height = 6;
+    ReportObject year;
+    year.kind = ObjectKind::DBText;
+    year.name = QStringLiteral("Year");
+    year.field = QStringLiteral("Year_1");
+    year.width = 20;
+    year.height = 5;
+    detail.objects.push_back(year);
+    layout.bands.push_back(detail);
+    tReportInfo header;
+    header.Pipeline = PipelineCoins;
+    header.CoinFilter = 1;
+    header.EntryTypeCoins = 2;
+    QFile file(m_program.filePath(QStringLiteral("Reports/Years.RTM")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(reportTemplateBytes(header, ReportLayout::write(layout)));
+    file.close();
+
+    auto form = openTestWindow(m_program, [](MainData &data) {
+        SeriesNode *top = data.Tree.addNode(nullptr, QStringLiteral("Collection"));
+        SeriesNode *cents = data.Tree.addNode(top, QStringLiteral("Cents"));
+        cents->info.CoinType = 7;
+        for (int year = 1800; year < 1990; ++year) {
+            auto coin = std::make_unique<tCoinInfo>();
+            coin->CoinType = 7;
+            coin->Year = year;
+            coin->Folder = cents;
+            data.CoinList.push_back(std::move(coin));
+        }
+    });
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->selectTreeNode(form->data().Tree.firstNode());
+    form->PageControl1->setCurrentWidget(form->ReportsSheet);
+    auto *page = qobject_cast<ReportsPage *>(form->reportChoice());
+    QVERIFY(page);
+    page->reportBox()->setCurrentIndex(page->reportBox()->findText(QStringLiteral("Years")));
+    QTabBar *tabs = page->PageControl3->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page->PageControl3->indexOf(page->TabSheet10)).center());
+    QCOMPARE(page->ppViewer1->pageCount(), 5);
+    QTest::mouseClick(page->spbPreviewNext, Qt::LeftButton);
+    QCOMPARE(page->ppViewer1->AbsolutePageNo(), 2);
+
+    form->CreateDefaultDatabase();
+    QCOMPARE(page->ppViewer1->pageCount(), 0);
+    QTest::mouseClick(page->spbPreviewLast, Qt::LeftButton);
+    page->ppViewer1->viewport()->repaint();
+    QCOMPARE(page->ppViewer1->pageCount(), 0);
 }
 
 QTEST_MAIN(TestReportsWindow)

@@ -12,6 +12,7 @@
 #include "platform/widgets/file_dialog_seam.h"
 #include "platform/widgets/printer_seam.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -27,6 +28,7 @@ namespace {
 const char *const kTag = "tag";
 const char *const kColorPrinting = "Color printing";
 const char *const kHtmlPath = "HTML Path";
+const QString kWaitingForReport = QStringLiteral("Waiting for report to stop");
 
 QIcon themed(const char *name, QStyle::StandardPixmap fallback, const QWidget *widget)
 {
@@ -132,6 +134,7 @@ ReportsPage::ReportsPage(ReportsPageHost host, QWidget *parent)
     createControls();
     connect(PageControl3, &QTabWidget::currentChanged, this, [this] { PageControl3Change(); });
     connect(MyReport, &ReportEngine::statusChanged, this, &ReportsPage::ppViewer1StatusChange);
+    connect(MyReport, &ReportEngine::printingChanged, this, &ReportsPage::printingChanged);
     connect(ppViewer1, &ReportViewer::pageChanged, this, &ReportsPage::ppViewer1PageChange);
     connect(ppViewer1, &ReportViewer::clicked, this, &ReportsPage::ppViewer1Click);
 }
@@ -195,6 +198,14 @@ void ReportsPage::createPreviewTab()
     StatusBar1 = new QStatusBar(TabSheet10);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
+    spbPreviewStop = new QToolButton(StatusBar1);
+    spbPreviewStop->setObjectName(QStringLiteral("spbPreviewStop"));
+    spbPreviewStop->setIcon(themed("process-stop", QStyle::SP_BrowserStop, this));
+    spbPreviewStop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    spbPreviewStop->setAutoRaise(true);
+    spbPreviewStop->hide();
+    StatusBar1->addPermanentWidget(spbPreviewStop);
+    connect(spbPreviewStop, &QToolButton::clicked, this, &ReportsPage::spbPreviewStopClick);
     column->addWidget(StatusBar1);
     PageControl3->insertTab(1, TabSheet10, QStringLiteral("Preview"));
 }
@@ -302,6 +313,7 @@ void ReportsPage::applyTexts(const Translator &translate)
     SpeedButton1->setText(form("Save report", "Save"));
     spbPreviewPrint->setText(form("Print report", "Print"));
     ColorCheck->setText(form("Use colors", "Use colors in report"));
+    spbPreviewStop->setText(translate(QStringLiteral("Quote"), QStringLiteral("Cancel"), QStringLiteral("Cancel")));
     ppViewer1->setToolTip(hint("Preview", "This area displays a preview of the report"));
     reportBox()->setToolTip(hint("Report box", "Click here to select a report"));
     SpeedButton1->setToolTip(hint("Save report", "Save the current report as a web page"));
@@ -561,6 +573,14 @@ void ReportsPage::Edit1KeyPress()
 
 bool ReportsPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+        && MyReport->printing()) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == window()) {
+            spbPreviewStopClick();
+            return true;
+        }
+    }
     if ((watched == mskPreviewPage || watched == ZoomEdit) && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -583,6 +603,37 @@ void ReportsPage::stopPrinting()
     if (MyReport->printing()) {
         ppViewer1->Cancel();
         MyReport->pageLimitReached();
+    }
+}
+
+void ReportsPage::forgetReport()
+{
+    stopPrinting();
+    MyReport->resetDevices();
+}
+
+void ReportsPage::spbPreviewStopClick()
+{
+    if (!MyReport->printing())
+        return;
+    ppViewer1->Cancel();
+    MyReport->pageLimitReached();
+    StatusBar1->showMessage(kWaitingForReport);
+}
+
+// While a report prints, its progress shows in the status bar beside the stop button, and
+// Escape anywhere in the window stops it.
+void ReportsPage::printingChanged(bool printing)
+{
+    if (printing) {
+        m_statusShownBeforePrinting = !StatusBar1->isHidden();
+        StatusBar1->show();
+        spbPreviewStop->show();
+        qApp->installEventFilter(this);
+    } else {
+        qApp->removeEventFilter(this);
+        spbPreviewStop->hide();
+        StatusBar1->setVisible(m_statusShownBeforePrinting);
     }
 }
 

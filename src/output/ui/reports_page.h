@@ -69,6 +69,8 @@ public:
     QLineEdit *ZoomEdit = nullptr;
     QWidget *UpDown5 = nullptr;
     QCheckBox *ColorCheck = nullptr;
+    // In the status bar while a report prints: stops it, as Escape does.
+    QToolButton *spbPreviewStop = nullptr;
 
     void applyTexts(const Translator &translate);
     void SetupReportList();
@@ -90,6 +92,11 @@ public:
 
     // The main window's page switch: a printing report stops after its page.
     void stopPrinting();
+    // The records of the report shown are about to go (another collection is opened): a
+    // printing report stops and the preview makes no more pages from them.
+    void forgetReport();
+    // The stop button and Escape while a report prints.
+    void spbPreviewStopClick();
     // The main window closes: nothing more is asked of it.
     void closeReports();
 
@@ -108,6 +115,7 @@ private:
     QString m_message;
     bool m_ready = false; // the last preparation left a report to print or save
     QList<QWidget *> m_controls; // Panel10's controls
+    bool m_statusShownBeforePrinting = false;
 
     void createPreviewTab();
     void createControls();
@@ -118,5 +126,6 @@ private:
     void Edit1KeyPress();
     void releaseZoomButtons();
     void hidePreview();
+    void printingChanged(bool printing);
     friend class ReportsPagePrintHost;
 };

@@ -3,10 +3,12 @@
 #include "platform/report/report_exports.h"
 
 #include "platform/report/barcode128.h"
+#include "platform/report/report_file_set.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageWriter>
 #include <QUrl>
 
@@ -91,7 +93,12 @@ QString picturesFolderName(const QString &firstFileName)
 QByteArray htmlPage(const GeneratedReport &report, int pageIndex, const QString &firstFileName,
                     const std::vector<QString> &pictures)
 {
-    const GeneratedPage &page = report.pages[pageIndex];
+    return htmlPage(report, report.pages[pageIndex], pageIndex, report.pageCount(), firstFileName, pictures);
+}
+
+QByteArray htmlPage(const GeneratedReport &report, const GeneratedPage &page, int pageIndex, int pageCount,
+                    const QString &firstFileName, const std::vector<QString> &pictures)
+{
     QString html;
     html += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n")
                 .arg(escaped(report.name));
@@ -105,7 +112,7 @@ QByteArray htmlPage(const GeneratedReport &report, int pageIndex, const QString 
     if (pageIndex > 0)
         html += QStringLiteral("<a href=\"%1\">&lt;&lt;</a>")
                     .arg(escaped(link(QFileInfo(pageFileName(firstFileName, pageIndex - 1)).fileName())));
-    if (pageIndex + 1 < report.pageCount())
+    if (pageIndex + 1 < pageCount)
         html += QStringLiteral("<a href=\"%1\">&gt;&gt;</a>")
                     .arg(escaped(link(QFileInfo(pageFileName(firstFileName, pageIndex + 1)).fileName())));
     html += QLatin1String("</div>\n");
@@ -192,39 +199,73 @@ QByteArray htmlPage(const GeneratedReport &report, int pageIndex, const QString 
     return html.toUtf8();
 }
 
+namespace {
+
+// Pages and their pictures as JPEG files in a folder beside them; a picture shown on many
+// pages (a template's logo, a series picture) is written once.
+class HtmlWriter : public PageFileWriter
+{
+public:
+    explicit HtmlWriter(const QString &fileName) : m_fileName(fileName), m_files(fileName) {}
+    ~HtmlWriter() override { abort(); }
+
+    bool begin(const GeneratedReport &report, int pageCount, QString &) override
+    {
+        m_report = &report;
+        m_pageCount = pageCount;
+        return true;
+    }
+    bool writePage(const GeneratedPage &page, int pageIndex, QString &error) override
+    {
+        // Pictures first, so no page refers to a picture that is not there.
+        std::vector<QString> pictures(page.images.size());
+        const QDir folder(QFileInfo(m_fileName).absolutePath());
+        for (std::size_t i = 0; i < page.images.size(); ++i) {
+            const QImage &image = page.images[i];
+            if (image.isNull())
+                continue;
+            auto known = m_pictureOf.constFind(image.cacheKey());
+            if (known == m_pictureOf.constEnd()) {
+                QByteArray bytes;
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::WriteOnly);
+                QImageWriter writer(&buffer, "jpeg");
+                writer.setQuality(90);
+                if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) {
+                    error = QStringLiteral("a picture cannot be written: %1").arg(writer.errorString());
+                    return false;
+                }
+                const QString name = QStringLiteral("%1/picture%2.jpg").arg(picturesFolderName(m_fileName)).arg(m_pictureOf.size() + 1);
+                if (!m_files.add(folder.filePath(name), bytes, error))
+                    return false;
+                known = m_pictureOf.insert(image.cacheKey(), name);
+            }
+            pictures[i] = known.value();
+        }
+        return m_files.add(pageFileName(m_fileName, pageIndex),
+                           htmlPage(*m_report, page, pageIndex, m_pageCount, m_fileName, pictures), error);
+    }
+    bool finish(QString &error, const std::function<void()> &between) override { return m_files.commit(error, between); }
+    void abort() override { m_files.abort(); }
+
+private:
+    QString m_fileName;
+    FileSet m_files;
+    const GeneratedReport *m_report = nullptr;
+    int m_pageCount = 0;
+    QHash<qint64, QString> m_pictureOf;
+};
+
+} // namespace
+
+std::unique_ptr<PageFileWriter> htmlFileWriter(const QString &fileName)
+{
+    return std::make_unique<HtmlWriter>(fileName);
+}
+
 bool writeHtml(const GeneratedReport &report, const QString &fileName, QString &error)
 {
-    // Pictures first, so no page refers to a picture that is not there.
-    std::vector<QString> pictures(report.images.size());
-    const QString folderName = picturesFolderName(fileName);
-    const QDir folder(QFileInfo(fileName).absolutePath());
-    for (size_t i = 0; i < report.images.size(); ++i) {
-        if (report.images[i].isNull())
-            continue;
-        if (!folder.exists(folderName) && !folder.mkpath(folderName)) {
-            error = QStringLiteral("%1 cannot be made").arg(folder.filePath(folderName));
-            return false;
-        }
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "jpeg");
-        writer.setQuality(90);
-        QImage image = report.images[i].convertToFormat(QImage::Format_RGB32);
-        if (!writer.write(image)) {
-            error = QStringLiteral("a picture cannot be written: %1").arg(writer.errorString());
-            return false;
-        }
-        const QString name = QStringLiteral("%1/picture%2.jpg").arg(folderName).arg(i + 1);
-        if (!saveBytes(folder.filePath(name), bytes, error))
-            return false;
-        pictures[i] = name;
-    }
-    for (int p = 0; p < report.pageCount(); ++p) {
-        if (!saveBytes(pageFileName(fileName, p), htmlPage(report, p, fileName, pictures), error))
-            return false;
-    }
-    return true;
+    return writeReport(QStringLiteral("HTMLFile"), report, fileName, error);
 }
 
 } // namespace ReportExport

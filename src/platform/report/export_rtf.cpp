@@ -2,9 +2,12 @@
 // lines and shapes, pictures as JPEG at 96 dpi), a page break between pages.
 #include "platform/report/report_exports.h"
 
+#include "platform/report/report_file_set.h"
+
 #include <QBuffer>
 #include <QHash>
 #include <QImageWriter>
+#include <QSaveFile>
 
 namespace ReportExport {
 namespace {
@@ -61,17 +64,16 @@ class RtfWriter
 public:
     explicit RtfWriter(const GeneratedReport &report) : m_report(report) {}
 
-    QByteArray write()
+    // The font and colour tables of every style, then the page settings: what comes before
+    // the first page.
+    QByteArray head()
     {
-        QByteArray body;
-        for (int p = 0; p < m_report.pageCount(); ++p) {
-            if (p > 0)
-                body += "\\page\n";
-            body += "\\pard\\plain\\f0\\fs2 ";
-            int z = 0;
-            for (const DrawItem &item : m_report.pages[p].items)
-                body += shape(item, z++);
-            body += "\\par\n";
+        for (const ItemStyle &style : m_report.styles) {
+            if (style.kind == ObjectKind::Shape || style.kind == ObjectKind::Line || style.kind == ObjectKind::Picture
+                || style.kind == ObjectKind::DBPicture)
+                continue;
+            fontIndex(style.font.family);
+            colorIndex(style.fontColor.isValid() ? style.fontColor : QColor(Qt::black));
         }
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n{\\fonttbl";
         for (int i = 0; i < m_fonts.size(); ++i)
@@ -85,10 +87,23 @@ public:
         out += "}\n";
         out += "\\paperw" + QByteArray::number(twips(m_report.page.width)) + "\\paperh"
             + QByteArray::number(twips(m_report.page.height)) + "\\margl0\\margr0\\margt0\\margb0\n";
-        out += body;
-        out += "}\n";
         return out;
     }
+
+    QByteArray page(const GeneratedPage &page, int pageIndex)
+    {
+        QByteArray body;
+        if (pageIndex > 0)
+            body += "\\page\n";
+        body += "\\pard\\plain\\f0\\fs2 ";
+        int z = 0;
+        for (const DrawItem &item : page.items)
+            body += shape(page, item, z++);
+        body += "\\par\n";
+        return body;
+    }
+
+    static QByteArray tail() { return "}\n"; }
 
 private:
     const GeneratedReport &m_report;
@@ -128,7 +143,7 @@ private:
             + property("posrelh", "1") + property("posrelv", "1");
     }
 
-    QByteArray shape(const DrawItem &item, int z)
+    QByteArray shape(const GeneratedPage &page, const DrawItem &item, int z)
     {
         const ItemStyle &style = m_report.styles[item.style];
         auto lineProps = [&] {
@@ -151,7 +166,7 @@ private:
             return frame(item, z, 20) + lineProps() + "}}\n";
         case ObjectKind::Picture:
         case ObjectKind::DBPicture:
-            return picture(item, z);
+            return picture(page, item, z);
         default:
             break;
         }
@@ -176,11 +191,11 @@ private:
             + "{\\shptxt\\pard\\plain" + align + format + ' ' + rtfText(item.text) + "\\par}}}\n";
     }
 
-    QByteArray picture(const DrawItem &item, int z)
+    QByteArray picture(const GeneratedPage &page, const DrawItem &item, int z)
     {
-        if (item.image < 0 || item.image >= static_cast<int>(m_report.images.size()))
+        if (item.image < 0 || item.image >= static_cast<int>(page.images.size()))
             return {};
-        const QImage &source = m_report.images[item.image];
+        const QImage &source = page.images[item.image];
         if (source.isNull())
             return {};
         // Scaled to the object at 96 dpi, keeping its aspect, then stored as JPEG.
@@ -206,16 +221,51 @@ private:
     }
 };
 
+class RtfFileWriter : public PageFileWriter
+{
+public:
+    explicit RtfFileWriter(const QString &fileName) : m_file(fileName) {}
+    ~RtfFileWriter() override { abort(); }
+
+    bool begin(const GeneratedReport &report, int, QString &error) override
+    {
+        m_writer = std::make_unique<RtfWriter>(report);
+        return openSaveFile(m_file, error) && writeSaveFile(m_file, m_writer->head(), error);
+    }
+    bool writePage(const GeneratedPage &page, int pageIndex, QString &error) override
+    {
+        return writeSaveFile(m_file, m_writer->page(page, pageIndex), error);
+    }
+    bool finish(QString &error, const std::function<void()> &) override
+    {
+        return writeSaveFile(m_file, RtfWriter::tail(), error) && commitSaveFile(m_file, error);
+    }
+    void abort() override { m_file.cancelWriting(); }
+
+private:
+    QSaveFile m_file;
+    std::unique_ptr<RtfWriter> m_writer;
+};
+
 } // namespace
 
 QByteArray rtfBytes(const GeneratedReport &report)
 {
-    return RtfWriter(report).write();
+    RtfWriter writer(report);
+    QByteArray out = writer.head();
+    for (int p = 0; p < report.pageCount(); ++p)
+        out += writer.page(report.pages[p], p);
+    return out + RtfWriter::tail();
+}
+
+std::unique_ptr<PageFileWriter> rtfFileWriter(const QString &fileName)
+{
+    return std::make_unique<RtfFileWriter>(fileName);
 }
 
 bool writeRtf(const GeneratedReport &report, const QString &fileName, QString &error)
 {
-    return saveBytes(fileName, rtfBytes(report), error);
+    return writeReport(QStringLiteral("RTFFile"), report, fileName, error);
 }
 
 } // namespace ReportExport

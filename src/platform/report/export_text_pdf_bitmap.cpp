@@ -1,6 +1,7 @@
 #include "platform/report/report_exports.h"
 
 #include "platform/report/page_painter.h"
+#include "platform/report/report_file_set.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -89,33 +90,182 @@ bool saveBytes(const QString &fileName, const QByteArray &bytes, QString &error)
     return true;
 }
 
-QByteArray textFileBytes(const GeneratedReport &report)
+namespace {
+
+// The page's title-band texts, and its detail bands as lines of data texts from left to right.
+void textFilePage(const GeneratedReport &report, const GeneratedPage &page, std::vector<const DrawItem *> &title,
+                  QString &lines)
 {
-    QString text;
-    std::vector<const DrawItem *> title;
     std::vector<const DrawItem *> line;
     int lineInstance = -1;
     auto flush = [&] {
         if (!line.empty())
-            text += csvLine(line);
+            lines += csvLine(line);
         line.clear();
     };
-    for (const GeneratedPage &page : report.pages) {
-        for (const DrawItem &item : page.items) {
-            const ItemStyle &style = report.styles[item.style];
-            if (item.band == BandKind::Title && style.kind != ObjectKind::Shape && style.kind != ObjectKind::Line
-                && style.kind != ObjectKind::Picture && style.kind != ObjectKind::DBPicture
-                && style.kind != ObjectKind::BarCode && style.kind != ObjectKind::DBBarCode) {
-                title.push_back(&item);
-            } else if (item.band == BandKind::Detail && isDataText(style.kind)) {
-                if (item.instance != lineInstance)
-                    flush();
-                lineInstance = item.instance;
-                line.push_back(&item);
-            }
+    for (const DrawItem &item : page.items) {
+        const ItemStyle &style = report.styles[item.style];
+        if (item.band == BandKind::Title && style.kind != ObjectKind::Shape && style.kind != ObjectKind::Line
+            && style.kind != ObjectKind::Picture && style.kind != ObjectKind::DBPicture
+            && style.kind != ObjectKind::BarCode && style.kind != ObjectKind::DBBarCode) {
+            title.push_back(&item);
+        } else if (item.band == BandKind::Detail && isDataText(style.kind)) {
+            if (item.instance != lineInstance)
+                flush();
+            lineInstance = item.instance;
+            line.push_back(&item);
         }
     }
     flush();
+}
+
+class TextFileWriter : public PageFileWriter
+{
+public:
+    explicit TextFileWriter(const QString &fileName) : m_file(fileName) {}
+    ~TextFileWriter() override { abort(); }
+
+    bool begin(const GeneratedReport &report, int, QString &error) override
+    {
+        m_report = &report;
+        return openSaveFile(m_file, error);
+    }
+    bool writePage(const GeneratedPage &page, int, QString &error) override
+    {
+        std::vector<const DrawItem *> title;
+        QString lines;
+        textFilePage(*m_report, page, title, lines);
+        // The title band is on the first page, ahead of every line.
+        if (!title.empty() && !m_titleWritten) {
+            lines.prepend(csvLine(title));
+            m_titleWritten = true;
+        }
+        return writeSaveFile(m_file, lines.toUtf8(), error);
+    }
+    bool finish(QString &error, const std::function<void()> &) override { return commitSaveFile(m_file, error); }
+    void abort() override { m_file.cancelWriting(); }
+
+private:
+    QSaveFile m_file;
+    const GeneratedReport *m_report = nullptr;
+    bool m_titleWritten = false;
+};
+
+class PdfWriter : public PageFileWriter
+{
+public:
+    explicit PdfWriter(const QString &fileName) : m_file(fileName) {}
+    ~PdfWriter() override { abort(); }
+
+    bool begin(const GeneratedReport &report, int, QString &error) override
+    {
+        m_report = &report;
+        if (!openSaveFile(m_file, error))
+            return false;
+        m_pdf = std::make_unique<QPdfWriter>(&m_file);
+        m_pdf->setResolution(kPdfDpi);
+        m_pdf->setTitle(report.name);
+        m_pdf->setCreator(QStringLiteral("Orrindel"));
+        m_pdf->setPageSize(QPageSize(QSizeF(report.page.width, report.page.height), QPageSize::Millimeter));
+        m_pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
+        if (!m_painter.begin(m_pdf.get())) {
+            error = QStringLiteral("%1 cannot be written").arg(m_file.fileName());
+            return false;
+        }
+        return true;
+    }
+    bool writePage(const GeneratedPage &page, int pageIndex, QString &) override
+    {
+        if (pageIndex > 0)
+            m_pdf->newPage();
+        paintPage(m_painter, *m_report, page, kPdfDpi / kMmPerInch);
+        return true;
+    }
+    bool finish(QString &error, const std::function<void()> &) override
+    {
+        m_painter.end();
+        m_pdf.reset();
+        return commitSaveFile(m_file, error);
+    }
+    void abort() override
+    {
+        if (m_painter.isActive())
+            m_painter.end();
+        m_pdf.reset();
+        m_file.cancelWriting();
+    }
+
+private:
+    QSaveFile m_file;
+    std::unique_ptr<QPdfWriter> m_pdf;
+    QPainter m_painter;
+    const GeneratedReport *m_report = nullptr;
+};
+
+class BitmapWriter : public PageFileWriter
+{
+public:
+    explicit BitmapWriter(const QString &fileName) : m_fileName(fileName), m_files(fileName) {}
+    ~BitmapWriter() override { abort(); }
+
+    bool begin(const GeneratedReport &report, int, QString &) override
+    {
+        m_report = &report;
+        return true;
+    }
+    bool writePage(const GeneratedPage &page, int pageIndex, QString &error) override
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "bmp");
+        if (!writer.write(pageBitmap(*m_report, page))) {
+            error = QStringLiteral("%1 cannot be written: %2").arg(pageFileName(m_fileName, pageIndex), writer.errorString());
+            return false;
+        }
+        return m_files.add(pageFileName(m_fileName, pageIndex), bytes, error);
+    }
+    bool finish(QString &error, const std::function<void()> &between) override { return m_files.commit(error, between); }
+    void abort() override { m_files.abort(); }
+
+private:
+    QString m_fileName;
+    FileSet m_files;
+    const GeneratedReport *m_report = nullptr;
+};
+
+} // namespace
+
+bool openSaveFile(QSaveFile &file, QString &error)
+{
+    if (file.open(QIODevice::WriteOnly))
+        return true;
+    error = QStringLiteral("%1 cannot be written: %2").arg(file.fileName(), file.errorString());
+    return false;
+}
+
+bool writeSaveFile(QSaveFile &file, const QByteArray &bytes, QString &error)
+{
+    if (file.write(bytes) == bytes.size())
+        return true;
+    error = QStringLiteral("%1 cannot be written: %2").arg(file.fileName(), file.errorString());
+    return false;
+}
+
+bool commitSaveFile(QSaveFile &file, QString &error)
+{
+    if (file.commit())
+        return true;
+    error = QStringLiteral("%1 cannot be written: %2").arg(file.fileName(), file.errorString());
+    return false;
+}
+
+QByteArray textFileBytes(const GeneratedReport &report)
+{
+    std::vector<const DrawItem *> title;
+    QString text;
+    for (const GeneratedPage &page : report.pages)
+        textFilePage(report, page, title, text);
     if (!title.empty())
         text.prepend(csvLine(title));
     return text.toUtf8();
@@ -123,10 +273,17 @@ QByteArray textFileBytes(const GeneratedReport &report)
 
 bool writeTextFile(const GeneratedReport &report, const QString &fileName, QString &error)
 {
-    return saveBytes(fileName, textFileBytes(report), error);
+    return writeReport(QStringLiteral("TextFile"), report, fileName, error);
 }
 
 QImage pageBitmap(const GeneratedReport &report, int pageIndex)
+{
+    if (pageIndex < 0 || pageIndex >= report.pageCount())
+        return {};
+    return pageBitmap(report, report.pages[pageIndex]);
+}
+
+QImage pageBitmap(const GeneratedReport &report, const GeneratedPage &page)
 {
     const double pixelsPerMm = kBitmapDpi / kMmPerInch;
     QImage image(qRound(report.page.width * pixelsPerMm), qRound(report.page.height * pixelsPerMm), QImage::Format_RGB32);
@@ -135,60 +292,51 @@ QImage pageBitmap(const GeneratedReport &report, int pageIndex)
     image.setDotsPerMeterY(dotsPerMeter);
     image.fill(Qt::white);
     QPainter painter(&image);
-    paintPage(painter, report, pageIndex, pixelsPerMm);
+    paintPage(painter, report, page, pixelsPerMm);
     return image;
 }
 
 bool writeBitmaps(const GeneratedReport &report, const QString &fileName, QString &error)
 {
-    for (int p = 0; p < report.pageCount(); ++p) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "bmp");
-        if (!writer.write(pageBitmap(report, p))) {
-            error = QStringLiteral("%1 cannot be written: %2").arg(pageFileName(fileName, p), writer.errorString());
-            return false;
-        }
-        if (!saveBytes(pageFileName(fileName, p), bytes, error))
-            return false;
-    }
-    return true;
+    return writeReport(QStringLiteral("GraphicFile"), report, fileName, error);
 }
 
 bool writePdf(const GeneratedReport &report, const QString &fileName, QString &error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("%1 cannot be written: %2").arg(fileName, file.errorString());
+    return writeReport(QStringLiteral("PDFFile"), report, fileName, error);
+}
+
+std::unique_ptr<PageFileWriter> pageFileWriter(const QString &device, const QString &fileName)
+{
+    if (device == QLatin1String("TextFile"))
+        return std::make_unique<TextFileWriter>(fileName);
+    if (device == QLatin1String("HTMLFile"))
+        return htmlFileWriter(fileName);
+    if (device == QLatin1String("PDFFile"))
+        return std::make_unique<PdfWriter>(fileName);
+    if (device == QLatin1String("RTFFile"))
+        return rtfFileWriter(fileName);
+    if (device == QLatin1String("ExcelFile"))
+        return workbookFileWriter(fileName);
+    if (device == QLatin1String("GraphicFile"))
+        return std::make_unique<BitmapWriter>(fileName);
+    return nullptr;
+}
+
+bool writeReport(const QString &device, const GeneratedReport &report, const QString &fileName, QString &error)
+{
+    const std::unique_ptr<PageFileWriter> writer = pageFileWriter(device, fileName);
+    if (!writer) {
+        error = QStringLiteral("there is no device \"%1\"").arg(device);
         return false;
     }
-    {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(kPdfDpi);
-        pdf.setTitle(report.name);
-        pdf.setCreator(QStringLiteral("Orrindel"));
-        pdf.setPageSize(QPageSize(QSizeF(report.page.width, report.page.height), QPageSize::Millimeter));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter;
-        if (!painter.begin(&pdf)) {
-            error = QStringLiteral("%1 cannot be written").arg(fileName);
-            file.cancelWriting();
+    if (!writer->begin(report, report.pageCount(), error))
+        return false;
+    for (int p = 0; p < report.pageCount(); ++p) {
+        if (!writer->writePage(report.pages[p], p, error))
             return false;
-        }
-        const double pixelsPerMm = kPdfDpi / kMmPerInch;
-        for (int p = 0; p < report.pageCount(); ++p) {
-            if (p > 0)
-                pdf.newPage();
-            paintPage(painter, report, p, pixelsPerMm);
-        }
-        painter.end();
     }
-    if (!file.commit()) {
-        error = QStringLiteral("%1 cannot be written: %2").arg(fileName, file.errorString());
-        return false;
-    }
-    return true;
+    return writer->finish(error);
 }
 
 } // namespace ReportExport

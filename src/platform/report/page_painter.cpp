@@ -108,6 +108,11 @@ void paintPage(QPainter &painter, const GeneratedReport &report, int pageIndex, 
 {
     if (pageIndex < 0 || pageIndex >= report.pageCount())
         return;
+    paintPage(painter, report, report.pages[pageIndex], pixelsPerMm);
+}
+
+void paintPage(QPainter &painter, const GeneratedReport &report, const GeneratedPage &page, double pixelsPerMm)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -115,12 +120,27 @@ void paintPage(QPainter &painter, const GeneratedReport &report, int pageIndex, 
     const QPaintDevice *device = painter.device();
     int fontStyle = -1;
     QFont font;
-    for (const DrawItem &item : report.pages[pageIndex].items) {
+    QColor penColor;
+    // Text is laid out at the measuring resolution and scaled to the device: a font's advances
+    // do not scale exactly with its size, so laying it out at the device's own size would
+    // break lines differently at each zoom and clip stretched memos. A run of texts shares
+    // one scaled state, as each change of state costs a PDF or a printer a record of its own.
+    bool textScale = false;
+    const auto leaveText = [&] {
+        if (textScale) {
+            painter.restore();
+            textScale = false;
+            fontStyle = -1;
+            penColor = QColor();
+        }
+    };
+    for (const DrawItem &item : page.items) {
         const ItemStyle &style = report.styles[item.style];
         const QRectF rect(item.left * pixelsPerMm, item.top * pixelsPerMm,
                           item.width * pixelsPerMm, item.height * pixelsPerMm);
         switch (style.kind) {
         case ObjectKind::Shape: {
+            leaveText();
             painter.setPen(itemPen(style.penColor, style.penWidth, pixelsPerMm));
             painter.setBrush(style.brushColor.isValid() ? QBrush(style.brushColor) : Qt::NoBrush);
             if (style.shape == ShapeKind::Ellipse)
@@ -132,46 +152,58 @@ void paintPage(QPainter &painter, const GeneratedReport &report, int pageIndex, 
             break;
         }
         case ObjectKind::Line:
+            leaveText();
             painter.setPen(itemPen(style.penColor, style.penWidth, pixelsPerMm));
             painter.drawLine(rect.topLeft(), rect.bottomRight());
             break;
         case ObjectKind::BarCode:
         case ObjectKind::DBBarCode:
+            leaveText();
             if (style.color.isValid())
                 painter.fillRect(rect, style.color);
             drawBarCode(painter, rect, item.text, style.barColor);
             break;
         case ObjectKind::Picture:
         case ObjectKind::DBPicture:
+            leaveText();
             if (style.color.isValid())
                 painter.fillRect(rect, style.color);
-            if (item.image >= 0 && item.image < static_cast<int>(report.images.size())) {
-                const QImage &image = report.images[item.image];
+            if (item.image >= 0 && item.image < static_cast<int>(page.images.size())) {
+                const QImage &image = page.images[item.image];
                 painter.drawImage(fittedRect(rect, image.size()), image);
             }
             break;
-        default:
+        default: {
+            if (style.color.isValid() == false && item.text.isEmpty())
+                break;
+            if (!textScale) {
+                painter.save();
+                painter.scale(pixelsPerMm / kMeasurePixelsPerMm, pixelsPerMm / kMeasurePixelsPerMm);
+                textScale = true;
+            }
+            const QRectF box(item.left * kMeasurePixelsPerMm, item.top * kMeasurePixelsPerMm,
+                             item.width * kMeasurePixelsPerMm, item.height * kMeasurePixelsPerMm);
             if (style.color.isValid())
-                painter.fillRect(rect, style.color);
+                painter.fillRect(box, style.color);
             if (item.text.isEmpty())
                 break;
-            // Text is laid out at the measuring resolution and scaled to the device: a font's
-            // advances do not scale exactly with its size, so laying it out at the device's own
-            // size would break lines differently at each zoom and clip stretched memos.
-            painter.save();
-            painter.scale(pixelsPerMm / kMeasurePixelsPerMm, pixelsPerMm / kMeasurePixelsPerMm);
             if (fontStyle != item.style) {
-                font = deviceFont(style.font, kMeasurePixelsPerMm, device);
+                if (fontStyle < 0 || !(report.styles[fontStyle].font == style.font)) {
+                    font = deviceFont(style.font, kMeasurePixelsPerMm, device);
+                    painter.setFont(font);
+                }
                 fontStyle = item.style;
             }
-            painter.setFont(font);
-            painter.setPen(style.fontColor.isValid() ? style.fontColor : QColor(Qt::black));
-            painter.drawText(QRectF(item.left * kMeasurePixelsPerMm, item.top * kMeasurePixelsPerMm,
-                                    item.width * kMeasurePixelsPerMm, item.height * kMeasurePixelsPerMm),
-                             textFlags(style), item.text);
-            painter.restore();
+            const QColor color = style.fontColor.isValid() ? style.fontColor : QColor(Qt::black);
+            if (color != penColor) {
+                painter.setPen(color);
+                penColor = color;
+            }
+            painter.drawText(box, textFlags(style), item.text);
             break;
         }
+        }
     }
+    leaveText();
     painter.restore();
 }

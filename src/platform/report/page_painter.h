@@ -7,6 +7,7 @@
 
 class QPaintDevice;
 class QPainter;
+struct GeneratedPage;
 struct GeneratedReport;
 struct ReportFont;
 
@@ -20,3 +21,5 @@ double textHeightMm(const ReportFont &font, double widthMm, const QString &text,
 // Draws page `pageIndex` with its top-left corner at the painter's origin, `pixelsPerMm`
 // device pixels to the millimetre; the page colour is left to the caller.
 void paintPage(QPainter &painter, const GeneratedReport &report, int pageIndex, double pixelsPerMm);
+// The same for a page made on its own; `report` gives its styles.
+void paintPage(QPainter &painter, const GeneratedReport &report, const GeneratedPage &page, double pixelsPerMm);

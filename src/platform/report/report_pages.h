@@ -1,4 +1,4 @@
-// A generated report: every page as a list of drawing items that each device draws or writes.
+// A generated report: each page as a list of drawing items that each device draws or writes.
 // Items are small (the style lives once per template object) so a thousand pages stay light.
 #pragma once
 
@@ -31,7 +31,7 @@ struct DrawItem {
     float left = 0, top = 0, width = 0, height = 0; // mm from the page's top-left corner
     qint32 style = 0;     // index into GeneratedReport::styles
     qint32 instance = 0;  // the band printed: items of one band share it
-    qint32 image = -1;    // index into GeneratedReport::images
+    qint32 image = -1;    // index into the page's images
     BandKind band = BandKind::Detail;
     ItemValueKind valueKind = ItemValueKind::Text;
     double number = 0;    // numbers, money (as units) and dates (day number)
@@ -40,14 +40,14 @@ struct DrawItem {
 
 struct GeneratedPage {
     std::vector<DrawItem> items;
+    std::vector<QImage> images; // shared with the template and the pipelines, not copied
 };
 
 struct GeneratedReport {
     QString name;
     ReportPage page;
     std::vector<ItemStyle> styles;
-    std::vector<QImage> images;
-    std::vector<GeneratedPage> pages;
+    std::vector<GeneratedPage> pages; // empty while pages are made one at a time
 
     int pageCount() const { return static_cast<int>(pages.size()); }
 };

@@ -61,6 +61,22 @@ void ReportPipeline::next()
         OnTraverseBy(1);
 }
 
+int ReportPipeline::bookmark() const
+{
+    return OnGetBookmark && OnGotoBookmark ? OnGetBookmark() : -1;
+}
+
+void ReportPipeline::gotoRecord(int bookmark, int index)
+{
+    if (OnGotoBookmark && bookmark >= 0) {
+        OnGotoBookmark(bookmark);
+        return;
+    }
+    open();
+    if (index > 0 && OnTraverseBy)
+        OnTraverseBy(index);
+}
+
 ReportValue ReportPipeline::fieldValue(const QString &fieldName) const
 {
     return OnGetFieldValue ? OnGetFieldValue(fieldName) : ReportValue{};

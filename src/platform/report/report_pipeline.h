@@ -56,6 +56,11 @@ public:
     void open();
     bool atEnd() const;
     void next();
+    // Where the cursor stands, as the pipeline's bookmark; -1 for a pipeline without bookmarks.
+    int bookmark() const;
+    // Back to a record read before: `index` counts records from the first. By its bookmark,
+    // or, for a pipeline without bookmarks, from the first record on.
+    void gotoRecord(int bookmark, int index);
     ReportValue fieldValue(const QString &fieldName) const;
     QImage fieldPicture(const QString &fieldName) const;
 

@@ -20,6 +20,10 @@
 
 namespace {
 constexpr double kMmPerInch = 25.4;
+// Work between two turns of the window's events: well below what a user notices as a stall.
+constexpr qint64 kSliceMs = 40;
+// Records laid out between two looks at the clock.
+constexpr int kRecordsPerStep = 256;
 }
 
 ReportEngine::ReportEngine(QWidget *window)
@@ -125,26 +129,30 @@ void ReportEngine::connectViewer(ReportViewer *viewer)
     m_viewer = viewer;
     if (viewer) {
         connect(viewer, &ReportViewer::cancelRequested, this, &ReportEngine::cancel);
-        if (m_pages)
-            viewer->setReport(m_pages);
+        if (m_run)
+            viewer->setReport(m_run);
     }
+}
+
+int ReportEngine::pageCount() const
+{
+    return m_run ? m_run->pageCount() : 0;
 }
 
 void ReportEngine::cancel()
 {
-    m_stop = true;
-    m_stopPrinting = true;
+    for (Job *job : m_jobs)
+        job->stop = true;
 }
 
 void ReportEngine::pageLimitReached()
 {
-    m_stop = true;
-    m_stopPrinting = true;
+    cancel();
 }
 
 void ReportEngine::resetDevices()
 {
-    m_pages.reset();
+    m_run.reset();
     if (m_viewer)
         m_viewer->clear();
 }
@@ -156,26 +164,97 @@ void ReportEngine::setStatus(const QString &status)
     emit statusChanged(status);
 }
 
-bool ReportEngine::generate()
+QString ReportEngine::reportName() const
 {
-    m_stop = false;
+    return m_template.name.isEmpty() ? QFileInfo(m_templateFile).completeBaseName() : m_template.name;
+}
+
+// Registers a job for its lifetime: the engine is printing while any is.
+class ReportEngine::JobScope
+{
+public:
+    JobScope(ReportEngine &engine, Job &job) : m_engine(engine), m_job(job)
+    {
+        job.number = ++engine.m_jobsStarted;
+        engine.m_jobs.push_back(&job);
+        engine.m_slice.start();
+        if (engine.m_jobs.size() == 1)
+            emit engine.printingChanged(true);
+    }
+    ~JobScope()
+    {
+        std::erase(m_engine.m_jobs, &m_job);
+        if (m_engine.m_jobs.empty())
+            emit m_engine.printingChanged(false);
+    }
+    // No job started since this one: its status is still the one to show.
+    bool latest() const { return m_engine.m_jobsStarted == m_job.number; }
+
+private:
+    ReportEngine &m_engine;
+    Job &m_job;
+};
+
+bool ReportEngine::keepGoing(Job &job)
+{
+    // A job's first look handles the events at once: what came before it (the preparation)
+    // already kept the window waiting.
+    if (!job.stop && (!job.turned || m_slice.elapsed() >= kSliceMs)) {
+        job.turned = true;
+        QCoreApplication::processEvents();
+        m_slice.start();
+    }
+    return !job.stop;
+}
+
+std::shared_ptr<ReportRun> ReportEngine::layOut(Job &job)
+{
     GenerationOptions options;
     options.pipeline = [this](const QString &name) { return pipelineByName(name); };
-    const QString name = m_template.name.isEmpty() ? QFileInfo(m_templateFile).completeBaseName() : m_template.name;
-    options.pageStarted = [this, name](int page) {
-        setStatus(QStringLiteral("Generating page %1 for report %2").arg(page).arg(name));
-    };
-    options.stopRequested = [this] { return m_stop; };
     options.printMoment = Clock::now();
-    auto pages = std::make_shared<GeneratedReport>();
+    // The run keeps its own template: a report chosen meanwhile loads another into the engine.
+    auto run = std::make_shared<ReportRun>(m_template, options);
+    const QString name = reportName();
     QString reason;
-    if (!generateReport(m_template, options, *pages, reason))
-        return fail(QStringLiteral("Report %1: %2").arg(name, reason));
-    m_pages = std::move(pages);
-    const int count = m_pages->pageCount();
-    setStatus(count == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(count));
+    if (!run->start(reason)) {
+        fail(QStringLiteral("Report %1: %2").arg(name, reason));
+        return nullptr;
+    }
+    int shownPages = 0;
+    while (!run->layOut(kRecordsPerStep)) {
+        if (run->pageCount() != shownPages) {
+            shownPages = run->pageCount();
+            setStatus(QStringLiteral("Generating page %1 for report %2").arg(shownPages).arg(name));
+        }
+        if (!keepGoing(job))
+            return nullptr;
+    }
+    return run;
+}
+
+QString ReportEngine::pagesText(int pages)
+{
+    return pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages);
+}
+
+bool ReportEngine::generate()
+{
+    m_cancelled = false;
+    Job job;
+    JobScope scope(*this, job);
+    std::shared_ptr<ReportRun> run = layOut(job);
+    if (!run) {
+        if (!job.stop)
+            return false;
+        m_cancelled = true;
+        if (scope.latest())
+            setStatus(QString());
+        return true;
+    }
+    m_run = std::move(run);
+    setStatus(pagesText(m_run->pageCount()));
     if (m_viewer)
-        m_viewer->setReport(m_pages);
+        m_viewer->setReport(m_run);
     return true;
 }
 
@@ -185,71 +264,83 @@ bool ReportEngine::print()
     m_lastError.clear();
     if (m_deviceType == QLatin1String("Screen"))
         return generate();
-    if (!m_pages && !generate())
-        return false;
-    if (m_deviceType == QLatin1String("Printer"))
-        return printToPrinter();
-    if (m_deviceType == QLatin1String("TextFile"))
-        return printToTextFile();
 
-    const QString file = resolvedTextFileName();
-    if (file.isEmpty())
-        return fail(QStringLiteral("No file name for the %1 device").arg(m_deviceType));
-    QString reason;
-    bool ok = false;
-    m_printing = true;
-    if (m_deviceType == QLatin1String("HTMLFile"))
-        ok = ReportExport::writeHtml(*m_pages, file, reason);
-    else if (m_deviceType == QLatin1String("PDFFile"))
-        ok = ReportExport::writePdf(*m_pages, file, reason);
-    else if (m_deviceType == QLatin1String("RTFFile"))
-        ok = ReportExport::writeRtf(*m_pages, file, reason);
-    else if (m_deviceType == QLatin1String("ExcelFile"))
-        ok = ReportExport::writeWorkbook(*m_pages, file, reason);
-    else if (m_deviceType == QLatin1String("GraphicFile"))
-        ok = ReportExport::writeBitmaps(*m_pages, file, reason);
-    else
-        reason = QStringLiteral("there is no device \"%1\"").arg(m_deviceType);
-    m_printing = false;
-    return ok || fail(reason);
+    // Where the pages go is settled before the report is laid out.
+    const bool printer = m_deviceType == QLatin1String("Printer");
+    QString file = resolvedTextFileName();
+    if (m_deviceType == QLatin1String("TextFile")) {
+        if (file.isEmpty())
+            return fail(QStringLiteral("The report names no text file"));
+        if (m_showPrintDialog) {
+            FileDialogRequest request;
+            request.save = true;
+            request.title = QStringLiteral("Save");
+            request.filter = QStringLiteral("Text file|*.TXT;*.CSV|All files|*.*");
+            request.initialFolder = QFileInfo(file).absolutePath();
+            request.fileName = QFileInfo(file).fileName();
+            QString chosen;
+            if (!askForFile(m_window, request, chosen)) {
+                m_cancelled = true;
+                return true;
+            }
+            file = chosen;
+        }
+    } else if (!printer) {
+        if (!ReportExport::pageFileWriter(m_deviceType, QString()))
+            return fail(QStringLiteral("there is no device \"%1\"").arg(m_deviceType));
+        if (file.isEmpty())
+            return fail(QStringLiteral("No file name for the %1 device").arg(m_deviceType));
+    }
+
+    Job job;
+    JobScope scope(*this, job);
+    std::shared_ptr<ReportRun> run = m_run && m_run->laidOut() ? m_run : layOut(job);
+    bool ok = job.stop;
+    if (run) {
+        m_run = run;
+        ok = printer ? printToPrinter(*run, job) : printToFile(*run, job, m_deviceType, file);
+    }
+    m_cancelled = m_cancelled || job.stop;
+    if (scope.latest())
+        setStatus(m_cancelled || !run ? QString() : pagesText(run->pageCount()));
+    return ok;
 }
 
-bool ReportEngine::printToTextFile()
+bool ReportEngine::printToFile(ReportRun &run, Job &job, const QString &device, const QString &file)
 {
-    QString file = resolvedTextFileName();
-    if (file.isEmpty())
-        return fail(QStringLiteral("The report names no text file"));
-    if (m_showPrintDialog) {
-        FileDialogRequest request;
-        request.save = true;
-        request.title = QStringLiteral("Save");
-        request.filter = QStringLiteral("Text file|*.TXT;*.CSV|All files|*.*");
-        request.initialFolder = QFileInfo(file).absolutePath();
-        request.fileName = QFileInfo(file).fileName();
-        QString chosen;
-        if (!askForFile(m_window, request, chosen)) {
+    std::unique_ptr<ReportExport::PageFileWriter> writer = ReportExport::pageFileWriter(device, file);
+    QString reason;
+    if (!writer->begin(run.report(), run.pageCount(), reason))
+        return fail(reason);
+    const QString name = run.report().name;
+    for (int p = 0; p < run.pageCount(); ++p) {
+        // Each page is made, written and let go: the pages of a long report are never all held.
+        if (!writer->writePage(run.makePage(p), p, reason))
+            return fail(reason);
+        setStatus(QStringLiteral("Printing page %1 of %2 for report %3").arg(p + 1).arg(run.pageCount()).arg(name));
+        if (!keepGoing(job)) {
+            writer->abort();
             m_cancelled = true;
             return true;
         }
-        file = chosen;
     }
-    QString reason;
-    m_printing = true;
-    const bool ok = ReportExport::writeTextFile(*m_pages, file, reason);
-    m_printing = false;
-    return ok || fail(reason);
+    // Once the files are being put in place a stop would leave half of them: the window's
+    // events are still handled, the stop waits for the end.
+    Job putting;
+    return writer->finish(reason, [this, &putting] { keepGoing(putting); }) || fail(reason);
 }
 
-bool ReportEngine::printToPrinter()
+bool ReportEngine::printToPrinter(ReportRun &run, Job &job)
 {
+    const GeneratedReport &report = run.report();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QSizeF(m_pages->page.width, m_pages->page.height), QPageSize::Millimeter));
+    printer.setPageSize(QPageSize(QSizeF(report.page.width, report.page.height), QPageSize::Millimeter));
     printer.setFullPage(true);
-    printer.setDocName(m_pages->name);
+    printer.setDocName(report.name);
     PrinterRequest request;
     request.showDialog = m_showPrintDialog;
     request.allowPrintToFile = m_allowPrintToFile;
-    request.pageCount = m_pages->pageCount();
+    request.pageCount = run.pageCount();
     if (!choosePrinter(m_window, printer, request)) {
         m_cancelled = true;
         return true;
@@ -260,39 +351,33 @@ bool ReportEngine::printToPrinter()
                         ? QStringLiteral("There is no printer to print on; choose \"Print to File (PDF)\" in the "
                                          "print dialog to save the report as a PDF file.")
                         : QStringLiteral("The printer %1 cannot print").arg(printerDescription(printer)));
-    m_printing = true;
-    m_stopPrinting = false;
     // The pages keep their real size; on paper too small for them each page is scaled down
     // to fit, and centred.
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
     const double devicePerMm = printer.resolution() / kMmPerInch;
-    const double scale = std::min({1.0, paper.width() / (m_pages->page.width * devicePerMm),
-                                   paper.height() / (m_pages->page.height * devicePerMm)});
+    const double scale = std::min({1.0, paper.width() / (report.page.width * devicePerMm),
+                                   paper.height() / (report.page.height * devicePerMm)});
     const double pixelsPerMm = devicePerMm * scale;
-    const QPointF origin((paper.width() - m_pages->page.width * pixelsPerMm) / 2,
-                         (paper.height() - m_pages->page.height * pixelsPerMm) / 2);
-    const std::shared_ptr<const GeneratedReport> pages = m_pages; // kept while events run
+    const QPointF origin((paper.width() - report.page.width * pixelsPerMm) / 2,
+                         (paper.height() - report.page.height * pixelsPerMm) / 2);
     const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
-    const int to = printer.toPage() > 0 ? std::min(printer.toPage(), pages->pageCount()) : pages->pageCount();
+    const int to = printer.toPage() > 0 ? std::min(printer.toPage(), run.pageCount()) : run.pageCount();
     bool first = true;
     for (int p = from; p < to; ++p) {
         if (!first && !printer.newPage()) {
-            m_printing = false;
             painter.end();
             return fail(QStringLiteral("The printer %1 stopped").arg(printerDescription(printer)));
         }
         first = false;
-        setStatus(QStringLiteral("Printing page %1 for report %2").arg(p + 1).arg(pages->name));
+        setStatus(QStringLiteral("Printing page %1 of %2 for report %3").arg(p + 1).arg(run.pageCount()).arg(report.name));
         painter.save();
         painter.translate(origin);
-        paintPage(painter, *pages, p, pixelsPerMm);
+        paintPage(painter, report, run.makePage(p), pixelsPerMm);
         painter.restore();
-        // The window stays responsive; a stop takes effect after this page.
-        QCoreApplication::processEvents();
-        if (m_stopPrinting)
+        // A stop takes effect after this page: what is printed stays printed.
+        if (!keepGoing(job))
             break;
     }
     painter.end();
-    m_printing = false;
     return true;
 }

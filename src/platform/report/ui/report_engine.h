@@ -1,11 +1,14 @@
 // The report component the program drives: it loads a template after the program's header,
-// generates the whole report from its pipelines, and sends the pages to a device chosen by
-// name ("Screen", "Printer", "TextFile" and the export devices). Failures come back as a
-// reason; nothing throws.
+// lays the report out from its pipelines, and sends the pages to a device chosen by name
+// ("Screen", "Printer", "TextFile" and the export devices), making each page as the device
+// takes it. Long work runs in slices with the window's events handled between them, so the
+// window stays live and a stop (cancel, page limit) takes effect at the next slice. Failures
+// come back as a reason; nothing throws.
 #pragma once
 
 #include "platform/report/report_template.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,8 +18,8 @@
 
 class QWidget;
 class ReportPipeline;
+class ReportRun;
 class ReportViewer;
-struct GeneratedReport;
 
 class ReportEngine : public QObject
 {
@@ -54,24 +57,29 @@ public:
     void connectViewer(ReportViewer *viewer);
     ReportViewer *viewer() const { return m_viewer; }
 
-    // Running and stopping.
-    bool printing() const { return m_printing; }
-    void cancel();            // the viewer's cancel: stop after the current page
+    // Running and stopping. A report is printing while it is laid out or sent to a device.
+    bool printing() const { return !m_jobs.empty(); }
+    void cancel();            // the viewer's cancel: stop after the current slice
     void pageLimitReached();  // the same, from the program
-    void resetDevices();      // forget the pages; the devices start afresh
+    // Forgets the laid-out report (its records may be gone); the devices start afresh.
+    void resetDevices();
     void reset() { resetDevices(); }
 
-    // Generates the whole report now; the pipelines are not asked anything after this.
+    // Lays the report out for the viewer, which then makes each page it shows.
     bool generate();
-    // Sends the report to the current device, generating it first when it has not been.
-    // False with lastError() on failure; a cancelled dialog is no failure (cancelled() tells).
+    // Sends the report to the current device, laying it out first when it has not been.
+    // False with lastError() on failure; a cancelled dialog or a stop is no failure
+    // (cancelled() tells), and a stopped export leaves no file behind.
     bool print();
     bool cancelled() const { return m_cancelled; }
     QString lastError() const { return m_lastError; }
-    std::shared_ptr<const GeneratedReport> pages() const { return m_pages; }
+    // The report laid out last; nullptr before that or after a reset.
+    std::shared_ptr<ReportRun> run() const { return m_run; }
+    int pageCount() const;
 
 signals:
     void statusChanged(const QString &status);
+    void printingChanged(bool printing);
 
 private:
     QWidget *m_window = nullptr;
@@ -84,17 +92,31 @@ private:
     QString m_textFileName;
     QString m_dataFolder;
     QPointer<ReportViewer> m_viewer;
-    bool m_printing = false;
-    bool m_stop = false;
-    // Apart from m_stop, so a preview made while the printer runs does not undo a stop.
-    bool m_stopPrinting = false;
     bool m_cancelled = false;
     QString m_lastError;
-    std::shared_ptr<const GeneratedReport> m_pages;
+    std::shared_ptr<ReportRun> m_run;
+
+    // One layout or print under way. Each has its own stop, so a preview made while a print
+    // waits in its slice does not undo the print's stop.
+    struct Job {
+        bool stop = false;
+        bool turned = false; // the window's events handled once since the job started
+        int number = 0;
+    };
+    std::vector<Job *> m_jobs;
+    int m_jobsStarted = 0;
+    QElapsedTimer m_slice; // since the window's events were last handled
+    class JobScope;
 
     bool fail(const QString &reason);
     bool validate(const ReportTemplate &report, QString &reason) const;
     void setStatus(const QString &status);
-    bool printToPrinter();
-    bool printToTextFile();
+    QString reportName() const;
+    // Handles the window's events when a slice's time is up; false once the job is stopped.
+    bool keepGoing(Job &job);
+    // The report laid out in slices; nullptr with lastError() on failure or when stopped.
+    std::shared_ptr<ReportRun> layOut(Job &job);
+    bool printToPrinter(ReportRun &run, Job &job);
+    bool printToFile(ReportRun &run, Job &job, const QString &device, const QString &file);
+    static QString pagesText(int pages);
 };

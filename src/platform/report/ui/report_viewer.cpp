@@ -1,6 +1,7 @@
 #include "platform/report/ui/report_viewer.h"
 
 #include "platform/report/page_painter.h"
+#include "platform/report/report_generator.h"
 #include "platform/report/report_pages.h"
 
 #include <QMouseEvent>
@@ -23,7 +24,7 @@ ReportViewer::ReportViewer(QWidget *parent)
 
 ReportViewer::~ReportViewer() = default;
 
-void ReportViewer::setReport(std::shared_ptr<const GeneratedReport> report)
+void ReportViewer::setReport(std::shared_ptr<ReportRun> report)
 {
     m_report = std::move(report);
     m_page = 0;
@@ -49,8 +50,8 @@ double ReportViewer::pixelsPerMm() const
 
 int ReportViewer::calculatedZoom() const
 {
-    const double width = m_report ? m_report->page.width : 215.9;
-    const double height = m_report ? m_report->page.height : 279.4;
+    const double width = m_report ? m_report->report().page.width : 215.9;
+    const double height = m_report ? m_report->report().page.height : 279.4;
     const double realPixelsPerMm = logicalDpiX() / kMmPerInch;
     const QSize room = viewport()->size() - QSize(2 * kGap, 2 * kGap);
     switch (m_zoomSetting) {
@@ -88,7 +89,8 @@ QSize ReportViewer::pageSizePixels() const
     if (!m_report)
         return {};
     const double ppm = pixelsPerMm();
-    return QSize(qRound(m_report->page.width * ppm), qRound(m_report->page.height * ppm));
+    const ReportPage &page = m_report->report().page;
+    return QSize(qRound(page.width * ppm), qRound(page.height * ppm));
 }
 
 void ReportViewer::updateScrollBars()
@@ -158,7 +160,7 @@ void ReportViewer::paintEvent(QPaintEvent *)
     painter.fillRect(sheet, Qt::white);
     painter.setClipRect(sheet);
     painter.translate(x, y);
-    paintPage(painter, *m_report, m_page, pixelsPerMm());
+    paintPage(painter, m_report->report(), m_report->page(m_page), pixelsPerMm());
 }
 
 void ReportViewer::resizeEvent(QResizeEvent *event)

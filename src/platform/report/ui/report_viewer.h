@@ -1,5 +1,5 @@
-// The preview viewer: shows the generated pages drawn with QPainter at the chosen zoom, crisp
-// at any screen density, and pages through them.
+// The preview viewer: shows the report's pages drawn with QPainter at the chosen zoom, crisp
+// at any screen density, and pages through them; each page is made when it is shown.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -7,7 +7,7 @@
 
 #include <memory>
 
-struct GeneratedReport;
+class ReportRun;
 
 class ReportViewer : public QAbstractScrollArea
 {
@@ -18,7 +18,8 @@ public:
     explicit ReportViewer(QWidget *parent = nullptr);
     ~ReportViewer() override;
 
-    void setReport(std::shared_ptr<const GeneratedReport> report);
+    // A report laid out; its pages are made as they are shown.
+    void setReport(std::shared_ptr<ReportRun> report);
     void clear();
     int pageCount() const;
 
@@ -57,7 +58,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    std::shared_ptr<const GeneratedReport> m_report;
+    std::shared_ptr<ReportRun> m_report;
     ZoomSetting m_zoomSetting = ZoomSetting::Percent100;
     int m_zoomPercent = 100;
     int m_page = 0;
