@@ -592,7 +592,6 @@ public:
     // pipelines from the window.
     void stopPrintingReport();
     // The collection goes: the report shown no longer has its records.
-    void forgetReport();
     void closeReports();
 
 private:

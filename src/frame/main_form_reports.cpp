@@ -59,12 +59,6 @@ void TMainForm::stopPrintingReport()
         page->stopPrinting();
 }
 
-void TMainForm::forgetReport()
-{
-    if (auto *page = qobject_cast<ReportsPage *>(m_reportChoice))
-        page->forgetReport();
-}
-
 void TMainForm::closeReports()
 {
     if (auto *page = qobject_cast<ReportsPage *>(m_reportChoice))

@@ -383,7 +383,7 @@ private slots:
             {4, 1, ItemValueKind::Text, 0, QStringLiteral("Subtotal"), {}},
             money(4, 3.25, "3.25"),
         };
-        const std::vector<C> cells = ReportExport::workbookCells(*engine->pages());
+        const std::vector<C> cells = ReportExport::workbookCells(allPages(*engine->run()));
         if (cells != expected) {
             for (const C &c : cells)
                 qWarning() << c.row << c.column << int(c.kind) << c.number << c.text << c.numberFormat;

@@ -54,6 +54,7 @@ struct PageFixture {
     ReportPipelines pipelines;
     SeriesNode *series = nullptr;
     QStringList messages;
+    QStringList questions;
     std::unique_ptr<ReportsPage> page;
 
     PageFixture()
@@ -77,6 +78,10 @@ struct PageFixture {
         host.gridRow = [] { return 0; };
         host.binOnly = [] { return false; };
         host.showMessage = [this](const QString &text) { messages.append(text); };
+        host.askYesNo = [this](const QString &question) {
+            questions.append(question);
+            return true;
+        };
         host.dataFolder = dir.path();
         page = std::make_unique<ReportsPage>(std::move(host));
         page->applyTexts(kEnglish);
@@ -376,6 +381,8 @@ void TestReportsPage::stoppedExportKeepsTheOldFile()
         script.answer(target, filter);
         f.page->SpeedButton1->click();
     }
+    // The comma-delimited file already exists: Print asks before it goes on.
+    QCOMPARE(f.questions.size(), filter == 0 ? 1 : 0);
     QVERIFY2(seen.contains(QStringLiteral("Printing page 1 of 2 for report Coin list")), qPrintable(seen.join(u'|')));
     QVERIFY(!seen.contains(QStringLiteral("Printing page 2 of 2 for report Coin list")));
     QVERIFY(stopShown);

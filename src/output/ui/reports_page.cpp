@@ -360,18 +360,16 @@ void ReportsPage::SetupReportList()
 {
     setControlsEnabled(false);
     const tReportInfo *info = reportBox()->currentInfo();
-    if (MyReport->printing()) {
-        // The print loop is further up this call: it stops once its current page is done.
-        ppViewer1->Cancel();
-        MyReport->pageLimitReached();
-        StatusBar1->showMessage(QStringLiteral("Waiting for report to stop"));
-    }
+    // A print loop further up this call stops once its current page is done.
+    spbPreviewStopClick();
     m_ready = false;
     if (!m_host.data || !m_host.pipelines || !info) {
         reportBox()->setEnabled(true);
         return;
     }
     MainData &data = *m_host.data;
+    // The pages shown were made from the records about to be rebuilt.
+    MyReport->resetDevices();
     m_host.pipelines->RemoveReportUDFFields(data.ReportUDFList);
     if (!info->IsGraph) {
         for (const auto &field : info->UDFlist) {
@@ -466,10 +464,11 @@ void ReportsPage::SetupReportList()
     ppViewer1->show();
     StatusBar1->show();
     MyReport->connectViewer(ppViewer1);
-    MyReport->reset();
     const bool generated = MyReport->generate();
     setControlsEnabled(true);
-    if (!generated) {
+    if (generated && MyReport->cancelled()) {
+        m_ready = false; // stopped: the Print or Save that asked goes no further
+    } else if (!generated) {
         m_ready = false;
         hidePreview();
         if (m_host.showMessage)
@@ -479,10 +478,7 @@ void ReportsPage::SetupReportList()
 
 void ReportsPage::PageControl3Change()
 {
-    if (MyReport->printing()) {
-        ppViewer1->Cancel();
-        MyReport->pageLimitReached();
-    }
+    stopPrinting();
     if (PageControl3->currentWidget() == TabSheet10)
         SetupReportList();
 }
@@ -604,12 +600,6 @@ void ReportsPage::stopPrinting()
         ppViewer1->Cancel();
         MyReport->pageLimitReached();
     }
-}
-
-void ReportsPage::forgetReport()
-{
-    stopPrinting();
-    MyReport->resetDevices();
 }
 
 void ReportsPage::spbPreviewStopClick()

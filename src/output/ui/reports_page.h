@@ -94,7 +94,6 @@ public:
     void stopPrinting();
     // The records of the report shown are about to go (another collection is opened): a
     // printing report stops and the preview makes no more pages from them.
-    void forgetReport();
     // The stop button and Escape while a report prints.
     void spbPreviewStopClick();
     // The main window closes: nothing more is asked of it.

@@ -63,7 +63,6 @@ public:
     void pageLimitReached();  // the same, from the program
     // Forgets the laid-out report (its records may be gone); the devices start afresh.
     void resetDevices();
-    void reset() { resetDevices(); }
 
     // Lays the report out for the viewer, which then makes each page it shows.
     bool generate();
