@@ -7,6 +7,7 @@
 #include "catalogue/coin_list.h"
 #include "catalogue/ui/coin_editor_panel.h"
 #include "catalogue/ui/coin_list_model.h"
+#include "catalogue/ui/pricing_page.h"
 #include "collection/day_number.h"
 #include "collection/series_pictures.h"
 #include "frame/event_hook.h"
@@ -30,6 +31,8 @@ void showText(QLineEdit *edit, const QString &text, int limit)
 {
     edit->setMaxLength(std::max<int>(limit, int(text.size())));
     edit->setText(text);
+    // A text longer than the box shows from its start, as it reads.
+    edit->setCursorPosition(0);
 }
 
 void showEditText(QComboBox *box, const QString &text, int limit)
@@ -97,6 +100,7 @@ void TMainForm::createCoinEditor()
     });
     connect(editor->DateMintBox, &QComboBox::activated, this, [this] { DateMintBoxChange(m_coinEditor->DateMintBox); });
     connect(editor->GMBox, &QComboBox::activated, this, [this] { DateMintBoxChange(m_coinEditor->GMBox); });
+    connect(editor->GradeBox, &QComboBox::activated, this, [this] { GradeBoxChange(); });
     connect(editor->BuyBox, &QCheckBox::clicked, this, [this] { BuyBoxClick(m_coinEditor->BuyBox); });
     connect(editor->SellBox, &QCheckBox::clicked, this, [this] { BuyBoxClick(m_coinEditor->SellBox); });
     connect(editor->NoteMaxedBtn, &QPushButton::clicked, this, [this] { NoteMaxedBtnClick(true); });
@@ -500,12 +504,30 @@ void TMainForm::DateMintBoxChange(QObject *Sender)
                 GradeBoxExit(editor->GMBox);
         }
     }
+    // The pricing grid goes to the entry of the year, mint and modifier now shown, also when
+    // the shown modifier gave way to the first one the year and mint offer.
+    if (item && pricingPage) {
+        const QString modifier = editor->GMBox->currentData(CoinEditorPanel::ModifierRole).toString();
+        pricingPage->followEntryColumn(dateMintPriceColumn(m_data.CurrPriceList, *item, modifier));
+    }
+    if (pricingPage && !m_data.CurrPriceList.isEmpty())
+        pricingPage->PriceGridClick();
     if (shown)
         StuffCoinInfo(Sender);
     // A special series' built-in pictures follow the design chosen with the year and mint.
     if (Sender == editor->DateMintBox && m_settings.ThumbNailsOut && m_selectedSeries
         && hasBuiltInThumbnails(m_selectedSeries->info.CoinType))
         LoadCoinThumbnails();
+}
+
+void TMainForm::GradeBoxChange()
+{
+    const QComboBox *box = coinEditor()->GradeBox;
+    if (!pricingPage || m_data.CurrPriceList.isEmpty() || box->currentIndex() < 0)
+        return;
+    pricingPage->followGradeRow(
+        gradePriceRow(m_data.CurrGradeList, box->currentData(CoinEditorPanel::GradeRole).toInt()));
+    pricingPage->PriceGridClick();
 }
 
 void TMainForm::BuyBoxClick(QObject *Sender)

@@ -48,6 +48,10 @@ qreal signedAngle(int degrees)
 }
 
 constexpr int kPanelWidth = 150;
+constexpr int kCaptionWidth = 62;
+constexpr int kLeastSliderWidth = 60;
+constexpr int kSplatterTopGrade = 22;
+constexpr int kSplatterTopTick = 20;
 
 double screenFactor(const QWidget *widget)
 {
@@ -128,6 +132,9 @@ void GraphChart::applyTexts(const Translator &translate)
     ComboBox1->clear();
     ComboBox1->addItems(items);
     ComboBox1->setCurrentIndex(index);
+    // Captions of another length: the panel and the sliders make room for them.
+    arrangeSliders();
+    ChartPanelResize();
 }
 
 void GraphChart::clearChart()
@@ -189,10 +196,14 @@ void GraphChart::setLeftAxis(double low, double high, const QString &format)
     const double start = std::floor(low / step) * step;
     QCategoryAxis *axis = m_left;
     axis->setVisible(true);
+    // Ticks up to the first at or above the highest value, so no value stands above the axis.
     double value = start;
-    for (int i = 0; value <= high + step / 2 && i < 50; ++i, value = start + i * step)
+    for (int i = 0; i < 50; value = start + ++i * step) {
         axis->append(GraphAxisLabel(formatNumber(format, value), true, m_graph), value);
-    axis->setRange(start, value - step);
+        if (value >= high)
+            break;
+    }
+    axis->setRange(start, value);
     for (QAbstractSeries *series : m_chart->series())
         series->attachAxis(axis);
 }
@@ -254,7 +265,10 @@ void GraphChart::addPoints(const GraphData &graph)
     m_years->setRange(first - 1, last + 1);
     m_years->setVisible(true);
     series->attachAxis(m_years);
-    setLeftAxis(0, 22, graph.leftAxisFormat);
+    // Ticks at grades only; the range reaches half a grade past the lowest and the highest
+    // grade, so the points there show whole.
+    setLeftAxis(0, kSplatterTopTick, graph.leftAxisFormat);
+    m_left->setRange(-0.5, kSplatterTopGrade + 0.5);
 }
 
 void GraphChart::addLines(const GraphData &graph)
@@ -322,10 +336,26 @@ void GraphChart::addLines(const GraphData &graph)
     }
 }
 
+int GraphChart::captionWidth() const
+{
+    // The widest caption shown whole, in whatever language it is.
+    int widest = 0;
+    for (const QLabel *label : labels)
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(label->text()) + 2);
+    return std::max(int(kCaptionWidth * screenFactor(this)), widest);
+}
+
+int GraphChart::settingsWidth() const
+{
+    const double factor = screenFactor(this);
+    return std::max(int(kPanelWidth * factor), captionWidth() + int((kLeastSliderWidth + 16) * factor));
+}
+
 void GraphChart::arrangeSliders()
 {
     const double factor = screenFactor(this);
-    const int width = int(kPanelWidth * factor);
+    const int width = settingsWidth();
+    const int captionWidth = this->captionWidth();
     const auto rowTop = [&](int row) { return int((8 + (row - 1) * 32) * factor); };
     const auto &table = GraphSliders();
     int lastRow = 0;
@@ -344,13 +374,14 @@ void GraphChart::arrangeSliders()
         if (!shown)
             continue;
         lastRow = std::max(lastRow, row);
-        const int captionWidth = int(62 * factor);
-        labels[i]->setGeometry(int(4 * factor), rowTop(row) + int(4 * factor), captionWidth, int(18 * factor));
+        labels[i]->setGeometry(int(4 * factor), rowTop(row) + int(4 * factor), captionWidth,
+                               std::max(int(18 * factor), labels[i]->sizeHint().height()));
         sliders[i]->setGeometry(captionWidth + int(6 * factor), rowTop(row), width - captionWidth - int(10 * factor),
                                 int(22 * factor));
     }
     const int below = rowTop(lastRow + 1);
-    BackgroundLabel->setGeometry(int(4 * factor), below, width - int(8 * factor), int(18 * factor));
+    BackgroundLabel->setGeometry(int(4 * factor), below, width - int(8 * factor),
+                                 std::max(int(18 * factor), BackgroundLabel->sizeHint().height()));
     ComboBox1->setGeometry(int(4 * factor), below + int(20 * factor), width - int(8 * factor), int(24 * factor));
 }
 
@@ -469,7 +500,7 @@ void GraphChart::ComboBox1Change()
 
 void GraphChart::ChartPanelResize()
 {
-    const int panelWidth = int(kPanelWidth * screenFactor(this));
+    const int panelWidth = settingsWidth();
     const GraphLayout layout = ChartPanelLayout(width(), height(), panelWidth);
     Panel19->setGeometry(layout.panelLeft, layout.panelTop, panelWidth, std::max(0, layout.panelHeight));
     Chart1->setGeometry(layout.chartLeft, layout.chartTop, layout.chartSide, layout.chartSide);
