@@ -50,6 +50,7 @@ qreal signedAngle(int degrees)
 constexpr int kPanelWidth = 150;
 constexpr int kCaptionWidth = 62;
 constexpr int kLeastSliderWidth = 60;
+constexpr qreal kLeastLegendPoints = 6;
 constexpr int kSplatterTopGrade = 22;
 constexpr int kSplatterTopTick = 20;
 
@@ -444,24 +445,40 @@ void GraphChart::applyView()
 void GraphChart::placeLegend()
 {
     QLegend *legend = m_chart->legend();
+    if (legend->alignment() != Qt::AlignRight)
+        legend->setAlignment(Qt::AlignRight); // lays the markers out one under the other
     if (legend->isAttachedToChart())
         legend->detachFromChart();
-    // A detached legend takes the size it is given: room for every shown marker.
-    const QFontMetrics metrics(legend->font());
-    int rows = 0;
-    int widest = 0;
-    for (QLegendMarker *marker : legend->markers()) {
-        if (marker->property("laterRun").toBool())
-            continue;
-        ++rows;
-        widest = std::max(widest, metrics.horizontalAdvance(marker->label()));
-    }
+    // A detached legend takes the size it is given: room for every shown marker, one under the
+    // other, in type small enough for all of them to stand inside the chart, moved in from the
+    // chart's right and foot as far as that needs.
     const QRectF plot = m_chart->rect();
-    const QPointF corner(plot.left() + plot.width() * m_view.legendLeft / 100.0,
-                         plot.top() + plot.height() * m_view.legendTop / 100.0);
-    // A long legend stops at the chart's foot rather than running past it.
-    const QSizeF size(widest + metrics.height() * 3,
-                      std::min<qreal>(rows * (metrics.height() + 6) + 12, std::max<qreal>(0, plot.bottom() - corner.y())));
+    QFont font = legend->font();
+    font.setPointSizeF(QFont().pointSizeF());
+    QSizeF size;
+    for (;;) {
+        const QFontMetricsF metrics(font);
+        int rows = 0;
+        qreal widest = 0;
+        for (QLegendMarker *marker : legend->markers()) {
+            if (marker->property("laterRun").toBool())
+                continue;
+            ++rows;
+            widest = std::max(widest, metrics.horizontalAdvance(marker->label()));
+        }
+        // A row holds the marker's box and the text with the legend's spacing around them.
+        size = QSizeF(widest + metrics.height() * 3, rows * metrics.height() * 1.6 + metrics.height());
+        if ((size.height() <= plot.height() && size.width() <= plot.width()) || font.pointSizeF() <= kLeastLegendPoints)
+            break;
+        font.setPointSizeF(font.pointSizeF() - 1);
+    }
+    if (legend->font() != font)
+        legend->setFont(font);
+    size = size.boundedTo(plot.size());
+    QPointF corner(plot.left() + plot.width() * m_view.legendLeft / 100.0,
+                   plot.top() + plot.height() * m_view.legendTop / 100.0);
+    corner.setX(std::max(plot.left(), std::min(corner.x(), plot.right() - size.width())));
+    corner.setY(std::max(plot.top(), std::min(corner.y(), plot.bottom() - size.height())));
     legend->setGeometry(QRectF(corner, size));
     legend->setBackgroundVisible(true);
     legend->update();
