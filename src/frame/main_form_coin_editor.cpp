@@ -21,9 +21,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTextEdit>
 
 namespace {
+
+constexpr int kEditorLeastHeight = 212;   // designed, before the screen factor
+constexpr int kCoinGridLeastHeight = 120; // the grid's titles and a few rows
 
 // A limit never cuts what a coin already holds: a longer text or a larger count is shown whole,
 // so leaving the control does not change the coin.
@@ -92,6 +96,14 @@ void TMainForm::createCoinEditor()
     }
 
     connect(editor, &CoinEditorPanel::controlLeft, this, &TMainForm::coinEditorControlLeft);
+    // The splitter gives the editor the room its first user field needs, as far as the coin
+    // grid keeps its titles and a few rows; further fields are reached by scrolling the editor.
+    connect(editor, &CoinEditorPanel::neededHeightChanged, this, [this, editor](int needed) {
+        const int least = scaled(kEditorLeastHeight);
+        const int frame = EditorPanel->height() - editor->height();
+        const int most = Splitter1->height() - Splitter1->handleWidth() - scaled(kCoinGridLeastHeight);
+        EditorPanel->setMinimumHeight(std::max(least, std::min(needed + frame, most)));
+    });
     connect(editor, &CoinEditorPanel::controlEntered, this, [this, editor](QWidget *control) {
         if (control == editor->PriceEdit || control == editor->SellPriceEdit)
             PriceEditEnter(control);
