@@ -383,7 +383,8 @@ void GraphChart::arrangeSliders()
     const int below = rowTop(lastRow + 1);
     BackgroundLabel->setGeometry(int(4 * factor), below, width - int(8 * factor),
                                  std::max(int(18 * factor), BackgroundLabel->sizeHint().height()));
-    ComboBox1->setGeometry(int(4 * factor), below + int(20 * factor), width - int(8 * factor), int(24 * factor));
+    ComboBox1->setGeometry(int(4 * factor), std::max(below + int(20 * factor), BackgroundLabel->geometry().bottom() + 3),
+                           width - int(8 * factor), std::max(int(24 * factor), ComboBox1->sizeHint().height()));
 }
 
 void GraphChart::setSlidersFromView()
