@@ -235,6 +235,26 @@ QStringList gradeModifiers(const QList<tPriceInfo *> &CurrPriceList, const tPric
     return modifiers;
 }
 
+int dateMintPriceColumn(const QList<tPriceInfo *> &CurrPriceList, const tPriceInfo &item, const QString &gm)
+{
+    int column = 0;
+    for (qsizetype i = 0; i < CurrPriceList.size(); ++i) {
+        const tPriceInfo &entry = *CurrPriceList.at(i);
+        if (sameItem(entry, item) && entry.GM.trimmed() == gm.trimmed())
+            column = int(i) + 1;
+    }
+    return column;
+}
+
+int gradePriceRow(const QList<GradeItem> &CurrGradeList, qint32 grade)
+{
+    for (qsizetype i = 0; i < CurrGradeList.size(); ++i) {
+        if (CurrGradeList.at(i).grade == grade)
+            return int(i);
+    }
+    return 0;
+}
+
 qint32 readItemNumber(const QString &text)
 {
     bool ok = false;

@@ -82,6 +82,11 @@ QList<bool> ownedDateMintItems(const QList<tPriceInfo *> &items, const QList<tCo
 // The grade modifiers the series' entries carry for an item's year, mint and variety, trimmed,
 // each once without regard to case, in entry order.
 QStringList gradeModifiers(const QList<tPriceInfo *> &CurrPriceList, const tPriceInfo &item);
+// The pricing grid's column (1 on) of the last entry of an item's year, mint and variety whose
+// grade modifier is `gm`, texts compared trimmed and with case; 0 when none.
+int dateMintPriceColumn(const QList<tPriceInfo *> &CurrPriceList, const tPriceInfo &item, const QString &gm);
+// The value grid's row of a grade: its position in the grade list; 0 when the list lacks it.
+int gradePriceRow(const QList<GradeItem> &CurrGradeList, qint32 grade);
 
 // Item numbers. A typed number: the whole number the text holds, 0 when it holds none.
 qint32 readItemNumber(const QString &text);

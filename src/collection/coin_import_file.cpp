@@ -52,6 +52,34 @@ bool isBlankText(const QString &text)
     return text.trimmed().isEmpty();
 }
 
+// A field's value as a rejection quotes it: in double quotes, a long one cut short, characters
+// that would break the listed line shown as blanks.
+QString quotedValue(const QString &value)
+{
+    constexpr qsizetype kLongest = 40;
+    QString shown = value.size() > kLongest ? value.left(kLongest) + QChar(0x2026) : value;
+    for (QChar &c : shown) {
+        if (c.unicode() < u' ')
+            c = u' ';
+    }
+    return u'"' + shown + u'"';
+}
+
+// What is wrong with a field: its name, its column counted from 1 as a spreadsheet shows it,
+// and the value as written.
+QString fieldFault(const char *name, int field, const QString &value, const QString &fault)
+{
+    const QString where = QLatin1String(name) + QStringLiteral(" in column ") + QString::number(field + 1);
+    if (value.isEmpty())
+        return where + QStringLiteral(" is empty");
+    return where + u' ' + quotedValue(value) + u' ' + fault;
+}
+
+QString fieldCount(qsizetype count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" field") : QStringLiteral(" fields"));
+}
+
 } // namespace
 
 QString decodeImportText(const QByteArray &bytes)
@@ -178,10 +206,17 @@ CoinImportReader::Line CoinImportReader::readLine(QStringView line)
 {
     const QString number = QString::number(m_lineNumber);
     // Fields past the user fields' are never split off, so a line of a million commas costs
-    // no more than its first fields.
-    const QStringList fields = fromCommaText(line.toString(), kImportFieldCount + m_fieldTypes.size());
-    if (fields.size() < kImportFieldCount)
-        return {nullptr, QStringLiteral("Line ") + number + QStringLiteral(" rejected, insufficient number of fields")};
+    // no more than its first fields; one more tells a line that has too many.
+    const qsizetype expected = kImportFieldCount + m_fieldTypes.size();
+    QStringList fields = fromCommaText(line.toString(), expected + 1);
+    const bool tooMany = fields.size() > expected;
+    if (tooMany)
+        fields.removeLast();
+    if (fields.size() < kImportFieldCount) {
+        return {nullptr, QStringLiteral("Line ") + number + QStringLiteral(" rejected, insufficient number of fields: ") +
+                             fieldCount(fields.size()) + QStringLiteral(" where ") +
+                             QString::number(kImportFieldCount) + QStringLiteral(" are expected")};
+    }
 
     const qint32 coinType = readLeadingNumber(fields.at(SeriesField));
     SeriesNode *folder = FindSeriesNode(coinType);
@@ -225,8 +260,25 @@ CoinImportReader::Line CoinImportReader::readLine(QStringView line)
     coin->User1 = true;
 
     // A purchase date that is no date, and a grade no scale has, make the coin unusable.
-    if (!dated || coin->Grade < -1 || coin->Grade >= kGradeCount)
-        return {nullptr, QStringLiteral("Line ") + number + QStringLiteral(" rejected, error encountered in parsing")};
+    QStringList faults;
+    if (coin->Grade < -1 || coin->Grade >= kGradeCount) {
+        faults.append(fieldFault("the grade", GradeField, fields.at(GradeField),
+                                 QStringLiteral("is not a grade from -1 to ") + QString::number(kGradeCount - 1)));
+    }
+    if (!dated) {
+        faults.append(fieldFault("the purchase date", PurchasedField, fields.at(PurchasedField),
+                                 QStringLiteral("is not a date written ") + shortDateFormat()));
+    }
+    if (!faults.isEmpty()) {
+        // Fields that moved along, as an unquoted text with a blank or a comma moves them,
+        // are the likely cause.
+        if (tooMany) {
+            faults.append(QStringLiteral("the line has more than the ") + fieldCount(expected) +
+                          QStringLiteral(" expected"));
+        }
+        return {nullptr, QStringLiteral("Line ") + number + QStringLiteral(" rejected, error encountered in parsing: ") +
+                             faults.join(QStringLiteral("; "))};
+    }
 
     // A kept number is in use from now on: a later line with the same one gets a new number.
     if (coin->Inventory != 0)

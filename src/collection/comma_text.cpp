@@ -5,13 +5,15 @@ namespace {
 constexpr QChar kQuote = u'"';
 constexpr QChar kDelimiter = u',';
 
-// Control characters and the space; NUL counts too, so it can never end a text early.
-bool isBlank(QChar c) { return c.unicode() <= u' '; }
+// Control characters and the space separate items when read. NUL is none of them: it is a
+// character of its item, so a stray NUL never splits a field and moves the ones after it.
+bool isBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= u' '; }
 
 bool needsQuotes(QStringView item)
 {
+    // NUL included, so an item holding one reads back whole wherever it stands.
     for (QChar c : item) {
-        if (isBlank(c) || c == kQuote || c == kDelimiter)
+        if (c.unicode() <= u' ' || c == kQuote || c == kDelimiter)
             return true;
     }
     return false;

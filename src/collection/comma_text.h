@@ -17,7 +17,7 @@ QStringList fromCommaText(const QString &text, qsizetype maxItems);
 template <typename Visit>
 qsizetype forEachCommaItem(QStringView text, qsizetype maxItems, Visit &&visit)
 {
-    const auto blank = [](QChar c) { return c.unicode() <= u' '; };
+    const auto blank = [](QChar c) { return c.unicode() >= 1 && c.unicode() <= u' '; };
     QString decoded;
     const qsizetype size = text.size();
     qsizetype pos = 0;

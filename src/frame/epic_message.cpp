@@ -217,9 +217,14 @@ void TEpicMessage::FormShow()
                             static_cast<QWidget *>(AskBox2)})
         widget->raise();
 
-    if (const QScreen *shownOn = screen()) {
+    // Centred on the main window, where the user is looking, and kept on its screen.
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen *shownOn = owner && owner->isVisible() ? owner->screen() : screen();
+    if (shownOn) {
         QRect placed(QPoint(0, 0), frameGeometry().size());
-        placed.moveCenter(shownOn->geometry().center());
+        placed.moveCenter(owner && owner->isVisible() ? owner->frameGeometry().center()
+                                                       : shownOn->availableGeometry().center());
+        placed = keepOnScreen(placed, shownOn->availableGeometry());
         move(placed.topLeft());
     }
 }

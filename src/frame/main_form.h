@@ -810,8 +810,10 @@ public:
     // The store step: the value of the control Sender into the shown coin and the selected ones.
     void StuffCoinInfo(QObject *Sender);
     void GradeBoxExit(QObject *Sender);
-    // A year-and-mint or grade-modifier choice of the user.
+    // A year-and-mint or grade-modifier choice of the user; the pricing grid follows it.
     void DateMintBoxChange(QObject *Sender);
+    // A grade chosen by the user: the pricing grid's row follows it.
+    void GradeBoxChange();
     void BuyBoxClick(QObject *Sender);
     void PriceEditEnter(QObject *Sender);
     void PriceEditExit(QObject *Sender);
@@ -1034,7 +1036,8 @@ public slots:
     void MA_BengaliExecute();
     void MA_NepalExecute();
 private:
-    struct ConverterHost converterHost(bool &inUse);
+    // What a converter window needs, its screen factor Scale1 / Scale2 given.
+    struct ConverterHost converterHost(bool &inUse, int scale1, int scale2);
     QPointer<class TBurmeseForm> m_burmeseForm;
     QPointer<class TThailandForm> m_thailandForm;
     QPointer<class TBengaliForm> m_bengaliForm;

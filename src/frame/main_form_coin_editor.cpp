@@ -8,6 +8,7 @@
 #include "catalogue/ui/coin_editor_panel.h"
 #include "catalogue/ui/coin_list_model.h"
 #include "foundation/day_number.h"
+#include "catalogue/ui/pricing_page.h"
 #include "collection/series_pictures.h"
 #include "frame/event_hook.h"
 
@@ -21,9 +22,13 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTextEdit>
 
 namespace {
+
+constexpr int kEditorLeastHeight = 212;   // designed, before the screen factor
+constexpr int kCoinGridLeastHeight = 120; // the grid's titles and a few rows
 
 // A limit never cuts what a coin already holds: a longer text or a larger count is shown whole,
 // so leaving the control does not change the coin.
@@ -31,6 +36,8 @@ void showText(QLineEdit *edit, const QString &text, int limit)
 {
     edit->setMaxLength(std::max<int>(limit, int(text.size())));
     edit->setText(text);
+    // A text longer than the box shows from its start, as it reads.
+    edit->setCursorPosition(0);
 }
 
 void showEditText(QComboBox *box, const QString &text, int limit)
@@ -90,6 +97,14 @@ void TMainForm::createCoinEditor()
     }
 
     connect(editor, &CoinEditorPanel::controlLeft, this, &TMainForm::coinEditorControlLeft);
+    // The splitter gives the editor the room its first user field needs, as far as the coin
+    // grid keeps its titles and a few rows; further fields are reached by scrolling the editor.
+    connect(editor, &CoinEditorPanel::neededHeightChanged, this, [this, editor](int needed) {
+        const int least = scaled(kEditorLeastHeight);
+        const int frame = EditorPanel->height() - editor->height();
+        const int most = Splitter1->height() - Splitter1->handleWidth() - scaled(kCoinGridLeastHeight);
+        EditorPanel->setMinimumHeight(std::max(least, std::min(needed + frame, most)));
+    });
     connect(editor, &CoinEditorPanel::controlEntered, this, [this, editor](QWidget *control) {
         if (control == editor->PriceEdit || control == editor->SellPriceEdit)
             PriceEditEnter(control);
@@ -98,6 +113,7 @@ void TMainForm::createCoinEditor()
     });
     connect(editor->DateMintBox, &QComboBox::activated, this, [this] { DateMintBoxChange(m_coinEditor->DateMintBox); });
     connect(editor->GMBox, &QComboBox::activated, this, [this] { DateMintBoxChange(m_coinEditor->GMBox); });
+    connect(editor->GradeBox, &QComboBox::activated, this, [this] { GradeBoxChange(); });
     connect(editor->BuyBox, &QCheckBox::clicked, this, [this] { BuyBoxClick(m_coinEditor->BuyBox); });
     connect(editor->SellBox, &QCheckBox::clicked, this, [this] { BuyBoxClick(m_coinEditor->SellBox); });
     connect(editor->NoteMaxedBtn, &QPushButton::clicked, this, [this] { NoteMaxedBtnClick(true); });
@@ -513,12 +529,30 @@ void TMainForm::DateMintBoxChange(QObject *Sender)
                 GradeBoxExit(editor->GMBox);
         }
     }
+    // The pricing grid goes to the entry of the year, mint and modifier now shown, also when
+    // the shown modifier gave way to the first one the year and mint offer.
+    if (item && pricingPage) {
+        const QString modifier = editor->GMBox->currentData(CoinEditorPanel::ModifierRole).toString();
+        pricingPage->followEntryColumn(dateMintPriceColumn(m_data.CurrPriceList, *item, modifier));
+    }
+    if (pricingPage && !m_data.CurrPriceList.isEmpty())
+        pricingPage->PriceGridClick();
     if (shown)
         StuffCoinInfo(Sender);
     // A special series' built-in pictures follow the design chosen with the year and mint.
     if (Sender == editor->DateMintBox && m_settings.ThumbNailsOut && m_selectedSeries
         && hasBuiltInThumbnails(m_selectedSeries->info.CoinType))
         LoadCoinThumbnails();
+}
+
+void TMainForm::GradeBoxChange()
+{
+    const QComboBox *box = coinEditor()->GradeBox;
+    if (!pricingPage || m_data.CurrPriceList.isEmpty() || box->currentIndex() < 0)
+        return;
+    pricingPage->followGradeRow(
+        gradePriceRow(m_data.CurrGradeList, box->currentData(CoinEditorPanel::GradeRole).toInt()));
+    pricingPage->PriceGridClick();
 }
 
 void TMainForm::BuyBoxClick(QObject *Sender)

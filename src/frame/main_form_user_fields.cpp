@@ -69,6 +69,7 @@ void showState(const tUDFfield &field, QWidget *control, const UserFieldShown &s
             box->setCurrentIndex(-1);
             box->lineEdit()->setMaxLength(textLimit(field, shown.text));
             box->setEditText(shown.text);
+            box->lineEdit()->setCursorPosition(0); // a long text shows from its start
         } else {
             box->setCurrentIndex(shown.choice);
         }
@@ -87,6 +88,7 @@ void showState(const tUDFfield &field, QWidget *control, const UserFieldShown &s
     } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
         edit->setMaxLength(textLimit(field, shown.text));
         edit->setText(shown.text);
+        edit->setCursorPosition(0);
     }
 }
 

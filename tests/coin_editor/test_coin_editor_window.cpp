@@ -4,6 +4,9 @@
 #include "catalogue/coin_list.h"
 #include "catalogue/ui/coin_editor_panel.h"
 #include "foundation/number_format.h"
+#include "catalogue/ui/price_grid_model.h"
+#include "catalogue/ui/price_grid_view.h"
+#include "catalogue/ui/pricing_page.h"
 #include "collection/series_pictures.h"
 #include "frame/epic_message_seam.h"
 #include "frame/live_spell.h"
@@ -19,6 +22,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -374,6 +378,70 @@ private slots:
         QTest::keyClicks(editor().ItemNoEdit, QStringLiteral("55"));
         QTest::keyClick(editor().ItemNoEdit, Qt::Key_Escape);
         QCOMPARE(editor().ItemNoEdit->text(), QStringLiteral("3"));
+    }
+
+    // What the editor chooses moves the pricing grid: a year and mint (with the modifier then
+    // shown) to its entry's column, a grade to its row, and the price editor follows to that
+    // cell, where it is found when the pricing page is opened.
+    void pricingGridFollowsTheEditor_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("column");
+        QTest::newRow("year and mint without the coin's modifier") << "year down" << 3;      // 1922
+        QTest::newRow("year and mint back, its first modifier") << "year down up" << 1;       // 1921 D BN
+        QTest::newRow("modifier") << "modifier down" << 2;                                   // 1921 D RD
+        QTest::newRow("grade") << "grade down" << 4;
+        QTest::newRow("grade, then year and mint") << "grade up year down down" << 4;       // 1943 S
+    }
+    void pricingGridFollowsTheEditor()
+    {
+        QFETCH(QString, choice);
+        QFETCH(int, column);
+        PricingPage &page = *form().pricingPage;
+        // The grid somewhere else first.
+        page.PriceGrid->setCurrentCell(4, 0);
+        const QStringList words = choice.split(QLatin1Char(' '));
+        QComboBox *box = nullptr;
+        for (const QString &word : words) {
+            if (word == QLatin1String("year") || word == QLatin1String("modifier") || word == QLatin1String("grade")) {
+                box = word == QLatin1String("year") ? editor().DateMintBox
+                      : word == QLatin1String("modifier") ? editor().GMBox
+                                                           : editor().GradeBox;
+                enter(box);
+            } else {
+                QTest::keyClick(box, word == QLatin1String("down") ? Qt::Key_Down : Qt::Key_Up);
+            }
+        }
+        const int grade = editor().GradeBox->currentData(CoinEditorPanel::GradeRole).toInt();
+        int row = 0;
+        for (int i = 0; i < form().data().CurrGradeList.size(); ++i) {
+            if (form().data().CurrGradeList.at(i).grade == grade)
+                row = i;
+        }
+        QVERIFY(row > 0);
+        const bool gradeChosen = choice.startsWith(QLatin1String("grade"));
+        QCOMPARE(page.PriceGrid->Col(), column);
+        QCOMPARE(page.PriceGrid2->Col(), column);
+        QCOMPARE(page.PriceGrid->Row(), gradeChosen ? row : 0);
+        QCOMPARE(page.ActiveGrid, page.PriceGrid);
+        QVERIFY(page.PriceGrid->lastVisibleCol() >= column);
+        QCOMPARE(page.PriceGrid2->LeftCol(), page.PriceGrid->LeftCol());
+
+        // The value editor was placed over that cell, ready when the pricing page is opened.
+        QWidget *valueEditor = form().ValueEdit;
+        QVERIFY(valueEditor->isVisibleTo(valueEditor->parentWidget()));
+        const QRect cell = page.PriceGrid->visualRect(page.valueModel()->index(page.PriceGrid->Row(), column));
+        QVERIFY(cell.contains(page.PriceGrid->viewport()->mapFrom(valueEditor->parentWidget(),
+                                                                   valueEditor->geometry().center())));
+
+        leaveTo(editor().HaveEdit);
+        const QTabBar *tabs = form().PageControl1->tabBar();
+        QTest::mouseClick(const_cast<QTabBar *>(tabs), Qt::LeftButton, {},
+                          tabs->tabRect(form().PageControl1->indexOf(form().PricingSheet)).center());
+        QCOMPARE(form().PageControl1->currentWidget(), form().PricingSheet);
+        if (!gradeChosen) // the coin's own entry, which the page shows too
+            QCOMPARE(page.PriceGrid->Col(), column);
+        QCOMPARE(page.PriceGrid2->Col(), page.PriceGrid->Col());
     }
 
     // A modifier the entries of the coin's year and mint do not carry gives way to their first

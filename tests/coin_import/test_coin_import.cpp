@@ -197,6 +197,7 @@ private slots:
 
     void readsLine_data()
     {
+        const QString parsing = QStringLiteral("Line 1 rejected, error encountered in parsing: ");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown"); // the coin's line, or the rejection
         QTest::addColumn<Fields>("expected");
@@ -220,9 +221,16 @@ private slots:
                                     << H{{"Grade", "33"}};
         QTest::newRow("no mint or variety") << line({{3, "\" \""}}) << "1909  Lincoln Cents/United States" << H{};
         QTest::newRow("17 fields") << line().section(u',', 0, 16)
-                                   << "Line 1 rejected, insufficient number of fields" << H{};
-        QTest::newRow("empty line") << "\n" << "Line 1 rejected, insufficient number of fields" << H{};
-        QTest::newRow("unclosed quote") << line({{3, "\"S"}}) << "Line 1 rejected, insufficient number of fields"
+                                   << "Line 1 rejected, insufficient number of fields: 17 fields where 18 are expected"
+                                   << H{};
+        QTest::newRow("one field") << "7001"
+                                   << "Line 1 rejected, insufficient number of fields: 1 field where 18 are expected"
+                                   << H{};
+        QTest::newRow("empty line") << "\n"
+                                    << "Line 1 rejected, insufficient number of fields: 0 fields where 18 are expected"
+                                    << H{};
+        QTest::newRow("unclosed quote") << line({{3, "\"S"}})
+                                        << "Line 1 rejected, insufficient number of fields: 4 fields where 18 are expected"
                                         << H{};
         QTest::newRow("unknown series") << line({{0, "999"}, {1, "12"}})
                                         << "Line 1/Item number 12/Series 999 not found" << H{};
@@ -230,19 +238,31 @@ private slots:
                                                    << H{{"CoinType", "7001"}};
         QTest::newRow("series of no number") << line({{0, "abc"}, {1, "x1"}})
                                              << "Line 1/Item number x1/Series 0 not found" << H{};
-        QTest::newRow("mint with a blank, unquoted") << line({{3, "S D"}})
-                                                     << "Line 1 rejected, error encountered in parsing" << H{};
+        QTest::newRow("mint with a blank, unquoted")
+            << line({{3, "S D"}})
+            << "Line 1 rejected, error encountered in parsing: the purchase date in column 8 is empty; the line has "
+               "more than the 18 fields expected"
+            << H{};
         QTest::newRow("mint with a blank, quoted") << line({{3, "\"S D\""}}) << "1909-S D  Lincoln Cents/United States"
                                                    << H{{"Mint", "S D"}};
-        QTest::newRow("empty date") << line({{7, ""}}) << "Line 1 rejected, error encountered in parsing" << H{};
+        QTest::newRow("empty date") << line({{7, ""}}) << parsing + "the purchase date in column 8 is empty" << H{};
         QTest::newRow("date before year 1") << line({{7, "1/2/0000"}})
-                                            << "Line 1 rejected, error encountered in parsing" << H{};
-        QTest::newRow("date past 9999") << line({{7, "1/2/10000"}}) << "Line 1 rejected, error encountered in parsing"
+                                            << parsing + "the purchase date in column 8 \"1/2/0000\" is not a date written "
+                                                 "M/d/yyyy"
+                                            << H{};
+        QTest::newRow("date past 9999") << line({{7, "1/2/10000"}})
+                                        << parsing + "the purchase date in column 8 \"1/2/10000\" is not a date written "
+                                             "M/d/yyyy"
                                         << H{};
         QTest::newRow("grade above the tables") << line({{5, "34"}})
-                                                << "Line 1 rejected, error encountered in parsing" << H{};
-        QTest::newRow("grade below none") << line({{5, "-2"}}) << "Line 1 rejected, error encountered in parsing"
-                                          << H{};
+                                                << parsing + "the grade in column 6 \"34\" is not a grade from -1 to 33" << H{};
+        QTest::newRow("grade below none") << line({{5, "-2"}})
+                                          << parsing + "the grade in column 6 \"-2\" is not a grade from -1 to 33" << H{};
+        QTest::newRow("grade and date, long value cut") << line({{5, "99"}, {7, QString(50, u'x')}})
+                                                        << parsing + "the grade in column 6 \"99\" is not a grade from -1 to "
+                                                             "33; the purchase date in column 8 \"" + QString(40, u'x')
+                                                               + QChar(0x2026) + "\" is not a date written M/d/yyyy"
+                                                        << H{};
         QTest::newRow("year in dollar hex") << line({{2, "$1F"}}) << "31-S  Lincoln Cents/United States"
                                             << H{{"Year", "31"}};
         QTest::newRow("year in 0x hex") << line({{2, "0x1F"}}) << "31-S  Lincoln Cents/United States"
@@ -273,8 +293,11 @@ private slots:
                                    << H{{"Inventory", "11"}};
         QTest::newRow("mint error only for T") << line({{15, "yes"}}) << "1909-S  Lincoln Cents/United States"
                                                << H{{"MintError", "F"}};
-        QTest::newRow("NUL between fields") << line({{2, QStringLiteral("1909") + QChar(0)}})
-                                            << "1909-S  Lincoln Cents/United States" << H{{"Year", "1909"}};
+        QTest::newRow("NUL inside a field") << line({{3, QStringLiteral("S") + QChar(0) + QStringLiteral("D")},
+                                                     {6, "NGC"}})
+                                            << QStringLiteral("1909-S") + QChar(0) + QStringLiteral("D  Lincoln Cents/United States")
+                                            << H{{"Mint", QStringLiteral("S") + QChar(0) + QStringLiteral("D")},
+                                                 {"Gradedby", "NGC"}, {"Purchased", "37623"}};
         QTest::newRow("thousands of fields") << line({}, QStringList(5000, QStringLiteral("x")))
                                              << "1909-S  Lincoln Cents/United States" << H{};
     }
@@ -372,7 +395,8 @@ private slots:
         QCOMPARE(read.lines, 4);
         QCOMPARE(read.accepted, (QStringList{"1909-S  Lincoln Cents/United States", "1909-D  Lincoln Cents/United States"}));
         QCOMPARE(read.rejected, (QStringList{"Line 2/Item number 12/Series 999 not found",
-                                             "Line 3 rejected, insufficient number of fields"}));
+                                             "Line 3 rejected, insufficient number of fields: 3 fields where 18 "
+                                             "are expected"}));
     }
 
     void readsTheSampleFile()
@@ -389,8 +413,10 @@ private slots:
                                              "1955-S D Double die MS-70 Lincoln Cents/United States",
                                              "1999-P PF-70 United States"}));
         QCOMPARE(read.rejected, (QStringList{"Line 4/Item number 12/Series 999 not found",
-                                             "Line 5 rejected, error encountered in parsing",
-                                             "Line 7 rejected, insufficient number of fields"}));
+                                             "Line 5 rejected, error encountered in parsing: the purchase date in "
+                                             "column 8 is empty",
+                                             "Line 7 rejected, insufficient number of fields: 4 fields where 18 are "
+                                             "expected"}));
     }
 
     void lineEnds_data()

@@ -160,8 +160,10 @@ private slots:
                                     "1955-S D Double die MS-70 Lincoln Cents/United States",
                                     "1999-P PF-70 United States"}));
         QCOMPARE(rejected, (QStringList{"Line 4/Item number 12/Series 999 not found",
-                                        "Line 5 rejected, error encountered in parsing",
-                                        "Line 7 rejected, insufficient number of fields"}));
+                                        "Line 5 rejected, error encountered in parsing: the purchase date in column 8 "
+                                        "is empty",
+                                        "Line 7 rejected, insufficient number of fields: 4 fields where 18 are "
+                                        "expected"}));
         QCOMPARE(imported, QStringLiteral("Coins imported: 4"));
         QCOMPARE(rejectedCount, QStringLiteral("Coins rejected:3"));
         QCOMPARE(messages.asked().size(), 0);

@@ -2,6 +2,7 @@
 // typing and pasting into the year edits, the picture, the dates page, the Nepali alternate
 // styles, the window held on screen and closed by OK.
 #include "collection/main_data.h"
+#include "frame/epic_message_seam.h"
 #include "frame/main_form.h"
 #include "platform/widgets/tool_window.h"
 #include "platform/widgets/window_placement.h"
@@ -14,6 +15,7 @@
 #include "tools/ui/converter_keypad_form.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
@@ -324,6 +327,54 @@ private slots:
         QFETCH(QSize, window);
         QFETCH(QPoint, expected);
         QCOMPARE(toolWindowPosition(owner, window), expected);
+    }
+
+    // Every tool window opens whole inside the room the screen leaves, also where its design
+    // times the screen factor would be larger than the screen (as the Minguo converter is at
+    // 1024 by 768): then it is made at a smaller factor. (The bullion calculator, designed
+    // smaller than any screen, is made once: its making may already ask something.)
+    void everyToolOpensOnScreen_data()
+    {
+        QTest::addColumn<int>("scale1");
+        QTest::addColumn<int>("scale2");
+        QTest::newRow("factor 1") << 1 << 1;
+        QTest::newRow("factor 1.28") << 32 << 25;
+    }
+    void everyToolOpensOnScreen()
+    {
+        QFETCH(int, scale1);
+        QFETCH(int, scale2);
+        m_main->Scale1 = scale1;
+        m_main->Scale2 = scale2;
+        const QRect room = m_main->screen()->availableGeometry();
+        EpicMessageScript script; // the bullion list is missing here
+        script.answer(EpicButton1);
+        const std::pair<const char *, void (TMainForm::*)()> tools[] = {
+            {"bullion", &TMainForm::MA_BullionExecute}, {"Burmese", &TMainForm::MA_BurmaExecute},
+            {"Thai", &TMainForm::MA_ThaiExecute},       {"Bengali", &TMainForm::MA_BengaliExecute},
+            {"Nepali", &TMainForm::MA_NepalExecute},    {"bank notes", &TMainForm::MA_NBNExecute},
+            {"Hebrew", &TMainForm::MA_HebrewExecute},   {"Roman", &TMainForm::MA_RomanExecute},
+            {"Japanese", &TMainForm::MA_JapanExecute},  {"Arabic", &TMainForm::MA_ArabExecute},
+            {"Minguo", &TMainForm::MA_TaiwanExecute}};
+        for (const auto &[name, execute] : tools) {
+            const QWidgetList before = QApplication::topLevelWidgets();
+            (m_main.get()->*execute)();
+            QWidget *window = nullptr;
+            for (QWidget *made : QApplication::topLevelWidgets()) {
+                if (!before.contains(made) && made->isVisible())
+                    window = made;
+            }
+            QVERIFY2(window, name);
+            const QString where = QStringLiteral("%1 at %2,%3 %4x%5")
+                                      .arg(QLatin1String(name))
+                                      .arg(window->frameGeometry().x())
+                                      .arg(window->frameGeometry().y())
+                                      .arg(window->frameGeometry().width())
+                                      .arg(window->frameGeometry().height());
+            QVERIFY2(room.contains(window->frameGeometry()), qPrintable(where));
+            window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 
     void keptOnScreen_data()

@@ -176,6 +176,37 @@ private slots:
         QVERIFY(qAbs(dialog.frameGeometry().center().y() - centre.y()) <= 1);
     }
 
+    // With the main window shown, the box stands centred on it, wherever it is, and stays on
+    // the screen when the main window reaches past an edge.
+    void centredOnTheMainWindow_data()
+    {
+        QTest::addColumn<QRect>("owner");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("main window at the lower right") << QRect(300, 250, 480, 330) << true;
+        QTest::newRow("main window at the upper left") << QRect(0, 0, 420, 300) << true;
+        QTest::newRow("main window past the right edge") << QRect(600, 100, 500, 300) << false;
+    }
+    void centredOnTheMainWindow()
+    {
+        QFETCH(QRect, owner);
+        QFETCH(bool, centred);
+        QWidget main;
+        main.setGeometry(owner);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        TEpicMessage dialog(1, 1, &main);
+        dialog.prepare(request(QStringLiteral("Yes"), QStringLiteral("No"), {}, false), QString::fromUtf8(kAsk),
+                       QString());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QRect screen = dialog.screen()->availableGeometry();
+        QVERIFY(screen.contains(dialog.frameGeometry()));
+        if (centred) {
+            QVERIFY(qAbs(dialog.frameGeometry().center().x() - main.frameGeometry().center().x()) <= 1);
+            QVERIFY(qAbs(dialog.frameGeometry().center().y() - main.frameGeometry().center().y()) <= 1);
+        }
+    }
+
     void longMessageGrowsDownwards()
     {
         TEpicMessage dialog(1, 1);

@@ -2,6 +2,7 @@
 #include "collection/main_data.h"
 #include "output/ui/graph_chart.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -66,6 +67,7 @@ private slots:
     void priceLineSwitchedOff();
     void backgrounds();
     void savedAndPrinted();
+    void nothingCut();
 };
 
 void TestGraphChart::everyGraph()
@@ -318,6 +320,33 @@ void TestGraphChart::savedAndPrinted()
         QVERIFY(!chart.printChart(error));
         QVERIFY(!error.isEmpty());
     }
+}
+
+// Every caption beside its slider shows whole; the legend of 23 grades stands inside the chart;
+// the splatter graph's axis reaches past its highest and lowest grade.
+void TestGraphChart::nothingCut()
+{
+    ChartFixture f;
+    GraphChart chart;
+    chart.resize(700, 450);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    chart.BuildGraph(BuildGraphData(f.data, f.series, 0));
+    for (const QLabel *label : chart.labels) {
+        QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(label->text()));
+        QVERIFY(chart.Panel19->rect().contains(label->geometry()));
+    }
+    QCOMPARE(chart.labels[7]->text(), QStringLiteral("Legend X"));
+    const QRectF legend = chart.chart()->legend()->geometry();
+    QVERIFY(chart.chart()->rect().contains(legend));
+    const QFontMetricsF metrics(chart.chart()->legend()->font());
+    QVERIFY(legend.height() >= 23 * metrics.height());
+
+    chart.BuildGraph(BuildGraphData(f.data, f.series, 5));
+    const auto *left = qobject_cast<QCategoryAxis *>(chart.chart()->axes(Qt::Vertical).value(0));
+    QVERIFY(left);
+    QVERIFY(left->min() < 0);
+    QVERIFY(left->max() > 22);
 }
 
 QTEST_MAIN(TestGraphChart)

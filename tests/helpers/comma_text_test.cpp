@@ -61,12 +61,21 @@ private slots:
         QTest::newRow("blank after last comma adds nothing") << "a, " << QStringList{"a"};
         QTest::newRow("leading blanks, quoted, last comma") << "  \"x\"," << QStringList{"x", ""};
         QTest::newRow("doubled quote, blank before comma") << "\"a\"\"b\" , c" << QStringList{"a\"b", "c"};
+        // NUL is no separator: it stays in its item, and the items after it keep their places.
+        const QString nul(QChar(0));
+        QTest::newRow("NUL inside an item") << "a" + nul + "b,c" << QStringList{"a" + nul + "b", "c"};
+        QTest::newRow("NUL at the start") << nul + "a,b" << QStringList{nul + "a", "b"};
+        QTest::newRow("NUL after an item") << "a" + nul + " ,b" << QStringList{"a" + nul, "b"};
     }
     void fromCommaText()
     {
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
         QCOMPARE(::fromCommaText(text), expected);
+        // The reader that makes no list reads the same items.
+        QStringList visited;
+        forEachCommaItem(text, -1, [&](QStringView item) { visited.append(item.toString()); });
+        QCOMPARE(visited, expected);
     }
 
     void roundTrip_data()

@@ -14,8 +14,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -244,6 +247,90 @@ private slots:
         click(page().UndoPriceBtn);
         QCOMPARE(data().CurrPriceList.at(0)->Value[std::size_t(data().CurrGradeList.at(5).grade)],
                  Currency::fromUnits(32));
+    }
+
+    // Every way out of the disclaimer gives the page back whole: the grids or the no-prices
+    // message, the view buttons, and Add, never left greyed for the rest of the run.
+    void disclaimerClosesEveryWay_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("series"); // selected when the disclaimer has gone
+        QTest::newRow("its OK") << "ok" << "Lincoln cents";
+        QTest::newRow("Disclaimer again") << "disclaimer" << "Lincoln cents";
+        QTest::newRow("another page") << "page" << "Lincoln cents";
+        QTest::newRow("favourite with prices") << "favorite washington" << "Washington";
+        QTest::newRow("favourite without prices") << "favorite commemoratives" << "Commemoratives";
+        QTest::newRow("undo of this series") << "undo" << "Lincoln cents";
+        QTest::newRow("undo of another series") << "undo washington" << "Washington";
+    }
+    void disclaimerClosesEveryWay()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, series);
+        m_tree.washington->info.Favorite = true;
+        m_tree.commemoratives->info.Favorite = true;
+        form().SetupFavorites();
+        if (way == QLatin1String("undo washington")) {
+            showPrices(m_tree.washington);
+            page().PriceGrid2->setCurrentCell(1, 1);
+            QTest::keyClicks(editors().MintEdit, QStringLiteral("S"));
+        }
+        showPrices(m_tree.lincoln);
+        if (way == QLatin1String("undo")) {
+            page().PriceGrid2->setCurrentCell(2, 1); // mint of 1958
+            QTest::keyClicks(editors().MintEdit, QStringLiteral("S"));
+        }
+        click(page().BitBtn10);
+        QVERIFY(page().disclaimerShown());
+        QVERIFY(!page().AddPriceBtn->isEnabled());
+        QVERIFY(!page().PriceGrid->isVisible());
+
+        if (way == QLatin1String("ok")) {
+            click(page().DisclaimOK_Btn);
+        } else if (way == QLatin1String("disclaimer")) {
+            click(page().BitBtn10);
+        } else if (way == QLatin1String("page")) {
+            const QTabBar *tabs = form().PageControl1->tabBar();
+            const int coins = form().PageControl1->indexOf(form().CoinsSheet);
+            QTest::mouseClick(const_cast<QTabBar *>(tabs), Qt::LeftButton, {}, tabs->tabRect(coins).center());
+            QCOMPARE(form().PageControl1->currentWidget(), form().CoinsSheet);
+            const int pricing = form().PageControl1->indexOf(form().PricingSheet);
+            QTest::mouseClick(const_cast<QTabBar *>(tabs), Qt::LeftButton, {}, tabs->tabRect(pricing).center());
+        } else if (way.startsWith(QLatin1String("favorite"))) {
+            const QList<QAction *> items = form().mFavoritesMenu->actions();
+            const auto item = std::find_if(items.begin(), items.end(), [&](QAction *action) {
+                return action->text().contains(series);
+            });
+            QVERIFY(item != items.end());
+            (*item)->trigger();
+        } else {
+            QVERIFY(page().UndoPriceBtn->isEnabled()); // offered under the disclaimer
+            click(page().UndoPriceBtn);
+            // The change was undone with the grids back and its editor over the cell.
+            QCOMPARE(data().CurrPriceList.at(way == QLatin1String("undo") ? 1 : 0)->Mint, QStringLiteral("D"));
+            QVERIFY(editors().MintEdit->isVisible());
+        }
+
+        QCOMPARE(form().selectedSeries()->text, series);
+        QCOMPARE(form().PageControl1->currentWidget(), form().PricingSheet);
+        QVERIFY(!page().disclaimerShown());
+        QVERIFY(!page().Label39->isVisible());
+        QVERIFY(page().AddPriceBtn->isEnabled());
+        QVERIFY(page().BitBtn10->isEnabled());
+        const bool entries = !data().CurrPriceList.isEmpty();
+        QCOMPARE(page().PriceGrid->isVisible(), entries);
+        QCOMPARE(page().PriceGrid2->isVisible(), entries);
+        QCOMPARE(page().RadioButton4->isVisible(), entries);
+        QCOMPARE(page().DeletePriceBtn->isEnabled(), entries);
+        QCOMPARE(page().WarningPanelPrices->isVisible(), !entries);
+        if (!entries)
+            QCOMPARE(page().WarningPanelPrices->text(),
+                     QStringLiteral("There are currently no prices defined for\n\"Commemoratives\""));
+        // Add works again: a new column with its year editor.
+        const qsizetype before = data().CurrPriceList.size();
+        click(page().AddPriceBtn);
+        QCOMPARE(data().CurrPriceList.size(), before + 1);
+        QVERIFY(editors().DataEdit->isVisible());
     }
 
     void leavingThePageSorts()

@@ -306,6 +306,42 @@ private slots:
         QVERIFY(m_form->windowTitle().contains(QStringLiteral("(Modified)")));
     }
 
+    // A text, history, text-and-list or number field of length 0 has no limit, as on the coin
+    // page: its criterion takes whatever is typed and counts with it.
+    void lengthZeroTakesAnyText_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("matching");
+        QTest::newRow("text box") << 1000 << "j. smith" << 1;
+        QTest::newRow("history drop-down") << 1001 << "show" << 1;
+        QTest::newRow("text box and pick list") << 1003 << "mint" << 1;
+        QTest::newRow("number, a long one") << 1009 << "123456789012345" << 0;
+    }
+    void lengthZeroTakesAnyText()
+    {
+        QFETCH(int, tag);
+        QFETCH(QString, typed);
+        QFETCH(int, matching);
+        for (const auto &field : m_form->data().UDFlist)
+            field->Length = 0;
+        runDialog([&](TSortForm &dialog) {
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QTest::mouseClick(dialog.criterionBox(tag), Qt::LeftButton);
+            QWidget *editor = dialog.criterionEditor(tag);
+            QVERIFY(editor->isVisible());
+            auto *box = qobject_cast<QComboBox *>(editor);
+            QLineEdit *edit = box ? box->lineEdit() : qobject_cast<QLineEdit *>(editor);
+            QVERIFY(edit);
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QTRY_VERIFY(edit->hasFocus());
+            QTest::keyClicks(edit, typed);
+            QCOMPARE(edit->text(), typed);
+            QCOMPARE(labelText(dialog, 10), QStringLiteral("That match this filter: %1").arg(matching));
+        });
+    }
+
     // Clear existing tracks takes the subtree's tracks away at once; Cancel keeps them cleared
     // and the collection is marked modified, so the cleared marks are saved.
     void clearThenCancel()

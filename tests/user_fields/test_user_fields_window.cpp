@@ -1,6 +1,7 @@
 // User fields in the main window, offscreen: fields made in the designer, values typed into
 // their controls reaching the coin, and a field moved with its values following.
 #include "catalogue/ui/coin_editor_panel.h"
+#include "catalogue/ui/coin_grid_view.h"
 #include "catalogue/ui/udf_form.h"
 #include "catalogue/user_fields.h"
 #include "collection/series_pictures.h"
@@ -15,7 +16,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStandardPaths>
@@ -88,6 +91,63 @@ private slots:
     }
 
     void cleanup() { m_form.reset(); }
+
+    // However many fields there are, the editor shows the first one whole without scrolling
+    // (the splitter gives the editor the room), reaches the last one by scrolling, and its range
+    // ends just below the last control, with no band that asks for a scroll bar of its own.
+    void fieldsReachable_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("fields");
+        QTest::newRow("one field, smallest window") << QSize(800, 600) << 1;
+        QTest::newRow("one field, wide window") << QSize(1280, 800) << 1;
+        QTest::newRow("twelve fields, smallest window") << QSize(800, 600) << 12;
+    }
+    void fieldsReachable()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, fields);
+        form().resize(window);
+        for (int i = 0; i < fields; ++i) {
+            auto field = std::make_unique<tUDFfield>();
+            field->ID = i + 1;
+            field->FieldType = UserFieldType::TextBox;
+            field->FieldLabel = QStringLiteral("Field %1").arg(i + 1);
+            field->Length = 10;
+            form().data().UDFlist.push_back(std::move(field));
+        }
+        form().MA_UDFExecute(qApp);
+        QCoreApplication::processEvents();
+        QScrollArea *box = editor().ScrollBox2;
+        QScrollBar *bar = box->verticalScrollBar();
+        const auto inView = [&](int position) {
+            const QWidget *control = editor().userFields().at(position).control;
+            const QRect shown(control->mapTo(box->viewport(), QPoint(0, 0)), control->size());
+            return box->viewport()->rect().contains(shown);
+        };
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(inView(0));
+        // The coin grid keeps its rows above the editor.
+        QVERIFY(form().CoinGrid->viewport()->height() > 3 * form().CoinGrid->verticalHeader()->defaultSectionSize());
+        bar->setValue(bar->maximum());
+        QVERIFY(inView(fields - 1));
+        const QWidget *last = editor().userFields().at(fields - 1).control;
+        QVERIFY(box->widget()->height() - last->geometry().bottom() <= 10);
+        if (fields == 1)
+            QCOMPARE(bar->maximum(), 0);
+    }
+
+    // A long storage place or comment shows from its first letter.
+    void longTextsShowFromTheirStart()
+    {
+        m_fixture.first->Stored = QStringLiteral("Safety deposit box 12 at the First National Bank");
+        m_fixture.first->Comment = QStringLiteral("Bought at the spring show from a dealer");
+        form().showCoin(m_fixture.second);
+        form().showCoin(m_fixture.first);
+        QCOMPARE(editor().StoredBox->currentText(), m_fixture.first->Stored);
+        QCOMPARE(editor().StoredBox->lineEdit()->cursorPosition(), 0);
+        QCOMPARE(editor().CommentEdit->cursorPosition(), 0);
+    }
 
     void fieldsMadeTypedAndMoved()
     {

@@ -632,14 +632,21 @@ void CoinEditorPanel::layoutFields()
         grid->layout()->setGeometry(grid->rect());
 
     int contentHeight = standardHeight;
+    int fieldsBottom = 0;
+    int firstBottom = 0;
     m_userCells.clear();
     if (cells) {
         UserFieldFrame frame;
         frame.notes = QRect(NotesMemo->mapTo(m_fields, QPoint(0, 0)), NotesMemo->size());
         frame.dateMintLeft = DateMintBox->mapTo(m_fields, QPoint(0, 0)).x();
-        frame.gradedByTop = GradedByLabel->mapTo(m_fields, QPoint(0, 0)).y();
         frame.clientWidth = width;
         frame.cellHeight = m_cellHeight;
+        // The rows keep the graded-by label's step, but one of them starts just below the notes,
+        // so no band of a cell's height is left between the standard fields and the first row.
+        const int gradedByTop = GradedByLabel->mapTo(m_fields, QPoint(0, 0)).y();
+        const int firstBelow = frame.notes.top() + frame.notes.height() + kRowGap;
+        const int step = std::max(1, m_cellHeight);
+        frame.gradedByTop = firstBelow - (std::max(0, firstBelow - gradedByTop) + step - 1) / step * step;
         const UserFieldCells layout = layoutUserFields(frame, m_userFields.size());
         const int w = layout.cellWidth;
         for (qsizetype i = 0; i < m_userFields.size(); ++i) {
@@ -661,9 +668,20 @@ void CoinEditorPanel::layoutFields()
             if (made.FieldType == UserFieldType::CheckBox)
                 top = cell.y() + (m_cellHeight - controlHeight) / 2;
             made.control->setGeometry(cell.x(), top, controlWidth, controlHeight);
+            fieldsBottom = std::max(fieldsBottom, top + controlHeight);
+            if (i == 0)
+                firstBottom = top + controlHeight;
         }
-        contentHeight = std::max(standardHeight, layout.rangeBottom);
+        // The range ends below the lowest control, not below its cell's spare height: the
+        // scroll bar shows only while a control is out of sight.
+        contentHeight = std::max(standardHeight, fieldsBottom + kRowGap);
     }
     m_fields->resize(width, std::max(contentHeight, height));
     m_layingOut = false;
+    // The height the panel needs to show the standard fields and its first user field whole.
+    const int needed = firstBottom > 0 ? firstBottom + kRowGap + (ScrollBox2->height() - height) : 0;
+    if (needed != m_neededHeight) {
+        m_neededHeight = needed;
+        emit neededHeightChanged(needed);
+    }
 }

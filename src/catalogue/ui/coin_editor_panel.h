@@ -122,7 +122,12 @@ public:
     bool notesMaxed() const { return m_notesMaxed; }
     // --- end of the user-field block
 
+    // The height the panel needs to show the standard fields and the first user field whole
+    // (0 without user fields); told again whenever it changes.
+    int neededHeight() const { return m_neededHeight; }
+
 signals:
+    void neededHeightChanged(int height);
     // Focus moves given by the user; a pop-up or another window taking it is not a move.
     void controlEntered(QWidget *control);
     void controlLeft(QWidget *control);
@@ -147,4 +152,6 @@ private:
     bool m_notesMaxed = false;
     double m_notesFactor = 1.0;
     bool m_layingOut = false;
+    int m_neededHeight = 0;
+    static constexpr int kRowGap = 8; // between the standard fields and the first row, and below the last
 };

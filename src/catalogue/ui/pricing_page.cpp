@@ -376,8 +376,14 @@ void PricingPage::showSeriesPrices()
 
 void PricingPage::hideDisclaimer()
 {
+    if (!disclaimerShown())
+        return;
     DisclaimOK_Btn->hide();
     Label39->hide();
+    // The disclaimer took Add away and kept the panel's caption off; whichever way it goes
+    // (its OK, a series change, a page switch, an undo), both come back.
+    AddPriceBtn->setEnabled(true);
+    WarningPanelPrices->setText(shownLines(m_caption));
 }
 
 void PricingPage::closeDisclaimer()
@@ -443,10 +449,10 @@ void PricingPage::BitBtn10Click()
 
 void PricingPage::DisclaimOK_BtnClick()
 {
+    // The series' steps restore the grids, the editors and the buttons, and hide the disclaimer.
     if (m_host.reselectSeries)
         m_host.reselectSeries();
-    // The disclaimer took Add away; leaving it, by whichever way, gives it back.
-    AddPriceBtn->setEnabled(true);
+    hideDisclaimer();
     if (m_data.CurrPriceList.isEmpty())
         ShowNoPricesMessage();
 }

@@ -98,6 +98,11 @@ public:
     int valueClientWidth() const;
     void setColumnWidth(int width);
     void keepCurrentCellInView();
+    // The coin editor's choices: the column of an entry (1 on) or the row of a grade made
+    // current in both grids, scrolled into view without the scroll step and without placing the
+    // editor (PriceGridClick does that afterwards). Out of range: nothing moves.
+    void followEntryColumn(int col);
+    void followGradeRow(int row);
     // Every loaded entry sorted, the columns following, the editor placed again over its cell.
     void ResortPrices();
 

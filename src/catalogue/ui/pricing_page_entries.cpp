@@ -92,6 +92,27 @@ void PricingPage::setCurrentColumn(int col)
     LastTopRow = PriceGrid->TopRow();
 }
 
+void PricingPage::followEntryColumn(int col)
+{
+    if (col >= 1 && col <= int(m_data.CurrPriceList.size()))
+        setCurrentColumn(col);
+}
+
+void PricingPage::followGradeRow(int row)
+{
+    if (row < 0 || row >= m_valueModel->rowCount())
+        return;
+    {
+        const QScopedValueRollback<bool> scrolling(m_scrolling, true);
+        const PriceGridView::ClickDetached quiet(PriceGrid);
+        PriceGrid->setCurrentCell(PriceGrid->Col(), row);
+        PriceGrid->scrollTo(PriceGrid->currentIndex());
+        PriceGrid2->horizontalScrollBar()->setValue(PriceGrid->horizontalScrollBar()->value());
+    }
+    LastLeftCol = PriceGrid->LeftCol();
+    LastTopRow = PriceGrid->TopRow();
+}
+
 void PricingPage::showNoEntries()
 {
     ShowNoPricesMessage();
@@ -162,6 +183,8 @@ void PricingPage::UndoPriceBtnClick()
 {
     if (!m_edits.canUndo())
         return;
+    // The grids come back first, so the undone cell is shown with its editor.
+    closeDisclaimer();
     takeFocus(UndoPriceBtn);
     // A change still open is the first to be undone.
     m_edits.recordPendingChange(undoPlace());

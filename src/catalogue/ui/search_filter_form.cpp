@@ -78,6 +78,17 @@ constexpr int kTextListLength = 20;
 constexpr int kMoneyLength = 8;
 constexpr int kCountLength = 6;
 constexpr int kGradeLines = 10;
+// A user field of length 0 takes any length of text, as its editor on the coin page does.
+constexpr int kNoLimit = 32767;
+int typingLimit(int length)
+{
+    return length > 0 ? length : kNoLimit;
+}
+// The width of a user field's criterion, in characters.
+int shownLength(int length, int least)
+{
+    return length > 0 ? std::clamp(length, least, kTextListLength) : kTextListLength;
+}
 
 QString tidyAmpersands(QString text)
 {
@@ -340,19 +351,19 @@ void TSortForm::createUserRows(const TranslateText &translate, QWidget *content)
         QWidget *editor = nullptr;
         switch (sort->Sorttype) {
         case SortKind::TextContains:
-            editor = makeEdit(content, field.Length, Keys::Any, std::clamp(field.Length, 4, kTextListLength));
+            editor = makeEdit(content, typingLimit(field.Length), Keys::Any, shownLength(field.Length, 4));
             break;
         case SortKind::HistoryContains:
         case SortKind::TextPickContains: {
             auto *box = new QComboBox(content);
             box->setEditable(true);
             box->setInsertPolicy(QComboBox::NoInsert);
-            box->lineEdit()->setMaxLength(field.Length);
+            box->lineEdit()->setMaxLength(typingLimit(field.Length));
             box->addItems(userEditorItems(*sort));
             box->setCurrentIndex(-1);
             box->setEditText(QString());
             const QFontMetrics metrics(box->font());
-            box->setFixedWidth(metrics.averageCharWidth() * std::clamp(field.Length, 4, kTextListLength)
+            box->setFixedWidth(metrics.averageCharWidth() * shownLength(field.Length, 4)
                                + int(34 * m_factor));
             connect(box, &QComboBox::editTextChanged, this, &TSortForm::Edit1Change);
             editor = box;
@@ -390,7 +401,8 @@ void TSortForm::createUserRows(const TranslateText &translate, QWidget *content)
             break;
         case SortKind::NumberMin:
         case SortKind::NumberMax:
-            editor = makeEdit(content, field.Length, Keys::Digits, std::max(field.Length, 4) + 1);
+            editor = makeEdit(content, typingLimit(field.Length), Keys::Digits,
+                              (field.Length > 0 ? std::max(field.Length, 4) : kTextListLength) + 1);
             break;
         case SortKind::PhoneContains: {
             QLineEdit *edit = makeEdit(content, kPhoneFieldLength, Keys::Any, 0);

@@ -48,6 +48,11 @@ qreal signedAngle(int degrees)
 }
 
 constexpr int kPanelWidth = 150;
+constexpr int kCaptionWidth = 62;
+constexpr int kLeastSliderWidth = 60;
+constexpr qreal kLeastLegendPoints = 6;
+constexpr int kSplatterTopGrade = 22;
+constexpr int kSplatterTopTick = 20;
 
 double screenFactor(const QWidget *widget)
 {
@@ -128,6 +133,9 @@ void GraphChart::applyTexts(const Translator &translate)
     ComboBox1->clear();
     ComboBox1->addItems(items);
     ComboBox1->setCurrentIndex(index);
+    // Captions of another length: the panel and the sliders make room for them.
+    arrangeSliders();
+    ChartPanelResize();
 }
 
 void GraphChart::clearChart()
@@ -189,10 +197,14 @@ void GraphChart::setLeftAxis(double low, double high, const QString &format)
     const double start = std::floor(low / step) * step;
     QCategoryAxis *axis = m_left;
     axis->setVisible(true);
+    // Ticks up to the first at or above the highest value, so no value stands above the axis.
     double value = start;
-    for (int i = 0; value <= high + step / 2 && i < 50; ++i, value = start + i * step)
+    for (int i = 0; i < 50; value = start + ++i * step) {
         axis->append(GraphAxisLabel(formatNumber(format, value), true, m_graph), value);
-    axis->setRange(start, value - step);
+        if (value >= high)
+            break;
+    }
+    axis->setRange(start, value);
     for (QAbstractSeries *series : m_chart->series())
         series->attachAxis(axis);
 }
@@ -284,7 +296,10 @@ void GraphChart::addPoints(const GraphData &graph)
     m_years->setRange(first - 1, last + 1);
     m_years->setVisible(true);
     series->attachAxis(m_years);
-    setLeftAxis(0, 22, graph.leftAxisFormat);
+    // Ticks at grades only; the range reaches half a grade past the lowest and the highest
+    // grade, so the points there show whole.
+    setLeftAxis(0, kSplatterTopTick, graph.leftAxisFormat);
+    m_left->setRange(-0.5, kSplatterTopGrade + 0.5);
 }
 
 void GraphChart::addLines(const GraphData &graph)
@@ -352,10 +367,26 @@ void GraphChart::addLines(const GraphData &graph)
     }
 }
 
+int GraphChart::captionWidth() const
+{
+    // The widest caption shown whole, in whatever language it is.
+    int widest = 0;
+    for (const QLabel *label : labels)
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(label->text()) + 2);
+    return std::max(int(kCaptionWidth * screenFactor(this)), widest);
+}
+
+int GraphChart::settingsWidth() const
+{
+    const double factor = screenFactor(this);
+    return std::max(int(kPanelWidth * factor), captionWidth() + int((kLeastSliderWidth + 16) * factor));
+}
+
 void GraphChart::arrangeSliders()
 {
     const double factor = screenFactor(this);
-    const int width = int(kPanelWidth * factor);
+    const int width = settingsWidth();
+    const int captionWidth = this->captionWidth();
     const auto rowTop = [&](int row) { return int((8 + (row - 1) * 32) * factor); };
     const auto &table = GraphSliders();
     int lastRow = 0;
@@ -374,14 +405,16 @@ void GraphChart::arrangeSliders()
         if (!shown)
             continue;
         lastRow = std::max(lastRow, row);
-        const int captionWidth = int(62 * factor);
-        labels[i]->setGeometry(int(4 * factor), rowTop(row) + int(4 * factor), captionWidth, int(18 * factor));
+        labels[i]->setGeometry(int(4 * factor), rowTop(row) + int(4 * factor), captionWidth,
+                               std::max(int(18 * factor), labels[i]->sizeHint().height()));
         sliders[i]->setGeometry(captionWidth + int(6 * factor), rowTop(row), width - captionWidth - int(10 * factor),
                                 int(22 * factor));
     }
     const int below = rowTop(lastRow + 1);
-    BackgroundLabel->setGeometry(int(4 * factor), below, width - int(8 * factor), int(18 * factor));
-    ComboBox1->setGeometry(int(4 * factor), below + int(20 * factor), width - int(8 * factor), int(24 * factor));
+    BackgroundLabel->setGeometry(int(4 * factor), below, width - int(8 * factor),
+                                 std::max(int(18 * factor), BackgroundLabel->sizeHint().height()));
+    ComboBox1->setGeometry(int(4 * factor), std::max(below + int(20 * factor), BackgroundLabel->geometry().bottom() + 3),
+                           width - int(8 * factor), std::max(int(24 * factor), ComboBox1->sizeHint().height()));
 }
 
 void GraphChart::setSlidersFromView()
@@ -443,24 +476,40 @@ void GraphChart::applyView()
 void GraphChart::placeLegend()
 {
     QLegend *legend = m_chart->legend();
+    if (legend->alignment() != Qt::AlignRight)
+        legend->setAlignment(Qt::AlignRight); // lays the markers out one under the other
     if (legend->isAttachedToChart())
         legend->detachFromChart();
-    // A detached legend takes the size it is given: room for every shown marker.
-    const QFontMetrics metrics(legend->font());
-    int rows = 0;
-    int widest = 0;
-    for (QLegendMarker *marker : legend->markers()) {
-        if (marker->property("laterRun").toBool())
-            continue;
-        ++rows;
-        widest = std::max(widest, metrics.horizontalAdvance(marker->label()));
-    }
+    // A detached legend takes the size it is given: room for every shown marker, one under the
+    // other, in type small enough for all of them to stand inside the chart, moved in from the
+    // chart's right and foot as far as that needs.
     const QRectF plot = m_chart->rect();
-    const QPointF corner(plot.left() + plot.width() * m_view.legendLeft / 100.0,
-                         plot.top() + plot.height() * m_view.legendTop / 100.0);
-    // A long legend stops at the chart's foot rather than running past it.
-    const QSizeF size(widest + metrics.height() * 3,
-                      std::min<qreal>(rows * (metrics.height() + 6) + 12, std::max<qreal>(0, plot.bottom() - corner.y())));
+    QFont font = legend->font();
+    font.setPointSizeF(QFont().pointSizeF());
+    QSizeF size;
+    for (;;) {
+        const QFontMetricsF metrics(font);
+        int rows = 0;
+        qreal widest = 0;
+        for (QLegendMarker *marker : legend->markers()) {
+            if (marker->property("laterRun").toBool())
+                continue;
+            ++rows;
+            widest = std::max(widest, metrics.horizontalAdvance(marker->label()));
+        }
+        // A row holds the marker's box and the text with the legend's spacing around them.
+        size = QSizeF(widest + metrics.height() * 3, rows * metrics.height() * 1.6 + metrics.height());
+        if ((size.height() <= plot.height() && size.width() <= plot.width()) || font.pointSizeF() <= kLeastLegendPoints)
+            break;
+        font.setPointSizeF(font.pointSizeF() - 1);
+    }
+    if (legend->font() != font)
+        legend->setFont(font);
+    size = size.boundedTo(plot.size());
+    QPointF corner(plot.left() + plot.width() * m_view.legendLeft / 100.0,
+                   plot.top() + plot.height() * m_view.legendTop / 100.0);
+    corner.setX(std::max(plot.left(), std::min(corner.x(), plot.right() - size.width())));
+    corner.setY(std::max(plot.top(), std::min(corner.y(), plot.bottom() - size.height())));
     legend->setGeometry(QRectF(corner, size));
     legend->setBackgroundVisible(true);
     legend->update();
@@ -499,7 +548,7 @@ void GraphChart::ComboBox1Change()
 
 void GraphChart::ChartPanelResize()
 {
-    const int panelWidth = int(kPanelWidth * screenFactor(this));
+    const int panelWidth = settingsWidth();
     const GraphLayout layout = ChartPanelLayout(width(), height(), panelWidth);
     Panel19->setGeometry(layout.panelLeft, layout.panelTop, panelWidth, std::max(0, layout.panelHeight));
     Chart1->setGeometry(layout.chartLeft, layout.chartTop, layout.chartSide, layout.chartSide);

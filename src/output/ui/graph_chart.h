@@ -62,6 +62,9 @@ private:
     void addPoints(const GraphData &graph);
     void addLines(const GraphData &graph);
     void setLeftAxis(double low, double high, const QString &format);
+    // The settings panel: the width of the slider captions and of the whole panel.
+    int captionWidth() const;
+    int settingsWidth() const;
     void arrangeSliders();
     void setSlidersFromView();
     void sliderChanged(int slider, int position);

@@ -18,7 +18,9 @@ bool windowPositionsKnown();
 void keepToolWindowOnScreen(QWidget &window);
 
 // Centres `window` on `owner` (left = owner's left + (owner's width - window's width) / 2, the
-// top likewise with the heights), shows it in the normal state and brings it to the front.
+// top likewise with the heights), moved inside the room the owner's screen leaves for windows
+// and, where it can shrink, made no larger than that room; shows it in the normal state and
+// brings it to the front.
 void showToolWindow(QWidget &window, const QWidget &owner);
 
 // Opens the one window of a tool. While the owner's in-use flag is down a new window is made by
