@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <span>
 
@@ -53,31 +54,62 @@ size_t qHash(const CoinKey &key, size_t seed = 0)
 // costs only its own records. The coins lie in one array grouped by series (a stable counting
 // sort on the series' slots), with no allocation per series.
 struct SeriesIndex {
-    QHash<qint32, qint32> coinSlot; // series number: its slot in coinStart
+    // A series number's slot in coinStart: through a table from the lowest number when the
+    // numbers lie close together, as they mostly do, else through a hash.
+    qint32 lowestType = 0;
+    std::vector<qint32> slotByType; // series number - lowestType: slot, or -1
+    QHash<qint32, qint32> slotByHash;
+    bool hashed = false;
     std::vector<qint32> coinStart;  // slot: first place in coinsBySeries; one more for the end
     std::vector<tCoinInfo *> coinsBySeries;
     QHash<qint32, std::vector<tPriceInfo *>> entries;
+
+    qint32 slotOf(qint32 type) const
+    {
+        if (hashed)
+            return slotByHash.value(type, -1);
+        const qint64 at = qint64(type) - lowestType;
+        return at >= 0 && at < qint64(slotByType.size()) ? slotByType[std::size_t(at)] : -1;
+    }
 
     void indexCoins(const MainData &data)
     {
         const std::size_t n = std::size_t(data.CoinList.size());
         std::vector<qint32> slotOfCoin(n);
-        std::vector<qint32> counts;
-        qint32 lastType = 0;
-        qint32 lastSlot = -1;
+        constexpr std::size_t kAhead = 16; // ask for the next coins early
+        qint32 low = std::numeric_limits<qint32>::max();
+        qint32 high = std::numeric_limits<qint32>::min();
         for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n)
+                __builtin_prefetch(data.CoinList[qsizetype(i + kAhead)].get());
             const qint32 type = data.CoinList[qsizetype(i)]->CoinType;
-            if (lastSlot < 0 || type != lastType) {
-                auto it = coinSlot.constFind(type);
-                if (it == coinSlot.cend()) {
-                    it = coinSlot.insert(type, qint32(counts.size()));
-                    counts.push_back(0);
-                }
-                lastType = type;
-                lastSlot = *it;
+            slotOfCoin[i] = type;
+            low = std::min(low, type);
+            high = std::max(high, type);
+        }
+        std::vector<qint32> counts;
+        hashed = n > 0 && quint64(qint64(high) - low) > 4 * quint64(n) + 1024;
+        if (n > 0 && !hashed) {
+            lowestType = low;
+            slotByType.assign(std::size_t(qint64(high) - low + 1), -1);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const qint32 type = slotOfCoin[i];
+            qint32 *slot = nullptr;
+            if (hashed) {
+                auto it = slotByHash.find(type);
+                if (it == slotByHash.end())
+                    it = slotByHash.insert(type, -1);
+                slot = &*it;
+            } else {
+                slot = &slotByType[std::size_t(qint64(type) - low)];
             }
-            slotOfCoin[i] = lastSlot;
-            ++counts[std::size_t(lastSlot)];
+            if (*slot < 0) {
+                *slot = qint32(counts.size());
+                counts.push_back(0);
+            }
+            slotOfCoin[i] = *slot;
+            ++counts[std::size_t(*slot)];
         }
         coinStart.assign(counts.size() + 1, 0);
         for (std::size_t s = 0; s < counts.size(); ++s)
@@ -94,10 +126,10 @@ struct SeriesIndex {
     }
     std::span<tCoinInfo *const> coinsOf(qint32 coinType) const
     {
-        const auto it = coinSlot.constFind(coinType);
-        if (it == coinSlot.cend())
+        const qint32 found = slotOf(coinType);
+        if (found < 0)
             return {};
-        const std::size_t slot = std::size_t(*it);
+        const std::size_t slot = std::size_t(found);
         return {coinsBySeries.data() + coinStart[slot], coinsBySeries.data() + coinStart[slot + 1]};
     }
     const std::vector<tPriceInfo *> &entriesOf(qint32 coinType) const
@@ -264,12 +296,29 @@ struct TextIds {
     qsizetype lastSize = -1;
     qint32 lastId = -1;
 
+    // Four characters at a time.
     static quint64 hashOf(const QString &text)
     {
-        quint64 h = 0x9e3779b97f4a7c15ull ^ quint64(text.size());
-        for (const QChar c : text)
-            h = (h ^ c.unicode()) * 0x100000001b3ull;
-        return h ^ (h >> 29);
+        const char *at = reinterpret_cast<const char *>(text.constData());
+        std::size_t bytes = std::size_t(text.size()) * sizeof(QChar);
+        quint64 h = 0x9e3779b97f4a7c15ull ^ bytes;
+        for (; bytes >= 8; at += 8, bytes -= 8) {
+            quint64 word;
+            std::memcpy(&word, at, 8);
+            h = (h ^ word) * 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
+        }
+        if (bytes) {
+            quint64 word = 0;
+            for (std::size_t b = 0; b < bytes; b += 2) {
+                quint16 unit;
+                std::memcpy(&unit, at + b, 2);
+                word = word << 16 | unit;
+            }
+            h = (h ^ word) * 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
+        }
+        return h;
     }
 
     qint32 idOf(const QString &text)
@@ -285,7 +334,7 @@ struct TextIds {
                 break;
             const QString &known = *texts[std::size_t(id)];
             if (hashes[std::size_t(id)] == h && known.size() == text.size()
-                && std::equal(known.cbegin(), known.cend(), text.cbegin()))
+                && std::memcmp(known.constData(), text.constData(), std::size_t(text.size()) * sizeof(QChar)) == 0)
                 return remember(text, id);
         }
         const qint32 id = qint32(texts.size());
