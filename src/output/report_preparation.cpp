@@ -395,10 +395,14 @@ std::vector<std::vector<qint32>> keyRanks(const std::vector<tCoinInfo *> &coins,
         isText[k] = textKey(probe, keys[k]) != nullptr;
     std::vector<TextIds> ids(keyCount);
     std::vector<std::vector<qint64>> values(keyCount, std::vector<qint64>(n));
-    constexpr std::size_t kAhead = 16; // ask for the records, then their texts, early
+    // Ask for the records early (their head, where the texts' places and the year lie, and
+    // their tail, where the series and its position lie), then for their texts.
+    constexpr std::size_t kAhead = 32;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n)
+        if (i + kAhead < n) {
             __builtin_prefetch(coins[i + kAhead]);
+            __builtin_prefetch(&coins[i + kAhead]->tag);
+        }
         if (i + kAhead / 2 < n) {
             for (std::size_t k = 0; k < keyCount; ++k) {
                 if (isText[k])
