@@ -1,6 +1,7 @@
 // Preparing a Coins report of the whole collection from the root: collecting every coin with its
 // price entry, sorting by three keys and merging equal records. The engine's generation is not
-// timed. Usage: bench_report_preparation [coins] [series]
+// timed. The realistic collection, read back from its file so its coins lie in memory as a
+// loaded collection's do. Usage: bench_report_preparation [coins] [runs]
 #include "bench_figures.h"
 #include "collection/main_data.h"
 #include "collection/series_tree.h"
@@ -16,12 +17,15 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int coins = args.size() > 1 ? args.at(1).toInt() : 100000;
-    const int series = args.size() > 2 ? args.at(2).toInt() : 2000;
+    const int coins = bench::coinsAsked(argc, argv);
+    const int runCount = bench::runsAsked(argc, argv, 7);
 
     MainData data;
-    makeSyntheticCollection(data, coins, series, 7);
+    if (!bench::loadRealisticCollection(data, coins)) {
+        std::fprintf(stderr, "collection not read\n");
+        return 1;
+    }
+    const int series = data.Tree.nodeCount();
     tReportInfo info;
     info.Pipeline = PipelineCoins;
     info.CoinFilter = 1;
@@ -33,7 +37,7 @@ int main(int argc, char *argv[])
 
     std::vector<double> runs;
     qsizetype records = 0;
-    for (int run = 0; run < 7; ++run) {
+    for (int run = 0; run < runCount; ++run) {
         QElapsedTimer timer;
         timer.start();
         clearReportRecords(data);

@@ -10,7 +10,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -49,26 +51,86 @@ size_t qHash(const CoinKey &key, size_t seed = 0)
 }
 
 // The collection's coins and loaded entries by series number, each in list order, so a series
-// costs only its own records.
+// costs only its own records. The coins lie in one array grouped by series (a stable counting
+// sort on the series' slots), with no allocation per series.
 struct SeriesIndex {
-    QHash<qint32, std::vector<tCoinInfo *>> coins;
+    // A series number's slot in coinStart: through a table from the lowest number when the
+    // numbers lie close together, as they mostly do, else through a hash.
+    qint32 lowestType = 0;
+    std::vector<qint32> slotByType; // series number - lowestType: slot, or -1
+    QHash<qint32, qint32> slotByHash;
+    bool hashed = false;
+    std::vector<qint32> coinStart;  // slot: first place in coinsBySeries; one more for the end
+    std::vector<tCoinInfo *> coinsBySeries;
     QHash<qint32, std::vector<tPriceInfo *>> entries;
+
+    qint32 slotOf(qint32 type) const
+    {
+        if (hashed)
+            return slotByHash.value(type, -1);
+        const qint64 at = qint64(type) - lowestType;
+        return at >= 0 && at < qint64(slotByType.size()) ? slotByType[std::size_t(at)] : -1;
+    }
 
     void indexCoins(const MainData &data)
     {
-        for (const auto &coin : data.CoinList)
-            coins[coin->CoinType].push_back(coin.get());
+        const std::size_t n = std::size_t(data.CoinList.size());
+        std::vector<qint32> slotOfCoin(n);
+        constexpr std::size_t kAhead = 16; // ask for the next coins early
+        qint32 low = std::numeric_limits<qint32>::max();
+        qint32 high = std::numeric_limits<qint32>::min();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n)
+                __builtin_prefetch(data.CoinList[qsizetype(i + kAhead)].get());
+            const qint32 type = data.CoinList[qsizetype(i)]->CoinType;
+            slotOfCoin[i] = type;
+            low = std::min(low, type);
+            high = std::max(high, type);
+        }
+        std::vector<qint32> counts;
+        hashed = n > 0 && quint64(qint64(high) - low) > 4 * quint64(n) + 1024;
+        if (n > 0 && !hashed) {
+            lowestType = low;
+            slotByType.assign(std::size_t(qint64(high) - low + 1), -1);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const qint32 type = slotOfCoin[i];
+            qint32 *slot = nullptr;
+            if (hashed) {
+                auto it = slotByHash.find(type);
+                if (it == slotByHash.end())
+                    it = slotByHash.insert(type, -1);
+                slot = &*it;
+            } else {
+                slot = &slotByType[std::size_t(qint64(type) - low)];
+            }
+            if (*slot < 0) {
+                *slot = qint32(counts.size());
+                counts.push_back(0);
+            }
+            slotOfCoin[i] = *slot;
+            ++counts[std::size_t(*slot)];
+        }
+        coinStart.assign(counts.size() + 1, 0);
+        for (std::size_t s = 0; s < counts.size(); ++s)
+            coinStart[s + 1] = coinStart[s] + counts[s];
+        std::vector<qint32> next(coinStart.begin(), coinStart.end() - 1);
+        coinsBySeries.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            coinsBySeries[std::size_t(next[std::size_t(slotOfCoin[i])]++)] = data.CoinList[qsizetype(i)].get();
     }
     void indexEntries(const MainData &data)
     {
         for (const auto &entry : data.PriceList)
             entries[entry->CoinType].push_back(entry.get());
     }
-    const std::vector<tCoinInfo *> &coinsOf(qint32 coinType) const
+    std::span<tCoinInfo *const> coinsOf(qint32 coinType) const
     {
-        static const std::vector<tCoinInfo *> none;
-        const auto it = coins.constFind(coinType);
-        return it == coins.cend() ? none : *it;
+        const qint32 found = slotOf(coinType);
+        if (found < 0)
+            return {};
+        const std::size_t slot = std::size_t(found);
+        return {coinsBySeries.data() + coinStart[slot], coinsBySeries.data() + coinStart[slot + 1]};
     }
     const std::vector<tPriceInfo *> &entriesOf(qint32 coinType) const
     {
@@ -97,6 +159,16 @@ bool passesCoinFilters(const tReportInfo &info, const tCoinInfo &coin)
     return !info.StoredRestrict || coin.Stored.compare(info.StoredRestriction, Qt::CaseInsensitive) == 0;
 }
 
+// Appends the coins to the record list in one resize rather than one growth check per record.
+void appendCoins(QList<ReportRecord> &list, const std::vector<tCoinInfo *> &coins)
+{
+    const qsizetype first = list.size();
+    list.resize(first + qsizetype(coins.size()));
+    ReportRecord *out = list.data() + first;
+    for (tCoinInfo *coin : coins)
+        *out++ = coin;
+}
+
 struct CoinCollector {
     MainData &data;
     const tReportInfo &info;
@@ -104,9 +176,11 @@ struct CoinCollector {
     SeriesIndex index;
     QSet<CoinKey> collected; // the coin records in ReportList, for the placeholder test
 
+    std::vector<tCoinInfo *> taken; // appended to ReportList at the end, in one step
+
     void take(tCoinInfo *coin)
     {
-        data.ReportList.append(coin);
+        taken.push_back(coin);
         if (info.FakeList)
             collected.insert({coin->CoinType, coin->Year, coin->Mint, coin->Variety});
     }
@@ -116,7 +190,12 @@ struct CoinCollector {
         const qint32 series = node->info.CoinType;
         const bool themed = info.ThemeNumber < 0 || hasTheme(node, info.ThemeNumber);
         if (themed && passesEntryType(info.EntryTypeCoins, node)) {
-            for (tCoinInfo *coin : index.coinsOf(series)) {
+            const std::span<tCoinInfo *const> coins = index.coinsOf(series);
+            constexpr std::size_t kAhead = 8; // ask for the next coins early
+            for (std::size_t i = 0; i < coins.size(); ++i) {
+                if (i + kAhead < coins.size())
+                    __builtin_prefetch(coins[i + kAhead]);
+                tCoinInfo *coin = coins[i];
                 if (!passesCoinFilters(info, *coin))
                     continue;
                 coin->PriceInfo = GetPriceObject(data, coin);
@@ -207,27 +286,141 @@ const QString *textKey(const tCoinInfo &coin, qint32 key)
     }
 }
 
+// Numbers the distinct texts of a key in the order first met. An open-addressing table on a
+// cheap hash of the characters: a key's texts are mostly short and few.
+struct TextIds {
+    std::vector<const QString *> texts;
+    std::vector<quint64> hashes;     // of each text
+    std::vector<qint32> table = std::vector<qint32>(64, -1);
+    const QChar *lastData = nullptr; // the text met last, as shared copies are met in runs
+    qsizetype lastSize = -1;
+    qint32 lastId = -1;
+
+    // Four characters at a time.
+    static quint64 hashOf(const QString &text)
+    {
+        const char *at = reinterpret_cast<const char *>(text.constData());
+        std::size_t bytes = std::size_t(text.size()) * sizeof(QChar);
+        quint64 h = 0x9e3779b97f4a7c15ull ^ bytes;
+        for (; bytes >= 8; at += 8, bytes -= 8) {
+            quint64 word;
+            std::memcpy(&word, at, 8);
+            h = (h ^ word) * 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
+        }
+        if (bytes) {
+            quint64 word = 0;
+            for (std::size_t b = 0; b < bytes; b += 2) {
+                quint16 unit;
+                std::memcpy(&unit, at + b, 2);
+                word = word << 16 | unit;
+            }
+            h = (h ^ word) * 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
+        }
+        return h;
+    }
+
+    qint32 idOf(const QString &text)
+    {
+        if (text.constData() == lastData && text.size() == lastSize)
+            return lastId;
+        const quint64 h = hashOf(text);
+        std::size_t mask = table.size() - 1;
+        std::size_t at = std::size_t(h) & mask;
+        for (;; at = (at + 1) & mask) {
+            const qint32 id = table[at];
+            if (id < 0)
+                break;
+            const QString &known = *texts[std::size_t(id)];
+            if (hashes[std::size_t(id)] == h && known.size() == text.size()
+                && std::memcmp(known.constData(), text.constData(), std::size_t(text.size()) * sizeof(QChar)) == 0)
+                return remember(text, id);
+        }
+        const qint32 id = qint32(texts.size());
+        texts.push_back(&text);
+        hashes.push_back(h);
+        table[at] = id;
+        if (texts.size() * 2 > table.size()) {
+            table.assign(table.size() * 2, -1);
+            mask = table.size() - 1;
+            for (std::size_t t = 0; t < texts.size(); ++t) {
+                std::size_t place = std::size_t(hashes[t]) & mask;
+                while (table[place] >= 0)
+                    place = (place + 1) & mask;
+                table[place] = qint32(t);
+            }
+        }
+        return remember(text, id);
+    }
+
+    qint32 remember(const QString &text, qint32 id)
+    {
+        lastData = text.constData();
+        lastSize = text.size();
+        lastId = id;
+        return id;
+    }
+};
+
+// The tree position of each record's series, stored in the record (its `tag`) as it is read.
+// The records come mostly in runs of one series: a node is looked up once per run.
+struct TreePositions {
+    QHash<const SeriesNode *, int> position;
+    const SeriesNode *lastFolder = nullptr;
+    int lastPosition = -1;
+
+    void store(tCoinInfo &coin)
+    {
+        if (coin.Folder != lastFolder) {
+            lastFolder = coin.Folder;
+            lastPosition = lastFolder ? position.value(lastFolder, -1) : -1;
+        }
+        coin.tag = lastPosition;
+    }
+};
+
 // Each key of each record as a small number that orders and compares as the key does, so the
-// records are sorted on compact arrays instead of following a pointer per comparison.
-std::vector<std::vector<qint32>> keyRanks(const std::vector<tCoinInfo *> &coins, const std::vector<qint32> &keys)
+// records are sorted on compact arrays instead of following a pointer per comparison. Every
+// key of a record is read in one visit: the records lie all over memory, and a visit per key
+// would fetch each one again. With `positions`, the tree positions are stored first.
+std::vector<std::vector<qint32>> keyRanks(const std::vector<tCoinInfo *> &coins, const std::vector<qint32> &keys,
+                                          TreePositions *positions)
 {
     const std::size_t n = coins.size();
-    std::vector<std::vector<qint32>> ranks;
-    for (qint32 key : keys) {
-        std::vector<qint32> rank(n);
-        tCoinInfo probe;
-        if (textKey(probe, key)) {
-            QHash<QString, qint32> idOf;
-            std::vector<const QString *> texts;
-            for (std::size_t i = 0; i < n; ++i) {
-                const QString &text = *textKey(*coins[i], key);
-                auto it = idOf.constFind(text);
-                if (it == idOf.cend()) {
-                    it = idOf.insert(text, qint32(texts.size()));
-                    texts.push_back(&text);
-                }
-                rank[i] = *it;
+    const std::size_t keyCount = keys.size();
+    tCoinInfo probe;
+    std::vector<char> isText(keyCount);
+    for (std::size_t k = 0; k < keyCount; ++k)
+        isText[k] = textKey(probe, keys[k]) != nullptr;
+    std::vector<TextIds> ids(keyCount);
+    std::vector<std::vector<qint64>> values(keyCount, std::vector<qint64>(n));
+    // Ask for the records early (their head, where the texts' places and the year lie, and
+    // their tail, where the series and its position lie), then for their texts.
+    constexpr std::size_t kAhead = 32;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            __builtin_prefetch(coins[i + kAhead]);
+            __builtin_prefetch(&coins[i + kAhead]->tag);
+        }
+        if (i + kAhead / 2 < n) {
+            for (std::size_t k = 0; k < keyCount; ++k) {
+                if (isText[k])
+                    __builtin_prefetch(textKey(*coins[i + kAhead / 2], keys[k])->constData());
             }
+        }
+        tCoinInfo &coin = *coins[i];
+        if (positions)
+            positions->store(coin);
+        for (std::size_t k = 0; k < keyCount; ++k)
+            values[k][i] = isText[k] ? ids[k].idOf(*textKey(coin, keys[k])) : numericKey(coin, keys[k]);
+    }
+    std::vector<std::vector<qint32>> ranks;
+    for (std::size_t k = 0; k < keyCount; ++k) {
+        const std::vector<qint64> &value = values[k];
+        std::vector<qint32> rank(n);
+        if (isText[k]) {
+            const std::vector<const QString *> &texts = ids[k].texts;
             std::vector<qint32> byText(texts.size());
             for (std::size_t t = 0; t < texts.size(); ++t)
                 byText[t] = qint32(t);
@@ -237,23 +430,20 @@ std::vector<std::vector<qint32>> keyRanks(const std::vector<tCoinInfo *> &coins,
             std::vector<qint32> rankOfId(texts.size());
             for (std::size_t r = 0; r < byText.size(); ++r)
                 rankOfId[std::size_t(byText[r])] = qint32(r);
-            for (qint32 &r : rank)
-                r = rankOfId[std::size_t(r)];
-        } else {
-            std::vector<qint64> values(n);
             for (std::size_t i = 0; i < n; ++i)
-                values[i] = numericKey(*coins[i], key);
-            const auto [low, high] = std::minmax_element(values.begin(), values.end());
+                rank[i] = rankOfId[std::size_t(value[i])];
+        } else {
+            const auto [low, high] = std::minmax_element(value.begin(), value.end());
             if (n > 0 && quint64(*high) - quint64(*low) <= 4 * quint64(n) + 1024) {
                 const qint64 base = *low;
                 for (std::size_t i = 0; i < n; ++i)
-                    rank[i] = qint32(values[i] - base);
+                    rank[i] = qint32(value[i] - base);
             } else {
-                std::vector<qint64> distinct(values);
+                std::vector<qint64> distinct(value);
                 std::sort(distinct.begin(), distinct.end());
                 distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
                 for (std::size_t i = 0; i < n; ++i)
-                    rank[i] = qint32(std::lower_bound(distinct.begin(), distinct.end(), values[i]) - distinct.begin());
+                    rank[i] = qint32(std::lower_bound(distinct.begin(), distinct.end(), value[i]) - distinct.begin());
             }
         }
         ranks.push_back(std::move(rank));
@@ -401,8 +591,9 @@ void CollectReportCoins(MainData &data, const tReportInfo &info, const SeriesNod
 {
     if (!node)
         return;
-    CoinCollector collector{data, info, today, {}, {}};
+    CoinCollector collector{data, info, today, {}, {}, {}};
     collector.index.indexCoins(data);
+    collector.taken.reserve(std::size_t(data.CoinList.size()));
     if (info.FakeList) {
         collector.index.indexEntries(data);
         for (const ReportRecord &record : std::as_const(data.ReportList)) {
@@ -411,6 +602,7 @@ void CollectReportCoins(MainData &data, const tReportInfo &info, const SeriesNod
         }
     }
     collector.visit(node);
+    appendCoins(data.ReportList, collector.taken);
 }
 
 void SortReportCoins(MainData &data, const tReportInfo &info)
@@ -428,18 +620,22 @@ void SortReportCoins(MainData &data, const tReportInfo &info)
             return; // only coin reports are sorted
         coins.push_back(*coin);
     }
-    if (std::find(keys.begin(), keys.end(), 255) != keys.end()) {
-        QHash<const SeriesNode *, int> position;
+    TreePositions positions;
+    bool byTree = std::find(keys.begin(), keys.end(), 255) != keys.end();
+    if (byTree) {
         int n = 0;
-        data.Tree.forEachPreOrder([&](SeriesNode *node) { position.insert(node, n++); });
-        for (tCoinInfo *coin : coins)
-            coin->tag = coin->Folder ? position.value(coin->Folder, -1) : -1;
+        data.Tree.forEachPreOrder([&](SeriesNode *node) { positions.position.insert(node, n++); });
     }
     // Merging sums the counts, so with a count among the keys a merged record may equal
-    // another one: sort and merge again until no two records are equal.
+    // another one: sort and merge again until no two records are equal. Without a count key
+    // a merged record keeps the keys of its group, which no other record shares.
+    const bool countKey = std::any_of(keys.begin(), keys.end(), [](qint32 key) {
+        return key == 5 || key == 6 || key == 7 || key == 28;
+    });
     for (bool merging = true; merging;) {
         merging = false;
-        const std::vector<std::vector<qint32>> ranks = keyRanks(coins, keys);
+        const std::vector<std::vector<qint32>> ranks = keyRanks(coins, keys, byTree ? &positions : nullptr);
+        byTree = false; // stored once: merged records copy the position
         const std::vector<qint32> order = sortedOrder(ranks, coins.size());
         const auto equal = [&ranks](qint32 a, qint32 b) {
             for (const std::vector<qint32> &rank : ranks) {
@@ -468,16 +664,14 @@ void SortReportCoins(MainData &data, const tReportInfo &info)
                 }
                 sorted.push_back(one.get());
                 data.FakeList.push_back(std::move(one));
-                merging = true;
+                merging = countKey;
             }
             i = end;
         }
         coins = std::move(sorted);
     }
     data.ReportList.clear();
-    data.ReportList.reserve(qsizetype(coins.size()));
-    for (tCoinInfo *coin : coins)
-        data.ReportList.append(coin);
+    appendCoins(data.ReportList, coins);
 }
 
 void CollectReportPrices(MainData &data, const tReportInfo &info, const SeriesNode *node, int heldFilter, int kindFilter)

@@ -129,11 +129,13 @@ class TestReportPreparation : public QObject
 private slots:
     void coinFilters_data();
     void coinFilters();
+    void farApartSeriesNumbers();
     void placeholders();
     void sorting_data();
     void sorting();
     void merging();
     void sortingMatchesPasses();
+    void manyDistinctTexts();
     void priceFilters_data();
     void priceFilters();
     void combining_data();
@@ -199,6 +201,31 @@ void TestReportPreparation::coinFilters()
 
     CollectReportCoins(c.data, info, c.country, 0);
     QCOMPARE(describe(c.data), expected);
+}
+
+void TestReportPreparation::farApartSeriesNumbers()
+{
+    // Series numbers far apart (and one below 0): each series still gets its own coins, in
+    // tree order and then list order, and a coin of a number between them none.
+    MainData data;
+    SeriesNode *top = addSeries(data, nullptr, QStringLiteral("Top"), 2000000000);
+    SeriesNode *low = addSeries(data, top, QStringLiteral("Low"), -5);
+    SeriesNode *mid = addSeries(data, top, QStringLiteral("Mid"), 7);
+    const std::pair<qint32, qint32> coins[] = {{7, 1901}, {2000000000, 1902}, {-5, 1903}, {1000, 1904},
+                                               {7, 1905}, {-5, 1906}, {2000000000, 1907}};
+    for (const auto &[series, year] : coins) {
+        auto coin = std::make_unique<tCoinInfo>();
+        coin->CoinType = series;
+        coin->Year = year;
+        data.CoinList.push_back(std::move(coin));
+    }
+    CollectReportCoins(data, coinsReport(), top, 0);
+    QCOMPARE(describe(data), (QStringList{"2000000000 1902 h0", "2000000000 1907 h0", "-5 1903 h0", "-5 1906 h0",
+                                          "7 1901 h0", "7 1905 h0"}));
+    clearReportRecords(data);
+    CollectReportCoins(data, coinsReport(), mid, 0);
+    QCOMPARE(describe(data), (QStringList{"7 1901 h0", "7 1905 h0"}));
+    Q_UNUSED(low);
 }
 
 void TestReportPreparation::placeholders()
@@ -407,6 +434,53 @@ void TestReportPreparation::sortingMatchesPasses()
         QCOMPARE(fastFields, literalFields);
         if (!info.MergeSearch)
             QCOMPARE(fast, c.data.ReportList); // the very same coins in the same order
+    }
+}
+
+void TestReportPreparation::manyDistinctTexts()
+{
+    // Hundreds of distinct mints, storage places and graders, many differing only in case or in
+    // a character past the fourth: ordered by character codes, merged only when equal.
+    QRandomGenerator random(58);
+    const QString letters = QStringLiteral("aAbBzZ0 é");
+    const auto text = [&] {
+        QString t;
+        const int length = random.bounded(0, 12);
+        for (int i = 0; i < length; ++i)
+            t += letters.at(random.bounded(int(letters.size())));
+        return t;
+    };
+    for (const auto &mask : {std::array<qint32, 6>{2, 0, 0, 0, 0, 0}, std::array<qint32, 6>{90, 8, 1, 0, 0, 0}}) {
+        for (bool merge : {false, true}) {
+            Collection c;
+            for (int i = 0; i < 800; ++i) {
+                tCoinInfo *coin = c.coin(c.cents, 1900 + random.bounded(3), text());
+                coin->Stored = text();
+                coin->Gradedby = text();
+                coin->Mint.detach(); // equal texts in their own storage, as read from a file
+            }
+            tReportInfo info = coinsReport();
+            info.CoinSortMask = mask;
+            info.MergeSearch = merge;
+            for (auto &coin : c.data.CoinList)
+                c.data.ReportList.append(coin.get());
+            SortReportCoins(c.data, info);
+            QStringList fast;
+            for (const ReportRecord &r : std::as_const(c.data.ReportList)) {
+                const tCoinInfo &coin = *std::get<tCoinInfo *>(r);
+                fast.append(QStringLiteral("%1|%2|%3|%4|%5").arg(coin.Mint, coin.Stored, coin.Gradedby).arg(coin.Year).arg(coin.Have));
+            }
+            clearReportRecords(c.data);
+            for (auto &coin : c.data.CoinList)
+                c.data.ReportList.append(coin.get());
+            literalSort(c.data, info);
+            QStringList literal;
+            for (const ReportRecord &r : std::as_const(c.data.ReportList)) {
+                const tCoinInfo &coin = *std::get<tCoinInfo *>(r);
+                literal.append(QStringLiteral("%1|%2|%3|%4|%5").arg(coin.Mint, coin.Stored, coin.Gradedby).arg(coin.Year).arg(coin.Have));
+            }
+            QCOMPARE(fast, literal);
+        }
     }
 }
 
