@@ -1,6 +1,6 @@
 // Graphs of the realistic collection (100,000 coins unless asked) from its root: each graph's
 // data, and the splatter graph (one point per graded coin) and the pie of the storage places
-// (thousands of slices) built into the chart and painted.
+// (thousands of slices) built into the chart and painted, and each replaced by the next graph.
 // Usage: bench_graphs [coins] [runs]
 #include "../bench_figures.h"
 #include "output/graphs.h"
@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <utility>
 
 int main(int argc, char **argv)
 {
@@ -46,8 +47,10 @@ int main(int argc, char **argv)
     GraphChart chart;
     chart.resize(1024, 700);
     chart.show();
+    // Each run builds and paints the graph, then puts the circulation bars in its place (what
+    // the user waits for on choosing the next graph); the two are timed apart.
     const auto shown = [&](int index) {
-        std::vector<double> times;
+        std::vector<double> times, replaced;
         for (int run = 0; run < kRuns; ++run) {
             QElapsedTimer timer;
             timer.start();
@@ -56,15 +59,23 @@ int main(int argc, char **argv)
             times.push_back(bench::milliseconds(timer));
             if (painted.isNull())
                 std::fprintf(stderr, "graph %d not painted\n", index);
+            const GraphData bars = BuildGraphData(data, root, 0);
+            timer.restart();
+            chart.BuildGraph(bars);
+            replaced.push_back(bench::milliseconds(timer));
         }
-        return bench::median(times);
+        return std::pair(bench::median(times), bench::median(replaced));
     };
-    std::printf("splatter graph built and painted: %.1f ms\n", shown(kGraphSplatter));
+    const auto splatter = shown(kGraphSplatter);
+    std::printf("splatter graph built and painted: %.1f ms, replaced by the next graph: %.1f ms\n", splatter.first,
+                splatter.second);
     // Past ten thousand slices the chart takes minutes: the figure is left out.
     const std::size_t places = BuildGraphData(data, root, 4).items.size();
-    if (places <= 10000)
-        std::printf("storage pie built and painted: %.1f ms\n", shown(4));
-    else
+    if (places <= 10000) {
+        const auto pie = shown(4);
+        std::printf("storage pie of %zu places built and painted: %.1f ms, replaced by the next graph: %.1f ms\n",
+                    places, pie.first, pie.second);
+    } else
         std::printf("storage pie of %zu places not drawn (more than 10,000 slices)\n", places);
     return 0;
 }
