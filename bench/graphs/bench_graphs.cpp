@@ -69,13 +69,9 @@ int main(int argc, char **argv)
     const auto splatter = shown(kGraphSplatter);
     std::printf("splatter graph built and painted: %.1f ms, replaced by the next graph: %.1f ms\n", splatter.first,
                 splatter.second);
-    // Past ten thousand slices the chart takes minutes: the figure is left out.
     const std::size_t places = BuildGraphData(data, root, 4).items.size();
-    if (places <= 10000) {
-        const auto pie = shown(4);
-        std::printf("storage pie of %zu places built and painted: %.1f ms, replaced by the next graph: %.1f ms\n",
-                    places, pie.first, pie.second);
-    } else
-        std::printf("storage pie of %zu places not drawn (more than 10,000 slices)\n", places);
+    const auto pie = shown(4);
+    std::printf("storage pie of %zu places built and painted: %.1f ms, replaced by the next graph: %.1f ms\n", places,
+                pie.first, pie.second);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The chart panel drawing each graph: series kinds, colours, legend and the settings beside it.
 #include "collection/main_data.h"
+#include "output/ui/big_pie.h"
 #include "output/ui/graph_chart.h"
 
 #include <QCategoryAxis>
@@ -62,6 +63,7 @@ class TestGraphChart : public QObject
 private slots:
     void everyGraph();
     void storagePieKeepsTheCategories();
+    void bigPieKeepsTheCategories();
     void pieMovesTheSliders();
     void slidersTurnTheView();
     void priceLineSwitchedOff();
@@ -175,6 +177,101 @@ void TestGraphChart::storagePieKeepsTheCategories()
     QCOMPARE(pie->slices()[30]->value(), 1.0);
     QVERIFY(!pie->slices()[30]->isLabelVisible());
     QCOMPARE(chart.chart()->legend()->markers(pie).size(), 31);
+    QVERIFY(!chart.grab().isNull());
+}
+
+// A thousand storage places: the pie is drawn by the chart panel itself, slice by slice in the
+// order of first appearance with its count and colour, closing the circle from the spin angle;
+// its legend lists the first places, the chart's own legend and pie stay empty. The next graph
+// takes its place.
+void TestGraphChart::bigPieKeepsTheCategories()
+{
+    MainData data;
+    SeriesNode *series = data.Tree.addNode(nullptr, QStringLiteral("Stock"));
+    series->info.CoinType = 7;
+    constexpr int kPlaces = 1000;
+    // Place k holds 1 + k % 3 coins; its later coins come after every place has been met once,
+    // in other letter case.
+    for (int round = 0; round < 3; ++round)
+        for (int k = 0; k < kPlaces; ++k) {
+            if (round > k % 3)
+                continue;
+            auto coin = std::make_unique<tCoinInfo>();
+            coin->CoinType = 7;
+            coin->Stored = round ? QStringLiteral("SHELF %1").arg(kPlaces - k) : QStringLiteral("Shelf %1").arg(kPlaces - k);
+            data.CoinList.push_back(std::move(coin));
+        }
+    const GraphData graph = BuildGraphData(data, series, 4);
+    QCOMPARE(graph.items.size(), std::size_t(kPlaces));
+
+    GraphChart chart;
+    chart.resize(800, 500);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    chart.BuildGraph(graph);
+    for (QAbstractSeries *shown : chart.chart()->series()) {
+        auto *pie = qobject_cast<QPieSeries *>(shown);
+        QVERIFY(!pie || pie->count() == 0);
+    }
+    QVERIFY(!chart.chart()->legend()->isVisible());
+    QVERIFY(chart.sliders[1]->isHidden()); // the pie's sliders
+
+    const BigPieItem *pie = chart.bigPie();
+    QVERIFY(pie->isVisible());
+    QVERIFY(!pie->pieRect().isEmpty());
+    const std::vector<DrawnSlice> &slices = pie->slices();
+    QCOMPARE(slices.size(), std::size_t(kPlaces));
+    const int spin = chart.view().pieAngle;
+    qreal end = spin;
+    for (int k = 0; k < kPlaces; ++k) {
+        const DrawnSlice &slice = slices[std::size_t(k)];
+        const GraphRgb rgb = GraphColors()[std::size_t(k % 23)];
+        QCOMPARE(slice.label, QStringLiteral("Shelf %1").arg(kPlaces - k));
+        QCOMPARE(slice.value, 1 + k % 3);
+        QCOMPARE(slice.color, QColor(rgb.red, rgb.green, rgb.blue));
+        QCOMPARE(slice.startAngle, end);
+        QVERIFY(std::abs(slice.span - 360.0 * (1 + k % 3) / 1999) < 1e-9); // 1,999 coins
+        QVERIFY(!slice.labelled);
+        end = slice.startAngle + slice.span;
+    }
+    QVERIFY(qFuzzyCompare(end, spin + 360.0));
+
+    const BigPieLegend *legend = chart.bigPieLegend();
+    QVERIFY(legend->isVisible());
+    QVERIFY(legend->shownRows() > 10);
+    QVERIFY(legend->shownRows() < kPlaces);
+    for (qsizetype row = 0; row < legend->shownRows(); ++row) {
+        QCOMPARE(legend->rowLabel(row), slices[std::size_t(row)].label);
+        QCOMPARE(legend->rowColor(row), slices[std::size_t(row)].color);
+    }
+    const QRectF legendArea = legend->mapRectToParent(legend->boundingRect());
+    QVERIFY(chart.chart()->rect().contains(legendArea));
+    QVERIFY(!chart.grab().isNull());
+
+    // The spin slider turns the pie.
+    chart.sliders[6]->setFocus();
+    QTest::keyClick(chart.sliders[6], Qt::Key_Right);
+    QCOMPARE(chart.view().pieAngle, spin + 1);
+    QCOMPARE(slices.front().startAngle, qreal(spin + 1));
+
+    // The next graph replaces it; a small pie is the chart's own again.
+    chart.BuildGraph(BuildGraphData(data, series, 0));
+    QVERIFY(!chart.bigPie()->isVisible());
+    QVERIFY(chart.bigPie()->slices().empty());
+    QVERIFY(!chart.bigPieLegend()->isVisible());
+    QVERIFY(chart.chart()->legend()->isVisible());
+    QVERIFY(qobject_cast<QStackedBarSeries *>(chart.chart()->series().value(0)));
+    chart.BuildGraph(graph);
+    QVERIFY(chart.bigPie()->isVisible());
+    GraphData few = graph;
+    few.items.resize(12);
+    chart.BuildGraph(few);
+    QVERIFY(!chart.bigPie()->isVisible());
+    auto *small = qobject_cast<QPieSeries *>(chart.chart()->series().value(0));
+    QVERIFY(small);
+    QCOMPARE(small->count(), 12);
+    QCOMPARE(chart.chart()->legend()->markers(small).size(), 12);
+    QVERIFY(chart.chart()->legend()->isVisible());
     QVERIFY(!chart.grab().isNull());
 }
 

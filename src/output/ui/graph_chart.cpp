@@ -1,5 +1,7 @@
 #include "output/ui/graph_chart.h"
 
+#include "output/ui/big_pie.h"
+
 #include "collection/comma_text.h"
 #include "foundation/number_format.h"
 #include "platform/image/picture.h"
@@ -53,6 +55,11 @@ constexpr int kLeastSliderWidth = 60;
 constexpr qreal kLeastLegendPoints = 6;
 constexpr int kSplatterTopGrade = 22;
 constexpr int kSplatterTopTick = 20;
+// Up to this many slices the chart's own pie draws the graph; above it, our own drawing does.
+constexpr std::size_t kMostChartSlices = 300;
+// Drawn above the chart's series and axes, and the legend above the pie, as the chart's own.
+constexpr qreal kPieDepth = 9;
+constexpr qreal kLegendDepth = 12;
 
 double screenFactor(const QWidget *widget)
 {
@@ -73,6 +80,11 @@ GraphChart::GraphChart(QWidget *parent) : QWidget(parent)
     m_chart->addAxis(m_left, Qt::AlignLeft);
     m_chart->addAxis(m_grades, Qt::AlignBottom);
     m_chart->addAxis(m_years, Qt::AlignBottom);
+    m_bigPie = new BigPieItem(m_chart);
+    m_bigPie->setZValue(kPieDepth);
+    m_bigPieLegend = new BigPieLegend(m_chart);
+    m_bigPieLegend->setZValue(kLegendDepth);
+    connect(m_chart, &QChart::plotAreaChanged, this, [this](const QRectF &area) { m_bigPie->setArea(area); });
     Chart1 = new QChartView(m_chart, this);
     // The view sizes the chart when it is shown or resized; the 3D view follows that size.
     connect(m_chart, &QGraphicsWidget::geometryChanged, this, &GraphChart::applyView);
@@ -144,6 +156,8 @@ void GraphChart::clearChart()
     for (const QString &label : m_left->categoriesLabels())
         m_left->remove(label);
     m_grades->clear();
+    m_bigPie->clear();
+    m_bigPieLegend->clear();
     m_left->setVisible(false);
     m_grades->setVisible(false);
     m_years->setVisible(false);
@@ -166,6 +180,10 @@ void GraphChart::BuildGraph(const GraphData &graph)
         title.append(plain(line));
     m_chart->setTitle(title.join(QStringLiteral("<br>")));
     m_chart->legend()->setVisible(graph.legendVisible);
+    if (m_bigPie->isVisible()) {
+        m_chart->legend()->setVisible(false);
+        m_bigPieLegend->setVisible(graph.legendVisible && !m_priceChartBuilt);
+    }
     if (graph.kind == GraphKind::Lines)
         m_priceChartBuilt = true;
     else if (m_priceChartBuilt) {
@@ -250,6 +268,14 @@ void GraphChart::addPie(const GraphData &graph)
         m_chart->removeSeries(probe);
         delete probe;
     }
+    m_pieActive = true;
+    if (graph.items.size() > kMostChartSlices) {
+        m_bigPie->setArea(m_chart->plotArea());
+        m_bigPie->setStartAngle(m_view.pieAngle);
+        m_bigPie->setSlices(graph.items, pen, labelBrush, labelFont);
+        m_bigPieLegend->setSlices(m_bigPie->slices());
+        return;
+    }
     // A slice under a hundredth of the pie has no room for its label, which would only
     // cover its neighbours' (a pie of thousands of storage places); the legend names it.
     double total = 0;
@@ -270,7 +296,6 @@ void GraphChart::addPie(const GraphData &graph)
     if (!slices.isEmpty())
         series->append(slices);
     m_chart->addSeries(series);
-    m_pieActive = true;
 }
 
 void GraphChart::addPoints(const GraphData &graph)
@@ -470,12 +495,20 @@ void GraphChart::applyView()
             pie->setPieStartAngle(m_view.pieAngle);
             pie->setPieEndAngle(m_view.pieAngle + 360);
         }
+    m_bigPie->setStartAngle(m_view.pieAngle);
     placeLegend();
 }
 
 void GraphChart::placeLegend()
 {
     QLegend *legend = m_chart->legend();
+    if (m_bigPieLegend->isVisible()) {
+        QFont font = legend->font();
+        font.setPointSizeF(QFont().pointSizeF());
+        m_bigPieLegend->place(m_chart->rect(), m_view.legendLeft, m_view.legendTop, font, kLeastLegendPoints,
+                              legend->brush(), legend->pen(), legend->labelColor());
+        return;
+    }
     if (legend->alignment() != Qt::AlignRight)
         legend->setAlignment(Qt::AlignRight); // lays the markers out one under the other
     if (legend->isAttachedToChart())

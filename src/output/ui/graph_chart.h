@@ -11,6 +11,8 @@
 #include <array>
 #include <functional>
 
+class BigPieItem;
+class BigPieLegend;
 class QChart;
 class QBarCategoryAxis;
 class QCategoryAxis;
@@ -44,6 +46,9 @@ public:
     QChart *chart() const { return m_chart; }
     const GraphView3D &view() const { return m_view; }
     int graphIndex() const { return m_graph; }
+    // A pie of more slices than the chart's own pie takes is drawn by these, shown only then.
+    const BigPieItem *bigPie() const { return m_bigPie; }
+    const BigPieLegend *bigPieLegend() const { return m_bigPieLegend; }
 
     QChartView *Chart1 = nullptr;
     QWidget *Panel19 = nullptr;
@@ -76,6 +81,8 @@ private:
     QCategoryAxis *m_left = nullptr;
     QBarCategoryAxis *m_grades = nullptr;
     QValueAxis *m_years = nullptr;
+    BigPieItem *m_bigPie = nullptr;
+    BigPieLegend *m_bigPieLegend = nullptr;
     GraphView3D m_view;
     int m_graph = -1;
     bool m_pieActive = false;
