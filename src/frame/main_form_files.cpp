@@ -180,7 +180,8 @@ bool TMainForm::LoadDataFromFile()
 void TMainForm::RecordLastFile()
 {
     Registry registry;
-    registry.writeString(SettingName::LastFile, m_data.LastFileName);
+    if (!registry.writeString(SettingName::LastFile, m_data.LastFileName))
+        tellSettingsNotStored(registry.errorString());
 }
 
 void TMainForm::resetEditorBoxes()

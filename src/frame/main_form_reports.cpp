@@ -39,6 +39,7 @@ void TMainForm::createReportChoice()
                                false, false, 0)
             == EpicButton1;
     };
+    host.settingsNotStored = [this](const QString &cause) { tellSettingsNotStored(cause); };
     host.dataFolder = Folders::documentsFolder();
     auto *page = new ReportsPage(std::move(host), ReportsSheet);
     m_reportChoice = page;

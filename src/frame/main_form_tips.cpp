@@ -7,10 +7,11 @@
 
 TTipForm *TMainForm::makeTipForm()
 {
-    TipHost host{m_settings.TipIndex, m_settings.UseTips, Currentlanguage(), Scale1, Scale2, {}};
+    TipHost host{m_settings.TipIndex, m_settings.UseTips, Currentlanguage(), Scale1, Scale2, {}, {}};
     host.translate = [this](const char *section, const char *key, const char *english) {
         return Translate(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromUtf8(english));
     };
+    host.settingsNotStored = [this](const QString &cause) { tellSettingsNotStored(cause); };
     auto *form = new TTipForm(host, this);
     form->setAttribute(Qt::WA_DeleteOnClose);
     return form;

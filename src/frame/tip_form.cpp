@@ -8,14 +8,12 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-Q_LOGGING_CATEGORY(lcTipForm, "orrindel.frame.tips")
 
 // The tip's area as designed for an 800 by 600 screen; a tip is wrapped to fit it.
 constexpr int kTipWidth = 380;
@@ -120,9 +118,11 @@ void TTipForm::done(int result)
     if (!m_stored) {
         m_stored = true;
         Registry registry;
-        if (!registry.writeInteger(QString::fromLatin1(SettingName::TipIndex), m_host.TipIndex) ||
-            !registry.writeBool(QString::fromLatin1(SettingName::ShowTips), m_host.UseTips))
-            qCWarning(lcTipForm) << "could not store the tip index and the start-up choice";
+        registry.holdWrites();
+        registry.writeInteger(QString::fromLatin1(SettingName::TipIndex), m_host.TipIndex);
+        registry.writeBool(QString::fromLatin1(SettingName::ShowTips), m_host.UseTips);
+        if (!registry.writeHeld() && m_host.settingsNotStored)
+            m_host.settingsNotStored(registry.errorString());
     }
     QDialog::done(result);
 }

@@ -18,6 +18,7 @@ struct TipHost {
     int Scale1 = 1; // the screen factor is Scale1 / Scale2
     int Scale2 = 1;
     std::function<QString(const char *section, const char *key, const char *english)> translate;
+    std::function<void(const QString &cause)> settingsNotStored; // the tip settings could not be written
 };
 
 class TTipForm : public QDialog

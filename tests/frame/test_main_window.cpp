@@ -13,6 +13,7 @@
 #include "test_collection.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -438,7 +440,7 @@ private slots:
     }
 
     // A setting that cannot be written is told once, and the old file stays: an option
-    // switched, and the settings written when the window closes.
+    // switched, the tip window closed, and the settings written when the window closes.
     void settingsNotWrittenAreToldOnce()
     {
         TMainForm form;
@@ -452,6 +454,15 @@ private slots:
             QCOMPARE(script.asked().size(), 1);
             QVERIFY2(script.asked().first().Messagetext.startsWith(QStringLiteral("The settings could not be saved (")),
                      qPrintable(script.asked().first().Messagetext));
+        }
+        {
+            EpicMessageScript script;
+            QTimer::singleShot(0, &form, [&form] {
+                if (auto *tip = form.findChild<QDialog *>(QStringLiteral("TipForm")))
+                    tip->findChild<QPushButton *>(QStringLiteral("CloseBtn"))->click();
+            });
+            form.MA_Tips->trigger();
+            QCOMPARE(script.asked().size(), 1);
         }
         {
             EpicMessageScript script;

@@ -175,7 +175,7 @@ private slots:
 
         int TipIndex = storedIndex;
         bool UseTips = true;
-        TipHost host{TipIndex, UseTips, language, 1, 1, {}};
+        TipHost host{TipIndex, UseTips, language, 1, 1, {}, {}};
         auto *form = new TTipForm(host);
         form->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<TTipForm> alive(form);
@@ -210,7 +210,7 @@ private slots:
         QFETCH(QStringList, buttons);
         int TipIndex = 0;
         bool UseTips = false;
-        TipHost host{TipIndex, UseTips, 1, 1, 1, {}};
+        TipHost host{TipIndex, UseTips, 1, 1, 1, {}, {}};
         if (german) {
             host.translate = [](const char *section, const char *key, const char *english) {
                 static const QHash<QString, QString> texts{
@@ -244,7 +244,7 @@ private slots:
         writeFile(m_program->filePath(QStringLiteral("Tips.ini")), kFiveTips);
         int TipIndex = 1;
         bool UseTips = true;
-        TipHost host{TipIndex, UseTips, 1, 1, 1, {}};
+        TipHost host{TipIndex, UseTips, 1, 1, 1, {}, {}};
         auto *form = new TTipForm(host);
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->show();

@@ -78,7 +78,7 @@ public:
         return m_page.m_host.translate(section, key, english);
     }
     QString readHtmlPath() override { return Registry().readString(kHtmlPath); }
-    void writeHtmlPath(const QString &folder) override { Registry().writeString(kHtmlPath, folder); }
+    void writeHtmlPath(const QString &folder) override { m_page.storeSetting([&](Registry &r) { return r.writeString(kHtmlPath, folder); }); }
     bool askSaveFile(const ReportSaveDialog &dialog, QString &fileName, int &filterIndex) override
     {
         FileDialogRequest request;
@@ -540,7 +540,14 @@ void ReportsPage::ppViewer1Click()
 
 void ReportsPage::ColorCheckClick()
 {
-    Registry().writeBool(kColorPrinting, ColorCheck->isChecked());
+    storeSetting([this](Registry &registry) { return registry.writeBool(kColorPrinting, ColorCheck->isChecked()); });
+}
+
+void ReportsPage::storeSetting(const std::function<bool(Registry &)> &write)
+{
+    Registry registry;
+    if (!write(registry) && m_host.settingsNotStored)
+        m_host.settingsNotStored(registry.errorString());
 }
 
 void ReportsPage::UpDown5Click(int step)

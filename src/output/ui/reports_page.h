@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class Registry;
+
 class MainData;
 class QCheckBox;
 class QLabel;
@@ -29,6 +31,7 @@ struct ReportsPageHost {
     std::function<bool()> binOnly;  // "Include only the coins in the report bin in any reports"
     std::function<void(const QString &)> showMessage;
     std::function<bool(const QString &)> askYesNo; // true for Yes
+    std::function<void(const QString &cause)> settingsNotStored; // a setting could not be written
     QString dataFolder;             // where a report's relative text-file name lies
 };
 
@@ -103,6 +106,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Writes a setting; one that cannot be written is told through the host.
+    void storeSetting(const std::function<bool(Registry &)> &write);
     // The pages made for the preview go with the collection they show; a report still being
     // printed stops.
     void collectionAboutToBeReplaced() override { dropReport(); }
