@@ -86,6 +86,13 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A click on a cell of the calculator's grid, as the user makes it.
+void clickCell(TBullionForm *form, int row, int col)
+{
+    const QRect rect = form->Grid->visualRect(form->gridModel()->index(row, col));
+    QTest::mouseClick(form->Grid->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
 } // namespace
 
 class TestBullionForm : public QObject
@@ -399,10 +406,7 @@ private slots:
         TBullionForm *form = m_main->bullionForm();
         form->activateWindow();
         QTRY_VERIFY(form->isActiveWindow());
-        const auto click = [form](int row, int col) {
-            const QRect rect = form->Grid->visualRect(form->gridModel()->index(row, col));
-            QTest::mouseClick(form->Grid->viewport(), Qt::LeftButton, {}, rect.center());
-        };
+        const auto click = [form](int row, int col) { clickCell(form, row, col); };
 
         // The editor open on the first line's coin holds the focus.
         click(0, 1);
@@ -484,10 +488,7 @@ private slots:
         TBullionForm *form = m_main->bullionForm();
         form->activateWindow();
         QTRY_VERIFY(form->isActiveWindow());
-        const auto click = [form](int row, int col) {
-            const QRect rect = form->Grid->visualRect(form->gridModel()->index(row, col));
-            QTest::mouseClick(form->Grid->viewport(), Qt::LeftButton, {}, rect.center());
-        };
+        const auto click = [form](int row, int col) { clickCell(form, row, col); };
         click(0, 0);
         QCOMPARE(form->Edit1->text(), country);
         QTest::keyClick(form->Edit1, Qt::Key_End);

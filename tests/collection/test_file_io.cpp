@@ -1,5 +1,6 @@
 // Reading whole files within a bound, and safe writes that fail part way as a full disk does.
 #include "collection/collection_file.h"
+#include "filling_save_file.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "synthetic_collection.h"
@@ -16,34 +17,6 @@
 #include <cstring>
 
 namespace {
-
-// A save file whose disk fills after `room` bytes: the write stops there with `reason`.
-class FillingSaveFile : public QSaveFile
-{
-public:
-    FillingSaveFile(const QString &name, qint64 room, QString reason)
-        : QSaveFile(name), m_room(room), m_reason(std::move(reason))
-    {
-    }
-
-protected:
-    qint64 writeData(const char *data, qint64 len) override
-    {
-        const qint64 fits = std::min(len, m_room);
-        if (fits > 0 && QSaveFile::writeData(data, fits) != fits)
-            return -1;
-        m_room -= fits;
-        if (fits < len) {
-            setErrorString(m_reason);
-            return fits > 0 ? fits : -1;
-        }
-        return len;
-    }
-
-private:
-    qint64 m_room;
-    QString m_reason;
-};
 
 QByteArray readAll(const QString &path)
 {

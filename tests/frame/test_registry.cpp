@@ -1,6 +1,7 @@
 // The settings key on its INI file: values come back with their kind, and a value that is
 // missing or of another kind reads as the default. Files of earlier versions, which kept every
 // number and text unmarked, still read.
+#include "filling_save_file.h"
 #include "platform/file_io.h"
 #include "platform/registry.h"
 
@@ -31,30 +32,6 @@ QByteArray readAll(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// A save file whose disk fills after `room` bytes, as a nearly full disk does.
-class FillingSaveFile : public QSaveFile
-{
-public:
-    FillingSaveFile(const QString &name, qint64 room) : QSaveFile(name), m_room(room) {}
-
-protected:
-    qint64 writeData(const char *data, qint64 len) override
-    {
-        const qint64 fits = std::min(len, m_room);
-        if (fits > 0 && QSaveFile::writeData(data, fits) != fits)
-            return -1;
-        m_room -= fits;
-        if (fits < len) {
-            setErrorString(QStringLiteral("No space left on device"));
-            return fits > 0 ? fits : -1;
-        }
-        return len;
-    }
-
-private:
-    qint64 m_room;
-};
 
 // The program's writer over a disk with `room` bytes left.
 Registry::FileWriter fillingWriter(qint64 room, int *calls = nullptr)
