@@ -66,16 +66,18 @@ bool sameMint(const QString &a, const QString &b)
     return true;
 }
 
-// Cheapest tests first: a large list offers several entries of a coin's series and year.
+// The index offers the entries of the coin's series, year and mint, so the mint nearly always
+// matches: the modifier and the variety, which most entries tell apart by their length alone,
+// are tested first.
 bool sameDetails(const tPriceInfo &entry, const tCoinInfo &coin, bool withModifier)
 {
-    return sameMint(entry.Mint, coin.Mint) && (!withModifier || sameTextIgnoringCase(entry.GM, coin.GM))
-           && packedVarietyMatches(entry.Variety, coin.Variety);
+    return (!withModifier || sameTextIgnoringCase(entry.GM, coin.GM)) && packedVarietyMatches(entry.Variety, coin.Variety)
+           && sameMint(entry.Mint, coin.Mint);
 }
 
 tPriceInfo *firstInPriceList(const MainData &data, const tCoinInfo &coin, bool withModifier)
 {
-    return data.firstPriceEntry(coin.CoinType, coin.Year,
+    return data.firstPriceEntry(coin.CoinType, coin.Year, coin.Mint,
                                 [&](const tPriceInfo &entry) { return sameDetails(entry, coin, withModifier); });
 }
 

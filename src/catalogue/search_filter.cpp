@@ -195,11 +195,7 @@ SearchFilter::SearchFilter(MainData &data)
 FilterCounts SearchFilter::ApplyFilter(SeriesNode &top, const FilterCriteria &criteria, bool Mark, bool Clear)
 {
     FilterCounts counts;
-    m_recounting = true;
-    m_entries.clear();
     EvaluateFilterOnSeries(top, criteria, Mark, Clear, counts);
-    m_recounting = false;
-    m_entries.clear();
     counts.anyTracked = counts.tracked() > 0 || (Mark && counts.untrackedMatch > 0);
     if (counts.newlyTracked || counts.cleared)
         m_data.DataModified = true;
@@ -351,28 +347,12 @@ bool SearchFilter::userTestsPass(const tCoinInfo &coin, const FilterCriteria &cr
     return true;
 }
 
-Currency SearchFilter::recountValue(const tCoinInfo &coin)
-{
-    Currency value;
-    // A locked coin keeps its own amount; it is valued as ever.
-    if (!m_recounting || coin.BuyLock || coin.SellLock) {
-        GetCoinValue(m_data, &coin, value, false, false);
-        return value;
-    }
-    // The entry the valuation would find, looked up once for coins whose details are the same;
-    // then valued as GetCoinValue values an unlocked coin with its entry.
-    EntryKey key{coin.CoinType, coin.Year, coin.Mint, coin.Variety, coin.GM};
-    auto found = m_entries.constFind(key);
-    if (found == m_entries.cend())
-        found = m_entries.insert(std::move(key), GetPriceObject(m_data, &coin));
-    return *found ? CoinAndPriceToVaue(m_data, *found, &coin) : Currency{};
-}
-
-bool SearchFilter::valueTestsPass(const tCoinInfo &coin, const FilterCriteria &c)
+bool SearchFilter::valueTestsPass(const tCoinInfo &coin, const FilterCriteria &c) const
 {
     if (!c.minValue && !c.maxValue)
         return true;
-    const Currency value = recountValue(coin);
+    Currency value;
+    GetCoinValue(m_data, &coin, value, false, false);
     if (c.minValue && value < *c.minValue)
         return false;
     if (c.maxValue && value > *c.maxValue)

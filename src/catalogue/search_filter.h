@@ -146,24 +146,7 @@ private:
                                 FilterCounts &counts);
     bool fixedTestsPass(const tCoinInfo &coin, const FilterCriteria &criteria) const;
     bool userTestsPass(const tCoinInfo &coin, const FilterCriteria &criteria);
-    bool valueTestsPass(const tCoinInfo &coin, const FilterCriteria &criteria);
-    Currency recountValue(const tCoinInfo &coin);
-
-    // During a recount: the price entry each coin's details found (series number, year, mint,
-    // variety and modifier as typed), so coins alike look their entry up once. A large series
-    // offers hundreds of entries a year, and each lookup goes through them in list order.
-    struct EntryKey {
-        qint32 CoinType = 0;
-        qint32 Year = 0;
-        QString Mint, Variety, GM;
-        friend bool operator==(const EntryKey &, const EntryKey &) = default;
-        friend size_t qHash(const EntryKey &key, size_t seed = 0)
-        {
-            return qHashMulti(seed, key.CoinType, key.Year, key.Mint, key.Variety, key.GM);
-        }
-    };
-    QHash<EntryKey, tPriceInfo *> m_entries;
-    bool m_recounting = false;
+    bool valueTestsPass(const tCoinInfo &coin, const FilterCriteria &criteria) const;
 
     MainData &m_data;
     // One coin's user-field values, reused for every coin: views into its text, or into

@@ -173,16 +173,18 @@ public:
     // The owned coin behind a pointer, or nullptr.
     std::vector<std::unique_ptr<tCoinInfo>>::iterator findOwnedCoin(const tCoinInfo *coin);
 
-    // Every change to PriceList other than to an entry's mint, variety, grade modifier or
-    // amounts must call this: entries added, removed or reordered, a series number or year
+    // Every change to PriceList other than to an entry's variety, grade modifier or amounts
+    // must call this: entries added, removed or reordered, a series number, year or mint
     // edited. The index of PriceList is then rebuilt on its next use.
     void pricesChanged() { ++m_priceGeneration; }
-    // The first entry of PriceList, in list order, with this series number and year for which
-    // `accept(const tPriceInfo &)` holds; nullptr when none. Found through the index.
+    // The first entry of PriceList, in list order, with this series number, year and mint (as
+    // mints compare: only A to Z ignore case) for which `accept(const tPriceInfo &)` holds;
+    // nullptr when none. Found through the index; `accept` must test the mint as well, as the
+    // index may offer entries of another mint.
     template <typename Accept>
-    tPriceInfo *firstPriceEntry(qint32 coinType, qint32 year, Accept &&accept) const
+    tPriceInfo *firstPriceEntry(qint32 coinType, qint32 year, const QString &mint, Accept &&accept) const
     {
-        return m_priceIndex.first(PriceList, m_priceGeneration, coinType, year, accept);
+        return m_priceIndex.first(PriceList, m_priceGeneration, coinType, year, mint, accept);
     }
     // Frees the entries of PriceList for which `drop` holds, after taking them out of every
     // list, coin and undo record that refers to them.

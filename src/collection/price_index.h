@@ -1,5 +1,6 @@
-// The entries of PriceList by series number and year, so a coin's price entry is found without
-// walking the whole list. Only a cache: PriceList stays the truth, and its order decides.
+// The entries of PriceList by series number, year and mint, so a coin's price entry is found
+// without walking the whole list, nor every entry of a large series' year. Only a cache: PriceList
+// stays the truth, and its order decides.
 #pragma once
 
 #include "collection/records.h"
@@ -18,18 +19,22 @@ class PriceIndex
 public:
     using Entries = std::vector<std::unique_ptr<tPriceInfo>>;
 
-    // The first entry of `entries`, in list order, with this series number and year for which
-    // `accept` holds; nullptr when none. The index is rebuilt first when it was made for another
+    // The first entry of `entries`, in list order, with this series number and year and a mint
+    // that compares equal to `mint` as mints do (only A to Z ignore case) for which `accept`
+    // holds; nullptr when none. Entries of other mints may be offered to `accept` as well, so it
+    // must test the mint itself. The index is rebuilt first when it was made for another
     // generation or size of the list, and again when an entry it offers is no longer at its
     // place in the list or has another series number or year (the list changed unreported), so
     // it never hands out a freed entry or one of another series or year.
     template <typename Accept>
-    tPriceInfo *first(const Entries &entries, quint64 generation, qint32 coinType, qint32 year, Accept &&accept)
+    tPriceInfo *first(const Entries &entries, quint64 generation, qint32 coinType, qint32 year, const QString &mint,
+                      Accept &&accept)
     {
-        if (!m_built || m_generation != generation || m_size != entries.size())
+        if (!builtFor(generation, entries.size()))
             rebuild(entries, generation);
+        const quint32 mintKey = mintKeyOf(mint);
         for (int attempt = 0; attempt < 2; ++attempt) {
-            const std::span<const Slot> candidates = bucket(coinType, year);
+            const std::span<const Slot> candidates = bucket(coinType, year, mintKey);
             // Fetch the entries while their places in the list are checked; a prefetch of an
             // entry that turns out freed reads nothing.
             for (const Slot &slot : candidates)
@@ -52,16 +57,25 @@ public:
         return nullptr;
     }
 
+    // A hash of a mint with A to Z folded to lower case: mints that compare equal share it.
+    static quint32 mintKeyOf(const QString &mint);
+
+    bool builtFor(quint64 generation, std::size_t size) const
+    {
+        return m_built && m_generation == generation && m_size == size;
+    }
+
 private:
-    // One series number and year: its slots are m_slots[first, first + count).
+    // One series number, year and mint key: its slots are m_slots[first, first + count).
     struct Bucket {
         quint64 key = 0;
+        quint32 mint = 0;
         qint32 first = 0;
         qint32 count = 0; // 0: an empty place of the table
     };
 
     void rebuild(const Entries &entries, quint64 generation);
-    std::span<const Slot> bucket(qint32 coinType, qint32 year) const;
+    std::span<const Slot> bucket(qint32 coinType, qint32 year, quint32 mintKey) const;
 
     std::vector<Bucket> m_buckets; // open addressing, a power of two at most half full
     int m_shift = 64;

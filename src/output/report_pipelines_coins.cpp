@@ -107,7 +107,7 @@ ReportValue ReportPipelines::population(const tCoinInfo &coin, int code) const
             return QString::number(count) + QLatin1Char('/') + QString::number(above);
         return count;
     }
-    const tPriceInfo *entry = m_context.data->firstPriceEntry(coin.CoinType, coin.Year, [&](const tPriceInfo &e) {
+    const tPriceInfo *entry = m_context.data->firstPriceEntry(coin.CoinType, coin.Year, coin.Mint, [&](const tPriceInfo &e) {
         return e.Mint == coin.Mint && e.GM == coin.GM && UnpackVariety(e.Variety) == coin.Variety;
     });
     if (entry && code == 103) {

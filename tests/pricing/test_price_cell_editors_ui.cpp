@@ -1,5 +1,6 @@
 // The price cell editors offscreen: the editor each cell gets, typing stored at once, Escape,
 // Enter through the rows and columns, the fill on leaving and the focus rules.
+#include "catalogue/coin_valuation.h"
 #include "catalogue/ui/price_cell_editors_set.h"
 #include "catalogue/ui/price_grid_view.h"
 #include "catalogue/ui/pricing_page.h"
@@ -90,6 +91,15 @@ struct Fixture {
             }
         return found;
     }
+    // The entry a coin of the series with this entry's year and mint is valued by.
+    const tPriceInfo *entryFoundFor(const tPriceInfo &keys)
+    {
+        tCoinInfo coin;
+        coin.CoinType = 3001;
+        coin.Year = keys.Year;
+        coin.Mint = keys.Mint;
+        return GetPriceObject(data, &coin);
+    }
     QString text() const
     {
         QWidget *w = shown();
@@ -130,6 +140,7 @@ private slots:
         QFETCH(QString, typed);
         Fixture f(0, 3);
         const tPriceInfo before = f.entry(2);
+        QCOMPARE(f.entryFoundFor(before), &f.entry(2));
         f.page->PriceGrid2->setCurrentCell(2, row);
         QVERIFY(f.shown());
         QTEST(f.shown()->objectName(), "editor");
@@ -147,6 +158,8 @@ private slots:
         QCOMPARE(f.text(), typed);
         QVERIFY(f.entry(2).Year != before.Year || f.entry(2).Mint != before.Mint || f.entry(2).Mintage != before.Mintage
                 || f.entry(2).Content != before.Content || f.entry(2).Catalog != before.Catalog);
+        // Coins are valued by the entry under its new year or mint at once.
+        QCOMPARE(f.entryFoundFor(f.entry(2)), &f.entry(2));
 
         QTest::keyClick(f.shown(), Qt::Key_Escape);
         QCOMPARE(f.text(), placed);
@@ -155,6 +168,7 @@ private slots:
         QCOMPARE(f.entry(2).Mintage, before.Mintage);
         QCOMPARE(f.entry(2).Content, before.Content);
         QCOMPARE(f.entry(2).Catalog, before.Catalog);
+        QCOMPARE(f.entryFoundFor(before), &f.entry(2));
     }
 
     void refusedKeys()

@@ -304,8 +304,8 @@ void PriceCellEditors::storeHeader(const QString &text)
 {
     if (!livingEntry(m_current.entry) || !storeHeaderText(*m_current.entry, m_current.field, text))
         return;
-    if (m_current.field == PriceHeaderField::Year)
-        m_data.pricesChanged(); // the price index is keyed by series and year
+    if (m_current.field == PriceHeaderField::Year || m_current.field == PriceHeaderField::Mint)
+        m_data.pricesChanged(); // the price index is keyed by series, year and mint
     markListChanged(*m_current.entry);
     m_page.PriceGrid2->viewport()->update();
 }
@@ -392,8 +392,10 @@ void PriceCellEditors::MintEditExit()
         return;
     const QString before = entry->Mint;
     entry->Mint = mintOnExit(before);
-    if (entry->Mint != before)
+    if (entry->Mint != before) {
+        m_data.pricesChanged();
         markListChanged(*entry);
+    }
     m_page.PriceGrid2->viewport()->update();
 }
 
