@@ -27,7 +27,8 @@ constexpr int kRecordsPerStep = 256;
 }
 
 ReportEngine::ReportEngine(QWidget *window)
-    : m_window(window)
+    : QObject(window)
+    , m_window(window)
 {
 }
 

@@ -25,6 +25,7 @@ class ReportEngine : public QObject
 {
     Q_OBJECT
 public:
+    // The window the engine's dialogs and turns belong to; it owns the engine when given.
     explicit ReportEngine(QWidget *window = nullptr);
     ~ReportEngine() override;
 
