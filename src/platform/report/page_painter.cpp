@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <numeric>
 
@@ -74,7 +75,155 @@ QRectF fittedRect(const QRectF &box, const QSize &size)
                   fitted.width(), fitted.height());
 }
 
+// Texts drawn beyond their box by less than this (in measuring pixels) are not clipped: the
+// box's edge and the text's end meet up to rounding, and a clip would only cost the PDF a
+// clipping path and a fresh graphics state for the text.
+constexpr double kClipTolerance = 1e-3;
+
 } // namespace
+
+// A text of one item laid out the way QPainter::drawText(rect, flags) lays it out: lines at
+// whole pixels below each other, each placed by the box's alignment, the text clipped to
+// the box when it does not fit.
+struct TextLayoutCache::Entry {
+    QTextLayout layout;
+    std::vector<double> lineLeft; // from the box's left edge
+    bool clip = false;
+};
+
+namespace {
+
+using LaidOut = TextLayoutCache::Entry;
+
+// Texts this painter draws through QPainter::drawText instead: right-to-left ones, which the
+// painter aligns by their leading spaces, decorated fonts, whose lines the painter joins, and
+// texts with length variants.
+bool laidOutHere(const QPainter &painter, const QString &text)
+{
+    const QFont &font = painter.font();
+    const Qt::LayoutDirection direction = painter.layoutDirection();
+    return (direction == Qt::LeftToRight || (direction == Qt::LayoutDirectionAuto && !text.isRightToLeft()))
+        && !font.underline() && !font.strikeOut() && !font.overline() && !text.contains(QChar(0x9c));
+}
+
+void layOut(LaidOut &out, const QFont &font, Qt::LayoutDirection direction, const QRectF &box, int flags,
+            const QString &shown)
+{
+    QString text = shown;
+    const bool wrap = flags & Qt::TextWordWrap;
+    for (QChar &c : text) {
+        if (c == u'\r' || c == u'\t')
+            c = u' ';
+        else if (c == u'\n')
+            c = QChar::LineSeparator;
+    }
+    out.layout.setText(text);
+    out.layout.setFont(font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(flags & Qt::AlignJustify ? Qt::AlignJustify : Qt::AlignLeft);
+    out.layout.setTextOption(option);
+    out.layout.setCacheEnabled(true);
+    const qreal lineWidth = wrap || (flags & Qt::AlignJustify) ? std::max<qreal>(0, box.width()) : 0x01000000;
+    const qreal leading = QFontMetricsF(font).leading();
+    qreal height = -leading;
+    qreal width = 0;
+    out.layout.beginLayout();
+    for (;;) {
+        QTextLine line = out.layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(lineWidth);
+        height += leading;
+        height = std::ceil(height);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        width = std::max(width, line.naturalTextWidth());
+        // The lines below the box would be clipped away: they are not laid out.
+        if (height >= box.height())
+            break;
+    }
+    out.layout.endLayout();
+    double left = 0;
+    if (flags & Qt::AlignRight)
+        left = box.width() - width;
+    else if (flags & Qt::AlignHCenter)
+        left = (box.width() - width) / 2;
+    out.clip = width <= 0 || height <= 0 || left < -kClipTolerance || left + width > box.width() + kClipTolerance
+        || height > box.height() + kClipTolerance;
+    for (int i = 0; i < out.layout.lineCount(); ++i) {
+        const qreal advance = out.layout.lineAt(i).horizontalAdvance();
+        double lineLeft = 0;
+        if (flags & Qt::AlignRight)
+            lineLeft = box.width() - advance;
+        else if (flags & Qt::AlignHCenter)
+            lineLeft = (box.width() - advance) / 2;
+        out.lineLeft.push_back(lineLeft);
+    }
+}
+
+void drawLaidOut(QPainter &painter, const LaidOut &text, const QRectF &box)
+{
+    if (text.clip) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    for (int i = 0; i < text.layout.lineCount(); ++i)
+        text.layout.lineAt(i).draw(&painter, QPointF(box.x() + text.lineLeft[i], box.y()));
+    if (text.clip)
+        painter.restore();
+}
+
+// Draws `text` in `box` as drawText(box, flags, text) would.
+void drawItemText(QPainter &painter, const QRectF &box, int flags, const QString &text, const QString &fontKey,
+                  TextLayoutCache *texts)
+{
+    if (!laidOutHere(painter, text)) {
+        painter.drawText(box, flags, text);
+        return;
+    }
+    if (!texts) {
+        LaidOut laidOut;
+        layOut(laidOut, painter.font(), painter.layoutDirection(), box, flags, text);
+        drawLaidOut(painter, laidOut, box);
+        return;
+    }
+    QString key;
+    key.reserve(fontKey.size() + text.size() + 40);
+    key += fontKey;
+    key += QLatin1Char('|') + QString::number(flags) + QLatin1Char('|') + QString::number(box.width(), 'g', 17)
+        + QLatin1Char('|') + QString::number(box.height(), 'g', 17) + QLatin1Char('|');
+    key += text;
+    const LaidOut *entry = texts->find(key);
+    if (!entry) {
+        auto fresh = std::make_unique<LaidOut>();
+        layOut(*fresh, painter.font(), painter.layoutDirection(), box, flags, text);
+        entry = texts->keep(key, std::move(fresh));
+    }
+    drawLaidOut(painter, *entry, box);
+}
+
+} // namespace
+
+TextLayoutCache::TextLayoutCache() = default;
+TextLayoutCache::~TextLayoutCache() = default;
+
+const TextLayoutCache::Entry *TextLayoutCache::find(const QString &key) const
+{
+    const auto it = m_entries.find(key);
+    return it == m_entries.end() ? nullptr : it->second.get();
+}
+
+const TextLayoutCache::Entry *TextLayoutCache::keep(const QString &key, std::unique_ptr<Entry> entry)
+{
+    // Enough for the texts that repeat; the one-off values of a long report do not pile up.
+    constexpr std::size_t kMostEntries = 4096;
+    if (m_entries.size() >= kMostEntries)
+        m_entries.clear();
+    const Entry *kept = entry.get();
+    m_entries[key] = std::move(entry);
+    return kept;
+}
 
 QFont deviceFont(const ReportFont &font, double pixelsPerMm, const QPaintDevice *device)
 {
@@ -104,14 +253,16 @@ double textHeightMm(const ReportFont &font, double widthMm, const QString &text,
     return bounds.height() / pixelsPerMm;
 }
 
-void paintPage(QPainter &painter, const GeneratedReport &report, int pageIndex, double pixelsPerMm)
+void paintPage(QPainter &painter, const GeneratedReport &report, int pageIndex, double pixelsPerMm,
+               TextLayoutCache *texts)
 {
     if (pageIndex < 0 || pageIndex >= report.pageCount())
         return;
-    paintPage(painter, report, report.pages[pageIndex], pixelsPerMm);
+    paintPage(painter, report, report.pages[pageIndex], pixelsPerMm, texts);
 }
 
-void paintPage(QPainter &painter, const GeneratedReport &report, const GeneratedPage &page, double pixelsPerMm)
+void paintPage(QPainter &painter, const GeneratedReport &report, const GeneratedPage &page, double pixelsPerMm,
+               TextLayoutCache *texts)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -120,6 +271,7 @@ void paintPage(QPainter &painter, const GeneratedReport &report, const Generated
     const QPaintDevice *device = painter.device();
     int fontStyle = -1;
     QFont font;
+    QString fontKey;
     QColor penColor;
     // Text is laid out at the measuring resolution and scaled to the device: a font's advances
     // do not scale exactly with its size, so laying it out at the device's own size would
@@ -191,6 +343,9 @@ void paintPage(QPainter &painter, const GeneratedReport &report, const Generated
                 if (fontStyle < 0 || !(report.styles[fontStyle].font == style.font)) {
                     font = deviceFont(style.font, kMeasurePixelsPerMm, device);
                     painter.setFont(font);
+                    if (texts)
+                        fontKey = painter.font().key() + QLatin1Char('@') + QString::number(device->logicalDpiY())
+                            + QLatin1Char('@') + QString::number(int(painter.layoutDirection()));
                 }
                 fontStyle = item.style;
             }
@@ -199,7 +354,7 @@ void paintPage(QPainter &painter, const GeneratedReport &report, const Generated
                 painter.setPen(color);
                 penColor = color;
             }
-            painter.drawText(box, textFlags(style), item.text);
+            drawItemText(painter, box, textFlags(style), item.text, fontKey, texts);
             break;
         }
         }

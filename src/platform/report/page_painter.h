@@ -5,6 +5,9 @@
 #include <QFont>
 #include <QString>
 
+#include <memory>
+#include <unordered_map>
+
 class QPaintDevice;
 class QPainter;
 struct GeneratedPage;
@@ -18,8 +21,31 @@ QFont deviceFont(const ReportFont &font, double pixelsPerMm, const QPaintDevice 
 // Height in mm that `text` takes in `widthMm`, wrapped at words when `wrap` is set.
 double textHeightMm(const ReportFont &font, double widthMm, const QString &text, bool wrap);
 
+// Texts laid out for drawing, kept by the device that draws many pages (a PDF, a printer): the
+// headings, mints, grades and places that come back on every page are laid out once. Bounded;
+// it belongs to one device at one resolution.
+class TextLayoutCache
+{
+public:
+    struct Entry;
+    TextLayoutCache();
+    ~TextLayoutCache();
+    TextLayoutCache(const TextLayoutCache &) = delete;
+    TextLayoutCache &operator=(const TextLayoutCache &) = delete;
+
+    // The layout kept under `key`, or null.
+    const Entry *find(const QString &key) const;
+    const Entry *keep(const QString &key, std::unique_ptr<Entry> entry);
+
+private:
+    std::unordered_map<QString, std::unique_ptr<const Entry>> m_entries;
+};
+
 // Draws page `pageIndex` with its top-left corner at the painter's origin, `pixelsPerMm`
 // device pixels to the millimetre; the page colour is left to the caller.
-void paintPage(QPainter &painter, const GeneratedReport &report, int pageIndex, double pixelsPerMm);
+// `texts`, when given, keeps the layouts of the texts drawn for the next pages.
+void paintPage(QPainter &painter, const GeneratedReport &report, int pageIndex, double pixelsPerMm,
+               TextLayoutCache *texts = nullptr);
 // The same for a page made on its own; `report` gives its styles.
-void paintPage(QPainter &painter, const GeneratedReport &report, const GeneratedPage &page, double pixelsPerMm);
+void paintPage(QPainter &painter, const GeneratedReport &report, const GeneratedPage &page, double pixelsPerMm,
+               TextLayoutCache *texts = nullptr);
