@@ -4,8 +4,11 @@
 #include "platform/report/report_pages.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <numeric>
@@ -89,6 +92,9 @@ struct TextLayoutCache::Entry {
     QTextLayout layout;
     std::vector<double> lineLeft; // from the box's left edge
     bool clip = false;
+    // For a PDF: the glyphs of all lines, placed from the box's top-left corner; empty when
+    // the text is drawn line by line.
+    std::vector<QGlyphRun> glyphs;
 };
 
 namespace {
@@ -107,7 +113,7 @@ bool laidOutHere(const QPainter &painter, const QString &text)
 }
 
 void layOut(LaidOut &out, const QFont &font, Qt::LayoutDirection direction, const QRectF &box, int flags,
-            const QString &shown)
+            const QString &shown, bool glyphs)
 {
     QString text = shown;
     const bool wrap = flags & Qt::TextWordWrap;
@@ -160,10 +166,69 @@ void layOut(LaidOut &out, const QFont &font, Qt::LayoutDirection direction, cons
             lineLeft = (box.width() - advance) / 2;
         out.lineLeft.push_back(lineLeft);
     }
+    if (!glyphs)
+        return;
+    for (int i = 0; i < out.layout.lineCount(); ++i) {
+        for (QGlyphRun run : out.layout.lineAt(i).glyphRuns()) {
+            // Glyphs the painter would draw with decorations or from right to left keep to
+            // the line-by-line drawing.
+            if (run.isRightToLeft() || run.underline() || run.strikeOut() || run.overline()) {
+                out.glyphs.clear();
+                return;
+            }
+            QList<QPointF> positions = run.positions();
+            for (QPointF &at : positions)
+                at.rx() += out.lineLeft[i];
+            run.setPositions(positions);
+            out.glyphs.push_back(std::move(run));
+        }
+    }
 }
 
-void drawLaidOut(QPainter &painter, const LaidOut &text, const QRectF &box)
+// Glyphs of consecutive texts in one colour gathered into one run per font: a PDF writes
+// each run it is given as a text object with its own graphics state, so a page of short
+// texts costs it far less as a few long runs. Drawn before anything else is.
+class GlyphBatch
 {
+public:
+    void add(QPainter &painter, const std::vector<QGlyphRun> &runs, const QPointF &at)
+    {
+        for (const QGlyphRun &run : runs) {
+            if (!m_indexes.isEmpty() && !(run.rawFont() == m_font))
+                flush(painter);
+            m_font = run.rawFont();
+            m_indexes += run.glyphIndexes();
+            for (const QPointF &position : run.positions())
+                m_positions.push_back(at + position);
+        }
+    }
+    void flush(QPainter &painter)
+    {
+        if (m_indexes.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(m_font);
+        run.setGlyphIndexes(m_indexes);
+        run.setPositions(m_positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        m_indexes.clear();
+        m_positions.clear();
+    }
+
+private:
+    QRawFont m_font;
+    QList<quint32> m_indexes;
+    QList<QPointF> m_positions;
+};
+
+void drawLaidOut(QPainter &painter, const LaidOut &text, const QRectF &box, GlyphBatch *batch)
+{
+    if (batch && !text.glyphs.empty() && !text.clip) {
+        batch->add(painter, text.glyphs, box.topLeft());
+        return;
+    }
+    if (batch)
+        batch->flush(painter);
     if (text.clip) {
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
@@ -175,17 +240,20 @@ void drawLaidOut(QPainter &painter, const LaidOut &text, const QRectF &box)
 }
 
 // Draws `text` in `box` as drawText(box, flags, text) would.
+// `batch` gathers the glyphs of a PDF.
 void drawItemText(QPainter &painter, const QRectF &box, int flags, const QString &text, const QString &fontKey,
-                  TextLayoutCache *texts)
+                  TextLayoutCache *texts, GlyphBatch *batch)
 {
     if (!laidOutHere(painter, text)) {
+        if (batch)
+            batch->flush(painter);
         painter.drawText(box, flags, text);
         return;
     }
     if (!texts) {
         LaidOut laidOut;
-        layOut(laidOut, painter.font(), painter.layoutDirection(), box, flags, text);
-        drawLaidOut(painter, laidOut, box);
+        layOut(laidOut, painter.font(), painter.layoutDirection(), box, flags, text, batch);
+        drawLaidOut(painter, laidOut, box, batch);
         return;
     }
     QString key;
@@ -197,10 +265,10 @@ void drawItemText(QPainter &painter, const QRectF &box, int flags, const QString
     const LaidOut *entry = texts->find(key);
     if (!entry) {
         auto fresh = std::make_unique<LaidOut>();
-        layOut(*fresh, painter.font(), painter.layoutDirection(), box, flags, text);
+        layOut(*fresh, painter.font(), painter.layoutDirection(), box, flags, text, batch);
         entry = texts->keep(key, std::move(fresh));
     }
-    drawLaidOut(painter, *entry, box);
+    drawLaidOut(painter, *entry, box, batch);
 }
 
 } // namespace
@@ -278,8 +346,11 @@ void paintPage(QPainter &painter, const GeneratedReport &report, const Generated
     // break lines differently at each zoom and clip stretched memos. A run of texts shares
     // one scaled state, as each change of state costs a PDF or a printer a record of its own.
     bool textScale = false;
+    GlyphBatch glyphs;
+    GlyphBatch *batch = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf ? &glyphs : nullptr;
     const auto leaveText = [&] {
         if (textScale) {
+            glyphs.flush(painter);
             painter.restore();
             textScale = false;
             fontStyle = -1;
@@ -335,8 +406,10 @@ void paintPage(QPainter &painter, const GeneratedReport &report, const Generated
             }
             const QRectF box(item.left * kMeasurePixelsPerMm, item.top * kMeasurePixelsPerMm,
                              item.width * kMeasurePixelsPerMm, item.height * kMeasurePixelsPerMm);
-            if (style.color.isValid())
+            if (style.color.isValid()) {
+                glyphs.flush(painter);
                 painter.fillRect(box, style.color);
+            }
             if (item.text.isEmpty())
                 break;
             if (fontStyle != item.style) {
@@ -351,10 +424,11 @@ void paintPage(QPainter &painter, const GeneratedReport &report, const Generated
             }
             const QColor color = style.fontColor.isValid() ? style.fontColor : QColor(Qt::black);
             if (color != penColor) {
+                glyphs.flush(painter);
                 painter.setPen(color);
                 penColor = color;
             }
-            drawItemText(painter, box, textFlags(style), item.text, fontKey, texts);
+            drawItemText(painter, box, textFlags(style), item.text, fontKey, texts, batch);
             break;
         }
         }
