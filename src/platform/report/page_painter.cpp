@@ -89,7 +89,8 @@ constexpr double kClipTolerance = 1e-3;
 // whole pixels below each other, each placed by the box's alignment, the text clipped to
 // the box when it does not fit.
 struct TextLayoutCache::Entry {
-    QTextLayout layout;
+    std::unique_ptr<QTextLayout> layout = std::make_unique<QTextLayout>(); // null once drawn from its glyphs
+    QSizeF box; // laid out for
     std::vector<double> lineLeft; // from the box's left edge
     bool clip = false;
     // For a PDF: the glyphs of all lines, placed from the box's top-left corner; empty when
@@ -115,6 +116,7 @@ bool laidOutHere(const QPainter &painter, const QString &text)
 void layOut(LaidOut &out, const QFont &font, Qt::LayoutDirection direction, const QRectF &box, int flags,
             const QString &shown, bool glyphs)
 {
+    out.box = box.size();
     QString text = shown;
     const bool wrap = flags & Qt::TextWordWrap;
     for (QChar &c : text) {
@@ -123,20 +125,20 @@ void layOut(LaidOut &out, const QFont &font, Qt::LayoutDirection direction, cons
         else if (c == u'\n')
             c = QChar::LineSeparator;
     }
-    out.layout.setText(text);
-    out.layout.setFont(font);
+    out.layout->setText(text);
+    out.layout->setFont(font);
     QTextOption option;
     option.setTextDirection(direction);
     option.setAlignment(flags & Qt::AlignJustify ? Qt::AlignJustify : Qt::AlignLeft);
-    out.layout.setTextOption(option);
-    out.layout.setCacheEnabled(true);
+    out.layout->setTextOption(option);
+    out.layout->setCacheEnabled(true);
     const qreal lineWidth = wrap || (flags & Qt::AlignJustify) ? std::max<qreal>(0, box.width()) : 0x01000000;
     const qreal leading = QFontMetricsF(font).leading();
     qreal height = -leading;
     qreal width = 0;
-    out.layout.beginLayout();
+    out.layout->beginLayout();
     for (;;) {
-        QTextLine line = out.layout.createLine();
+        QTextLine line = out.layout->createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(lineWidth);
@@ -149,7 +151,7 @@ void layOut(LaidOut &out, const QFont &font, Qt::LayoutDirection direction, cons
         if (height >= box.height())
             break;
     }
-    out.layout.endLayout();
+    out.layout->endLayout();
     double left = 0;
     if (flags & Qt::AlignRight)
         left = box.width() - width;
@@ -157,8 +159,8 @@ void layOut(LaidOut &out, const QFont &font, Qt::LayoutDirection direction, cons
         left = (box.width() - width) / 2;
     out.clip = width <= 0 || height <= 0 || left < -kClipTolerance || left + width > box.width() + kClipTolerance
         || height > box.height() + kClipTolerance;
-    for (int i = 0; i < out.layout.lineCount(); ++i) {
-        const qreal advance = out.layout.lineAt(i).horizontalAdvance();
+    for (int i = 0; i < out.layout->lineCount(); ++i) {
+        const qreal advance = out.layout->lineAt(i).horizontalAdvance();
         double lineLeft = 0;
         if (flags & Qt::AlignRight)
             lineLeft = box.width() - advance;
@@ -168,8 +170,8 @@ void layOut(LaidOut &out, const QFont &font, Qt::LayoutDirection direction, cons
     }
     if (!glyphs)
         return;
-    for (int i = 0; i < out.layout.lineCount(); ++i) {
-        for (QGlyphRun run : out.layout.lineAt(i).glyphRuns()) {
+    for (int i = 0; i < out.layout->lineCount(); ++i) {
+        for (QGlyphRun run : out.layout->lineAt(i).glyphRuns()) {
             // Glyphs the painter would draw with decorations or from right to left keep to
             // the line-by-line drawing.
             if (run.isRightToLeft() || run.underline() || run.strikeOut() || run.overline()) {
@@ -183,6 +185,9 @@ void layOut(LaidOut &out, const QFont &font, Qt::LayoutDirection direction, cons
             out.glyphs.push_back(std::move(run));
         }
     }
+    // Drawn from its glyphs from now on: the layout is let go.
+    if (!out.clip && !out.glyphs.empty())
+        out.layout.reset();
 }
 
 // Glyphs of consecutive texts in one colour gathered into one run per font: a PDF writes
@@ -233,15 +238,15 @@ void drawLaidOut(QPainter &painter, const LaidOut &text, const QRectF &box, Glyp
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
     }
-    for (int i = 0; i < text.layout.lineCount(); ++i)
-        text.layout.lineAt(i).draw(&painter, QPointF(box.x() + text.lineLeft[i], box.y()));
+    for (int i = 0; text.layout && i < text.layout->lineCount(); ++i)
+        text.layout->lineAt(i).draw(&painter, QPointF(box.x() + text.lineLeft[i], box.y()));
     if (text.clip)
         painter.restore();
 }
 
 // Draws `text` in `box` as drawText(box, flags, text) would.
 // `batch` gathers the glyphs of a PDF.
-void drawItemText(QPainter &painter, const QRectF &box, int flags, const QString &text, const QString &fontKey,
+void drawItemText(QPainter &painter, const QRectF &box, int flags, const QString &text, int style,
                   TextLayoutCache *texts, GlyphBatch *batch)
 {
     if (!laidOutHere(painter, text)) {
@@ -256,17 +261,12 @@ void drawItemText(QPainter &painter, const QRectF &box, int flags, const QString
         drawLaidOut(painter, laidOut, box, batch);
         return;
     }
-    QString key;
-    key.reserve(fontKey.size() + text.size() + 40);
-    key += fontKey;
-    key += QLatin1Char('|') + QString::number(flags) + QLatin1Char('|') + QString::number(box.width(), 'g', 17)
-        + QLatin1Char('|') + QString::number(box.height(), 'g', 17) + QLatin1Char('|');
-    key += text;
-    const LaidOut *entry = texts->find(key);
-    if (!entry) {
+    // A style's items share their box's size, but for memos stretched to their band.
+    const LaidOut *entry = texts->find(style, text);
+    if (!entry || entry->box != box.size()) {
         auto fresh = std::make_unique<LaidOut>();
         layOut(*fresh, painter.font(), painter.layoutDirection(), box, flags, text, batch);
-        entry = texts->keep(key, std::move(fresh));
+        entry = texts->keep(style, text, std::move(fresh));
     }
     drawLaidOut(painter, *entry, box, batch);
 }
@@ -276,20 +276,27 @@ void drawItemText(QPainter &painter, const QRectF &box, int flags, const QString
 TextLayoutCache::TextLayoutCache() = default;
 TextLayoutCache::~TextLayoutCache() = default;
 
-const TextLayoutCache::Entry *TextLayoutCache::find(const QString &key) const
+const TextLayoutCache::Entry *TextLayoutCache::find(int style, const QString &text) const
 {
-    const auto it = m_entries.find(key);
-    return it == m_entries.end() ? nullptr : it->second.get();
+    if (style < 0 || style >= static_cast<int>(m_styles.size()))
+        return nullptr;
+    const auto it = m_styles[style].find(text);
+    return it == m_styles[style].end() ? nullptr : it->second.get();
 }
 
-const TextLayoutCache::Entry *TextLayoutCache::keep(const QString &key, std::unique_ptr<Entry> entry)
+const TextLayoutCache::Entry *TextLayoutCache::keep(int style, const QString &text, std::unique_ptr<Entry> entry)
 {
-    // Enough for the texts that repeat; the one-off values of a long report do not pile up.
-    constexpr std::size_t kMostEntries = 4096;
-    if (m_entries.size() >= kMostEntries)
-        m_entries.clear();
+    // Enough for the places, grades and mints of a column; its one-off values do not pile up.
+    constexpr std::size_t kTextsPerStyle = 2048;
+    if (style < 0)
+        return nullptr;
+    if (style >= static_cast<int>(m_styles.size()))
+        m_styles.resize(style + 1);
+    auto &texts = m_styles[style];
+    if (texts.size() >= kTextsPerStyle)
+        texts.clear();
     const Entry *kept = entry.get();
-    m_entries[key] = std::move(entry);
+    texts[text] = std::move(entry);
     return kept;
 }
 
@@ -339,7 +346,6 @@ void paintPage(QPainter &painter, const GeneratedReport &report, const Generated
     const QPaintDevice *device = painter.device();
     int fontStyle = -1;
     QFont font;
-    QString fontKey;
     QColor penColor;
     // Text is laid out at the measuring resolution and scaled to the device: a font's advances
     // do not scale exactly with its size, so laying it out at the device's own size would
@@ -416,9 +422,6 @@ void paintPage(QPainter &painter, const GeneratedReport &report, const Generated
                 if (fontStyle < 0 || !(report.styles[fontStyle].font == style.font)) {
                     font = deviceFont(style.font, kMeasurePixelsPerMm, device);
                     painter.setFont(font);
-                    if (texts)
-                        fontKey = painter.font().key() + QLatin1Char('@') + QString::number(device->logicalDpiY())
-                            + QLatin1Char('@') + QString::number(int(painter.layoutDirection()));
                 }
                 fontStyle = item.style;
             }
@@ -428,7 +431,7 @@ void paintPage(QPainter &painter, const GeneratedReport &report, const Generated
                 painter.setPen(color);
                 penColor = color;
             }
-            drawItemText(painter, box, textFlags(style), item.text, fontKey, texts, batch);
+            drawItemText(painter, box, textFlags(style), item.text, item.style, texts, batch);
             break;
         }
         }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class QPaintDevice;
 class QPainter;
@@ -22,8 +23,8 @@ QFont deviceFont(const ReportFont &font, double pixelsPerMm, const QPaintDevice 
 double textHeightMm(const ReportFont &font, double widthMm, const QString &text, bool wrap);
 
 // Texts laid out for drawing, kept by the device that draws many pages (a PDF, a printer): the
-// headings, mints, grades and places that come back on every page are laid out once. Bounded;
-// it belongs to one device at one resolution.
+// headings, mints, grades and places that come back page after page are laid out once. Kept
+// by the item style they are drawn in, a bounded number for each; it belongs to one painter.
 class TextLayoutCache
 {
 public:
@@ -33,12 +34,12 @@ public:
     TextLayoutCache(const TextLayoutCache &) = delete;
     TextLayoutCache &operator=(const TextLayoutCache &) = delete;
 
-    // The layout kept under `key`, or null.
-    const Entry *find(const QString &key) const;
-    const Entry *keep(const QString &key, std::unique_ptr<Entry> entry);
+    // The layout of `text` kept for `style`, or null.
+    const Entry *find(int style, const QString &text) const;
+    const Entry *keep(int style, const QString &text, std::unique_ptr<Entry> entry);
 
 private:
-    std::unordered_map<QString, std::unique_ptr<const Entry>> m_entries;
+    std::vector<std::unordered_map<QString, std::unique_ptr<const Entry>>> m_styles;
 };
 
 // Draws page `pageIndex` with its top-left corner at the painter's origin, `pixelsPerMm`
