@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfWriter>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -102,6 +103,64 @@ GeneratedReport allPages(ReportRun &run)
     for (int p = 0; p < run.pageCount(); ++p)
         report.pages.push_back(run.makePage(p));
     return report;
+}
+
+// A one-item page with a text in a box of its own.
+GeneratedReport textPage(Qt::Alignment alignment, bool wrap, const QSizeF &boxMm, const QString &text)
+{
+    GeneratedReport report;
+    report.page = {boxMm.width() + 20, boxMm.height() + 20, 0, 0, 0, 0};
+    ItemStyle style;
+    style.kind = wrap ? ObjectKind::Memo : ObjectKind::Label;
+    style.font.pointSize = 9;
+    style.alignment = alignment;
+    style.wordWrap = wrap;
+    report.styles.push_back(style);
+    DrawItem item;
+    item.left = 10.3f;
+    item.top = 10.7f;
+    item.width = float(boxMm.width());
+    item.height = float(boxMm.height());
+    item.text = text;
+    report.pages.push_back({{item}, {}});
+    return report;
+}
+
+// The page's one text drawn the plain way, QPainter::drawText into its box, at the measuring
+// resolution the page painter lays text out at.
+void drawTextPlainly(QPainter &painter, const GeneratedReport &report, double pixelsPerMm)
+{
+    constexpr double kMeasurePixelsPerMm = 720 / 25.4;
+    const DrawItem &item = report.pages[0].items[0];
+    const ItemStyle &style = report.styles[0];
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(pixelsPerMm / kMeasurePixelsPerMm, pixelsPerMm / kMeasurePixelsPerMm);
+    painter.setFont(deviceFont(style.font, kMeasurePixelsPerMm, painter.device()));
+    painter.setPen(Qt::black);
+    const int flags = int(style.alignment) | Qt::AlignTop | (style.wordWrap ? Qt::TextWordWrap : 0);
+    painter.drawText(QRectF(item.left * kMeasurePixelsPerMm, item.top * kMeasurePixelsPerMm,
+                            item.width * kMeasurePixelsPerMm, item.height * kMeasurePixelsPerMm),
+                     flags, item.text);
+}
+
+QImage whitePage(const GeneratedReport &report, double dpi)
+{
+    const double pixelsPerMm = dpi / 25.4;
+    QImage image(qRound(report.page.width * pixelsPerMm), qRound(report.page.height * pixelsPerMm), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(pixelsPerMm * 1000));
+    image.setDotsPerMeterY(qRound(pixelsPerMm * 1000));
+    image.fill(Qt::white);
+    return image;
+}
+
+// The first page of a PDF file rendered at 100 dpi.
+QImage renderedPdf(const QString &file)
+{
+    QPdfDocument pdf;
+    if (pdf.load(file) != QPdfDocument::Error::None)
+        return {};
+    return pdf.render(0, (pdf.pagePointSize(0) * 100 / 72).toSize());
 }
 
 // The inked part of the page drawn at `dpi`, in mm.
@@ -509,6 +568,75 @@ private slots:
         QVERIFY2(qAbs(shown.right() - measured.right()) < tolerance && qAbs(shown.bottom() - measured.bottom()) < tolerance,
                  qPrintable(QStringLiteral("ink ends at %1 x %2 mm, measured %3 x %4 mm")
                                 .arg(shown.right()).arg(shown.bottom()).arg(measured.right()).arg(measured.bottom())));
+    }
+
+    // The page painter lays texts out itself and keeps their layouts for the next pages; what
+    // it draws must be what QPainter::drawText draws in the same box, clipped where that clips.
+    void textsDrawnAsThePainterDrawsThem_data()
+    {
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<QSizeF>("box");
+        QTest::addColumn<QString>("text");
+        const QString longText = QStringLiteral("Bought at the spring show from a dealer in Ohio; toned on the reverse");
+        QTest::newRow("left") << int(Qt::AlignLeft) << false << QSizeF(45, 5) << QStringLiteral("1909-S VDB (Doubled die)");
+        QTest::newRow("right, ending on the box's edge") << int(Qt::AlignRight) << false << QSizeF(27, 5)
+                                                         << QStringLiteral("1,234.56");
+        QTest::newRow("centred") << int(Qt::AlignHCenter) << false << QSizeF(21, 5) << QStringLiteral("MS-63");
+        QTest::newRow("left, wider than its box") << int(Qt::AlignLeft) << false << QSizeF(24.2, 5)
+                                                  << QStringLiteral("Bank vault envelope 973");
+        QTest::newRow("right, wider than its box") << int(Qt::AlignRight) << false << QSizeF(11, 5)
+                                                   << QStringLiteral("123,456,789.00");
+        QTest::newRow("line breaks, tabs and a return") << int(Qt::AlignLeft) << false << QSizeF(40, 20)
+                                                        << QStringLiteral("one\ttwo\nthree\r four");
+        QTest::newRow("wrapped, cut at the box") << int(Qt::AlignLeft) << true << QSizeF(30, 9) << longText;
+        QTest::newRow("wrapped, centred") << int(Qt::AlignHCenter) << true << QSizeF(30, 30) << longText;
+        QTest::newRow("justified") << int(Qt::AlignJustify) << true << QSizeF(30, 30) << longText;
+        QTest::newRow("right to left") << int(Qt::AlignRight) << false << QSizeF(30, 5)
+                                       << QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD ");
+    }
+
+    void textsDrawnAsThePainterDrawsThem()
+    {
+        QFETCH(int, alignment);
+        QFETCH(bool, wrap);
+        QFETCH(QSizeF, box);
+        QFETCH(QString, text);
+        GeneratedReport report = textPage(Qt::Alignment(alignment), wrap, box, text);
+
+        // On a bitmap, as the viewer and the bitmap files draw.
+        QImage expected = whitePage(report, 150);
+        {
+            QPainter painter(&expected);
+            drawTextPlainly(painter, report, 150 / 25.4);
+        }
+        QImage drawn = whitePage(report, 150);
+        {
+            QPainter painter(&drawn);
+            paintPage(painter, report, 0, 150 / 25.4);
+        }
+        QVERIFY(drawn == expected);
+
+        // In a PDF, twice over: the second page takes the layout kept from the first.
+        const QString plainFile = m_dir.filePath(QStringLiteral("plain.pdf"));
+        {
+            QPdfWriter pdf(plainFile);
+            pdf.setResolution(600);
+            pdf.setPageSize(QPageSize(QSizeF(report.page.width, report.page.height), QPageSize::Millimeter));
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter(&pdf);
+            drawTextPlainly(painter, report, 600 / 25.4);
+        }
+        const QImage plain = renderedPdf(plainFile);
+        QVERIFY(!plain.isNull());
+        report.pages.push_back(report.pages[0]);
+        const QString file = m_dir.filePath(QStringLiteral("text.pdf"));
+        QString error;
+        QVERIFY2(ReportExport::writePdf(report, file, error), qPrintable(error));
+        QCOMPARE(renderedPdf(file), plain);
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(file), QPdfDocument::Error::None);
+        QCOMPARE(pdf.render(1, plain.size()), plain);
     }
 
     void failedExportLeavesNoFile()

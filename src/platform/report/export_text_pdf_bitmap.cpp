@@ -178,7 +178,7 @@ public:
     {
         if (pageIndex > 0)
             m_pdf->newPage();
-        paintPage(m_painter, *m_report, page, kPdfDpi / kMmPerInch);
+        paintPage(m_painter, *m_report, page, kPdfDpi / kMmPerInch, &m_texts);
         return true;
     }
     bool finish(QString &error, const std::function<void()> &) override
@@ -199,6 +199,7 @@ private:
     QSaveFile m_file;
     std::unique_ptr<QPdfWriter> m_pdf;
     QPainter m_painter;
+    TextLayoutCache m_texts;
     const GeneratedReport *m_report = nullptr;
 };
 

@@ -4,8 +4,12 @@
 #include "platform/report/report_pages.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <numeric>
 
@@ -74,7 +78,227 @@ QRectF fittedRect(const QRectF &box, const QSize &size)
                   fitted.width(), fitted.height());
 }
 
+// Texts drawn beyond their box by less than this (in measuring pixels) are not clipped: the
+// box's edge and the text's end meet up to rounding, and a clip would only cost the PDF a
+// clipping path and a fresh graphics state for the text.
+constexpr double kClipTolerance = 1e-3;
+
 } // namespace
+
+// A text of one item laid out the way QPainter::drawText(rect, flags) lays it out: lines at
+// whole pixels below each other, each placed by the box's alignment, the text clipped to
+// the box when it does not fit.
+struct TextLayoutCache::Entry {
+    std::unique_ptr<QTextLayout> layout = std::make_unique<QTextLayout>(); // null once drawn from its glyphs
+    QSizeF box; // laid out for
+    std::vector<double> lineLeft; // from the box's left edge
+    bool clip = false;
+    // For a PDF: the glyphs of all lines, placed from the box's top-left corner; empty when
+    // the text is drawn line by line.
+    std::vector<QGlyphRun> glyphs;
+};
+
+namespace {
+
+using LaidOut = TextLayoutCache::Entry;
+
+// Texts this painter draws through QPainter::drawText instead: right-to-left ones, which the
+// painter aligns by their leading spaces, decorated fonts, whose lines the painter joins, and
+// texts with length variants.
+bool laidOutHere(const QPainter &painter, const QString &text)
+{
+    const QFont &font = painter.font();
+    const Qt::LayoutDirection direction = painter.layoutDirection();
+    return (direction == Qt::LeftToRight || (direction == Qt::LayoutDirectionAuto && !text.isRightToLeft()))
+        && !font.underline() && !font.strikeOut() && !font.overline() && !text.contains(QChar(0x9c));
+}
+
+void layOut(LaidOut &out, const QFont &font, Qt::LayoutDirection direction, const QRectF &box, int flags,
+            const QString &shown, bool glyphs)
+{
+    out.box = box.size();
+    QString text = shown;
+    const bool wrap = flags & Qt::TextWordWrap;
+    for (QChar &c : text) {
+        if (c == u'\r' || c == u'\t')
+            c = u' ';
+        else if (c == u'\n')
+            c = QChar::LineSeparator;
+    }
+    out.layout->setText(text);
+    out.layout->setFont(font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(flags & Qt::AlignJustify ? Qt::AlignJustify : Qt::AlignLeft);
+    out.layout->setTextOption(option);
+    out.layout->setCacheEnabled(true);
+    const qreal lineWidth = wrap || (flags & Qt::AlignJustify) ? std::max<qreal>(0, box.width()) : 0x01000000;
+    const qreal leading = QFontMetricsF(font).leading();
+    qreal height = -leading;
+    qreal width = 0;
+    out.layout->beginLayout();
+    for (;;) {
+        QTextLine line = out.layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(lineWidth);
+        height += leading;
+        height = std::ceil(height);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        width = std::max(width, line.naturalTextWidth());
+        // The lines below the box would be clipped away: they are not laid out.
+        if (height >= box.height())
+            break;
+    }
+    out.layout->endLayout();
+    double left = 0;
+    if (flags & Qt::AlignRight)
+        left = box.width() - width;
+    else if (flags & Qt::AlignHCenter)
+        left = (box.width() - width) / 2;
+    out.clip = width <= 0 || height <= 0 || left < -kClipTolerance || left + width > box.width() + kClipTolerance
+        || height > box.height() + kClipTolerance;
+    for (int i = 0; i < out.layout->lineCount(); ++i) {
+        const qreal advance = out.layout->lineAt(i).horizontalAdvance();
+        double lineLeft = 0;
+        if (flags & Qt::AlignRight)
+            lineLeft = box.width() - advance;
+        else if (flags & Qt::AlignHCenter)
+            lineLeft = (box.width() - advance) / 2;
+        out.lineLeft.push_back(lineLeft);
+    }
+    if (!glyphs)
+        return;
+    for (int i = 0; i < out.layout->lineCount(); ++i) {
+        for (QGlyphRun run : out.layout->lineAt(i).glyphRuns()) {
+            // Glyphs the painter would draw with decorations or from right to left keep to
+            // the line-by-line drawing.
+            if (run.isRightToLeft() || run.underline() || run.strikeOut() || run.overline()) {
+                out.glyphs.clear();
+                return;
+            }
+            QList<QPointF> positions = run.positions();
+            for (QPointF &at : positions)
+                at.rx() += out.lineLeft[i];
+            run.setPositions(positions);
+            out.glyphs.push_back(std::move(run));
+        }
+    }
+    // Drawn from its glyphs from now on: the layout is let go.
+    if (!out.clip && !out.glyphs.empty())
+        out.layout.reset();
+}
+
+// Glyphs of consecutive texts in one colour gathered into one run per font: a PDF writes
+// each run it is given as a text object with its own graphics state, so a page of short
+// texts costs it far less as a few long runs. Drawn before anything else is.
+class GlyphBatch
+{
+public:
+    void add(QPainter &painter, const std::vector<QGlyphRun> &runs, const QPointF &at)
+    {
+        for (const QGlyphRun &run : runs) {
+            if (!m_indexes.isEmpty() && !(run.rawFont() == m_font))
+                flush(painter);
+            m_font = run.rawFont();
+            m_indexes += run.glyphIndexes();
+            for (const QPointF &position : run.positions())
+                m_positions.push_back(at + position);
+        }
+    }
+    void flush(QPainter &painter)
+    {
+        if (m_indexes.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(m_font);
+        run.setGlyphIndexes(m_indexes);
+        run.setPositions(m_positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        m_indexes.clear();
+        m_positions.clear();
+    }
+
+private:
+    QRawFont m_font;
+    QList<quint32> m_indexes;
+    QList<QPointF> m_positions;
+};
+
+void drawLaidOut(QPainter &painter, const LaidOut &text, const QRectF &box, GlyphBatch *batch)
+{
+    if (batch && !text.glyphs.empty() && !text.clip) {
+        batch->add(painter, text.glyphs, box.topLeft());
+        return;
+    }
+    if (batch)
+        batch->flush(painter);
+    if (text.clip) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    for (int i = 0; text.layout && i < text.layout->lineCount(); ++i)
+        text.layout->lineAt(i).draw(&painter, QPointF(box.x() + text.lineLeft[i], box.y()));
+    if (text.clip)
+        painter.restore();
+}
+
+// Draws `text` in `box` as drawText(box, flags, text) would.
+// `batch` gathers the glyphs of a PDF.
+void drawItemText(QPainter &painter, const QRectF &box, int flags, const QString &text, int style,
+                  TextLayoutCache *texts, GlyphBatch *batch)
+{
+    if (!laidOutHere(painter, text)) {
+        if (batch)
+            batch->flush(painter);
+        painter.drawText(box, flags, text);
+        return;
+    }
+    if (!texts) {
+        LaidOut laidOut;
+        layOut(laidOut, painter.font(), painter.layoutDirection(), box, flags, text, batch);
+        drawLaidOut(painter, laidOut, box, batch);
+        return;
+    }
+    // A style's items share their box's size, but for memos stretched to their band.
+    const LaidOut *entry = texts->find(style, text);
+    if (!entry || entry->box != box.size()) {
+        auto fresh = std::make_unique<LaidOut>();
+        layOut(*fresh, painter.font(), painter.layoutDirection(), box, flags, text, batch);
+        entry = texts->keep(style, text, std::move(fresh));
+    }
+    drawLaidOut(painter, *entry, box, batch);
+}
+
+} // namespace
+
+TextLayoutCache::TextLayoutCache() = default;
+TextLayoutCache::~TextLayoutCache() = default;
+
+const TextLayoutCache::Entry *TextLayoutCache::find(int style, const QString &text) const
+{
+    if (style < 0 || style >= static_cast<int>(m_styles.size()))
+        return nullptr;
+    const auto it = m_styles[style].find(text);
+    return it == m_styles[style].end() ? nullptr : it->second.get();
+}
+
+const TextLayoutCache::Entry *TextLayoutCache::keep(int style, const QString &text, std::unique_ptr<Entry> entry)
+{
+    // Enough for the places, grades and mints of a column; its one-off values do not pile up.
+    constexpr std::size_t kTextsPerStyle = 2048;
+    if (style < 0)
+        return nullptr;
+    if (style >= static_cast<int>(m_styles.size()))
+        m_styles.resize(style + 1);
+    auto &texts = m_styles[style];
+    if (texts.size() >= kTextsPerStyle)
+        texts.clear();
+    const Entry *kept = entry.get();
+    texts[text] = std::move(entry);
+    return kept;
+}
 
 QFont deviceFont(const ReportFont &font, double pixelsPerMm, const QPaintDevice *device)
 {
@@ -104,14 +328,16 @@ double textHeightMm(const ReportFont &font, double widthMm, const QString &text,
     return bounds.height() / pixelsPerMm;
 }
 
-void paintPage(QPainter &painter, const GeneratedReport &report, int pageIndex, double pixelsPerMm)
+void paintPage(QPainter &painter, const GeneratedReport &report, int pageIndex, double pixelsPerMm,
+               TextLayoutCache *texts)
 {
     if (pageIndex < 0 || pageIndex >= report.pageCount())
         return;
-    paintPage(painter, report, report.pages[pageIndex], pixelsPerMm);
+    paintPage(painter, report, report.pages[pageIndex], pixelsPerMm, texts);
 }
 
-void paintPage(QPainter &painter, const GeneratedReport &report, const GeneratedPage &page, double pixelsPerMm)
+void paintPage(QPainter &painter, const GeneratedReport &report, const GeneratedPage &page, double pixelsPerMm,
+               TextLayoutCache *texts)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -126,8 +352,11 @@ void paintPage(QPainter &painter, const GeneratedReport &report, const Generated
     // break lines differently at each zoom and clip stretched memos. A run of texts shares
     // one scaled state, as each change of state costs a PDF or a printer a record of its own.
     bool textScale = false;
+    GlyphBatch glyphs;
+    GlyphBatch *batch = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf ? &glyphs : nullptr;
     const auto leaveText = [&] {
         if (textScale) {
+            glyphs.flush(painter);
             painter.restore();
             textScale = false;
             fontStyle = -1;
@@ -183,8 +412,10 @@ void paintPage(QPainter &painter, const GeneratedReport &report, const Generated
             }
             const QRectF box(item.left * kMeasurePixelsPerMm, item.top * kMeasurePixelsPerMm,
                              item.width * kMeasurePixelsPerMm, item.height * kMeasurePixelsPerMm);
-            if (style.color.isValid())
+            if (style.color.isValid()) {
+                glyphs.flush(painter);
                 painter.fillRect(box, style.color);
+            }
             if (item.text.isEmpty())
                 break;
             if (fontStyle != item.style) {
@@ -196,10 +427,11 @@ void paintPage(QPainter &painter, const GeneratedReport &report, const Generated
             }
             const QColor color = style.fontColor.isValid() ? style.fontColor : QColor(Qt::black);
             if (color != penColor) {
+                glyphs.flush(painter);
                 painter.setPen(color);
                 penColor = color;
             }
-            painter.drawText(box, textFlags(style), item.text);
+            drawItemText(painter, box, textFlags(style), item.text, item.style, texts, batch);
             break;
         }
         }

@@ -5,6 +5,10 @@
 #include <QFont>
 #include <QString>
 
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
 class QPaintDevice;
 class QPainter;
 struct GeneratedPage;
@@ -18,8 +22,31 @@ QFont deviceFont(const ReportFont &font, double pixelsPerMm, const QPaintDevice 
 // Height in mm that `text` takes in `widthMm`, wrapped at words when `wrap` is set.
 double textHeightMm(const ReportFont &font, double widthMm, const QString &text, bool wrap);
 
+// Texts laid out for drawing, kept by the device that draws many pages (a PDF, a printer): the
+// headings, mints, grades and places that come back page after page are laid out once. Kept
+// by the item style they are drawn in, a bounded number for each; it belongs to one painter.
+class TextLayoutCache
+{
+public:
+    struct Entry;
+    TextLayoutCache();
+    ~TextLayoutCache();
+    TextLayoutCache(const TextLayoutCache &) = delete;
+    TextLayoutCache &operator=(const TextLayoutCache &) = delete;
+
+    // The layout of `text` kept for `style`, or null.
+    const Entry *find(int style, const QString &text) const;
+    const Entry *keep(int style, const QString &text, std::unique_ptr<Entry> entry);
+
+private:
+    std::vector<std::unordered_map<QString, std::unique_ptr<const Entry>>> m_styles;
+};
+
 // Draws page `pageIndex` with its top-left corner at the painter's origin, `pixelsPerMm`
 // device pixels to the millimetre; the page colour is left to the caller.
-void paintPage(QPainter &painter, const GeneratedReport &report, int pageIndex, double pixelsPerMm);
+// `texts`, when given, keeps the layouts of the texts drawn for the next pages.
+void paintPage(QPainter &painter, const GeneratedReport &report, int pageIndex, double pixelsPerMm,
+               TextLayoutCache *texts = nullptr);
 // The same for a page made on its own; `report` gives its styles.
-void paintPage(QPainter &painter, const GeneratedReport &report, const GeneratedPage &page, double pixelsPerMm);
+void paintPage(QPainter &painter, const GeneratedReport &report, const GeneratedPage &page, double pixelsPerMm,
+               TextLayoutCache *texts = nullptr);

@@ -364,6 +364,7 @@ bool ReportEngine::printToPrinter(ReportRun &run, Job &job)
     const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
     const int to = printer.toPage() > 0 ? std::min(printer.toPage(), run.pageCount()) : run.pageCount();
     bool first = true;
+    TextLayoutCache texts;
     for (int p = from; p < to; ++p) {
         if (!first && !printer.newPage()) {
             painter.end();
@@ -373,7 +374,7 @@ bool ReportEngine::printToPrinter(ReportRun &run, Job &job)
         setStatus(QStringLiteral("Printing page %1 of %2 for report %3").arg(p + 1).arg(run.pageCount()).arg(report.name));
         painter.save();
         painter.translate(origin);
-        paintPage(painter, report, run.makePage(p), pixelsPerMm);
+        paintPage(painter, report, run.makePage(p), pixelsPerMm, &texts);
         painter.restore();
         // A stop takes effect after this page: what is printed stays printed.
         if (!keepGoing(job))
