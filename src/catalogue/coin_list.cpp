@@ -372,6 +372,43 @@ QString CompoundVariety(qint32 Year, const QString &Mint, const QString &Variety
     return result;
 }
 
+void appendCompoundVariety(QString &out, qint32 Year, const QString &Mint, const QString &Variety)
+{
+    // As CompoundVariety, written straight into `out`: no text is made for the coin.
+    const auto blank = [](QStringView text) { return text.trimmed().isEmpty(); };
+    const bool bracketed = Mint.size() >= 3 && Mint.at(0) == QLatin1Char('[') && Mint.at(2) == QLatin1Char(']');
+    const QStringView rest = bracketed ? QStringView(Mint).sliced(3).first(std::min<qsizetype>(20, Mint.size() - 3))
+                                       : QStringView();
+    const bool mintBlank = bracketed ? Mint.at(1).isSpace() && blank(rest) : blank(Mint);
+    if (Year <= 0 && mintBlank) {
+        out += Variety;
+        return;
+    }
+    if (Year > 0) {
+        char digits[12];
+        int count = 0;
+        for (qint32 y = Year; y > 0; y /= 10)
+            digits[count++] = char('0' + y % 10);
+        while (count > 0)
+            out += QLatin1Char(digits[--count]);
+        if (!mintBlank)
+            out += QLatin1Char('-');
+    }
+    if (bracketed) {
+        out += Mint.at(1);
+        out += QLatin1Char(' ');
+        out += rest;
+    } else {
+        out += Mint;
+    }
+    const QStringView variety = QStringView(Variety).trimmed();
+    if (!variety.isEmpty()) {
+        out += QLatin1StringView(" (");
+        out += variety;
+        out += QLatin1Char(')');
+    }
+}
+
 QString coinGradeTitle(const MainData &data, qint32 grade)
 {
     if (grade < 0)

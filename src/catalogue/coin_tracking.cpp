@@ -155,6 +155,29 @@ void insertionSortTrackedCoins(QList<TrackedCoin> &coins)
     });
 }
 
+namespace {
+
+// What the order within a series looks at, copied out of the coin so a sort of a million coins
+// does not visit each coin's record at every comparison.
+struct TrackedSortKey {
+    qint32 year;
+    QStringView mint;
+    QStringView variety;
+    qsizetype at; // the coin's place in the list before the sort
+};
+
+bool keyBefore(const TrackedSortKey &s, const TrackedSortKey &p)
+{
+    // As TrackedCoinBefore within one series.
+    if (s.year != p.year)
+        return s.year > p.year;
+    if (const int mint = s.mint.compare(p.mint, Qt::CaseSensitive); mint != 0)
+        return mint > 0;
+    return s.variety.compare(p.variety, Qt::CaseSensitive) > 0;
+}
+
+} // namespace
+
 void sortTrackedCoins(QList<TrackedCoin> &coins)
 {
     // The runs of one series number, and whether a number comes back after its run ended.
@@ -175,63 +198,99 @@ void sortTrackedCoins(QList<TrackedCoin> &coins)
     }
     // Each coin's probes then meet coins of other series first (never before them) and then its
     // own run, already in order: the insertion lands after the last coin it does not go before.
-    for (const auto &[first, last] : std::as_const(runs))
-        std::stable_sort(coins.begin() + first, coins.begin() + last, [](const TrackedCoin &s, const TrackedCoin &p) {
-            return TrackedCoinBefore(*s.coin, *p.coin);
-        });
+    std::vector<TrackedSortKey> keys;
+    for (const auto &[first, last] : std::as_const(runs)) {
+        if (last - first < 2)
+            continue;
+        keys.clear();
+        keys.reserve(std::size_t(last - first));
+        for (qsizetype i = first; i < last; ++i) {
+            const tCoinInfo &coin = *coins.at(i).coin;
+            keys.push_back({coin.Year, coin.Mint, coin.Variety, i});
+        }
+        std::stable_sort(keys.begin(), keys.end(), keyBefore);
+        const QList<TrackedCoin> before(coins.begin() + first, coins.begin() + last);
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            coins[first + qsizetype(k)] = before.at(keys[k].at - first);
+    }
 }
 
 QString trackedCoinsText(const QList<TrackedCoin> &coins)
 {
-    QStringList lines;
-    lines.reserve(coins.size() + 16);
+    // Written into one text: a million lines are not made one by one.
+    QString text;
+    text.reserve(coins.size() * 24);
+    const QLatin1StringView lineBreak("\r\n");
     bool first = true;
     qint32 series = 0;
-    for (const TrackedCoin &entry : coins) {
-        if (first || entry.coin->CoinType != series) {
-            if (!first)
-                lines.append(QStringLiteral("\r"));
-            lines.append(entry.node ? entry.node->text : QString());
-            series = entry.coin->CoinType;
+    for (qsizetype i = 0; i < coins.size(); ++i) {
+        if (i + 16 < coins.size())
+            __builtin_prefetch(coins.at(i + 16).coin);
+        const TrackedCoin &entry = coins.at(i);
+        const tCoinInfo &coin = *entry.coin;
+        if (first || coin.CoinType != series) {
+            if (!first) {
+                text += lineBreak;
+                text += u'\r';
+                text += lineBreak;
+            }
+            if (entry.node)
+                text += entry.node->text;
+            series = coin.CoinType;
             first = false;
         }
-        lines.append(QStringLiteral("     ") + CompoundVariety(entry.coin->Year, entry.coin->Mint, entry.coin->Variety));
+        text += lineBreak;
+        text += QLatin1StringView("     ");
+        appendCompoundVariety(text, coin.Year, coin.Mint, coin.Variety);
     }
-    return lines.join(QStringLiteral("\r\n"));
+    return text;
 }
 
 // --- Find next tracked coin
 
-namespace {
-
-tCoinInfo *firstTrackedFrom(const QList<tCoinInfo *> &coins, qsizetype from)
+FoundTrackedCoin findNextTrackedCoin(const MainData &data, SeriesNode *selected, const tCoinInfo *current)
 {
-    for (qsizetype i = from; i < coins.size(); ++i)
-        if (coins.at(i)->User1)
-            return coins.at(i);
-    return nullptr;
-}
-
-} // namespace
-
-FoundTrackedCoin findNextTrackedCoin(const SeriesTree &tree, const SeriesCoins &coins, SeriesNode *selected,
-                                     const tCoinInfo *current)
-{
-    const std::vector<SeriesNode *> nodes = tree.preOrder();
+    const std::vector<SeriesNode *> nodes = data.Tree.preOrder();
     if (nodes.empty())
         return {};
     const auto at = std::find(nodes.begin(), nodes.end(), selected);
     // Without a selection every node is visited once, from the first.
     const bool fromSelected = at != nodes.end();
+    const qint32 selectedType = fromSelected ? selected->info.CoinType : 0;
+
+    // One walk over the coins instead of grouping them all by series: the first tracked coin of
+    // each series, and of the selected series the first after the coin shown (the first of all
+    // when the coin shown is not of that series).
+    QHash<qint32, tCoinInfo *> firstTracked;
+    tCoinInfo *afterCurrent = nullptr;
+    bool currentPassed = false;
+    const bool currentInSelected = fromSelected && current && current->CoinType == selectedType;
+    const std::size_t count = data.CoinList.size();
+    for (std::size_t c = 0; c < count; ++c) {
+        if (c + 16 < count)
+            __builtin_prefetch(data.CoinList[c + 16].get());
+        tCoinInfo *coin = data.CoinList[c].get();
+        if (coin == current)
+            currentPassed = true;
+        if (!coin->User1)
+            continue;
+        if (!firstTracked.contains(coin->CoinType))
+            firstTracked.insert(coin->CoinType, coin);
+        if (fromSelected && coin->CoinType == selectedType && !afterCurrent
+            && (!currentInSelected || (currentPassed && coin != current)))
+            afterCurrent = coin;
+    }
+    if (firstTracked.isEmpty())
+        return {};
+    if (currentInSelected && !currentPassed) // a coin no longer in the list
+        afterCurrent = firstTracked.value(selectedType, nullptr);
+
     const std::size_t start = fromSelected ? std::size_t(at - nodes.begin()) : 0;
     const std::size_t visits = nodes.size() + (fromSelected ? 1 : 0);
     for (std::size_t step = 0; step < visits; ++step) {
         SeriesNode *node = nodes[(start + step) % nodes.size()];
-        const QList<tCoinInfo *> &series = coins.coinsOf(node->info.CoinType);
-        qsizetype from = 0;
-        if (step == 0 && fromSelected && current)
-            from = series.indexOf(current) + 1; // 0 when the coin is not of this series
-        if (tCoinInfo *coin = firstTrackedFrom(series, from))
+        tCoinInfo *coin = step == 0 && fromSelected ? afterCurrent : firstTracked.value(node->info.CoinType, nullptr);
+        if (coin)
             return {node, coin};
     }
     return {};

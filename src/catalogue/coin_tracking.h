@@ -86,5 +86,4 @@ struct FoundTrackedCoin {
 // each the first tracked coin of its series in CoinList order. On the first visit of `selected`
 // the scan starts after `current` (the coin shown, when there is one), on the second at its
 // start. Nothing found: both nullptr.
-FoundTrackedCoin findNextTrackedCoin(const SeriesTree &tree, const SeriesCoins &coins, SeriesNode *selected,
-                                     const tCoinInfo *current);
+FoundTrackedCoin findNextTrackedCoin(const MainData &data, SeriesNode *selected, const tCoinInfo *current);

@@ -112,9 +112,8 @@ void TMainForm::MA_FindTrackedExecute()
     const SearchInProgressGuard running(SearchTextInProgress);
     if (running.refused())
         return;
-    const SeriesCoins coins(m_data);
     const tCoinInfo *shown = m_data.CurrCoinList.isEmpty() ? nullptr : currentCoin();
-    const FoundTrackedCoin found = findNextTrackedCoin(m_data.Tree, coins, selectedSeries(), shown);
+    const FoundTrackedCoin found = findNextTrackedCoin(m_data, selectedSeries(), shown);
     if (!found.coin) {
         ShowEpicMessage(noTrackedCoinsNotice(trackingTranslator(*this)),
                         Translate(QStringLiteral("Form"), QStringLiteral("OK"), QStringLiteral("OK")), QString(),

@@ -70,6 +70,23 @@ struct Collection {
     }
 };
 
+// The clipboard text built line by line: each series' name (here its number) before its first
+// coin, a line of one carriage return between series.
+QString linesJoined(const QList<TrackedCoin> &coins)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < coins.size(); ++i) {
+        const tCoinInfo &coin = *coins.at(i).coin;
+        if (i == 0 || coin.CoinType != coins.at(i - 1).coin->CoinType) {
+            if (i > 0)
+                lines.append(QStringLiteral("\r"));
+            lines.append(QString());
+        }
+        lines.append(QStringLiteral("     ") + CompoundVariety(coin.Year, coin.Mint, coin.Variety));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 QString collectedNames(const QList<TrackedCoin> &coins)
 {
     QStringList names;
@@ -295,7 +312,8 @@ void TestCoinTracking::sortedAsTheInsertionSorts()
     // Random lists in runs of series, few years, mints and varieties so that ties are common;
     // every third list lets a series number come back in a later run.
     QRandomGenerator random(41);
-    const QStringList mints{QString(), QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("d")};
+    const QStringList mints{QString(), QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("d"),
+                            QStringLiteral(" "), QStringLiteral("[W]est")};
     const QStringList varieties{QString(), QStringLiteral("Proof"), QStringLiteral("DDO")};
     for (int round = 0; round < 300; ++round) {
         std::vector<std::unique_ptr<tCoinInfo>> owned;
@@ -319,6 +337,7 @@ void TestCoinTracking::sortedAsTheInsertionSorts()
         insertionSortTrackedCoins(literal);
         sortTrackedCoins(list);
         QCOMPARE(collectedNames(list), collectedNames(literal));
+        QCOMPARE(trackedCoinsText(list), linesJoined(list));
     }
 }
 
@@ -333,6 +352,8 @@ void TestCoinTracking::findNext_data()
     QTest::newRow("round to the start") << "a1 a3 b1" << "B" << "b1" << "a1";
     QTest::newRow("the selected series from its start") << "a1 a3" << "A" << "a3" << "a1";
     QTest::newRow("the only one, shown") << "b1" << "B" << "b1" << "b1";
+    QTest::newRow("a coin of another series shown") << "a1 a3" << "A" << "b1" << "a1";
+    QTest::newRow("the one shown and one after it") << "a2 a3" << "A" << "a2" << "a3";
     QTest::newRow("nothing shown") << "a1 a3" << "A" << "" << "a1";
     QTest::newRow("from the root") << "b1" << "root" << "" << "b1";
     QTest::newRow("none tracked") << "" << "A" << "a2" << "";
@@ -362,9 +383,7 @@ void TestCoinTracking::findNext()
     }
     for (const QString &name : tracked.split(u' ', Qt::SkipEmptyParts))
         coins.value(name)->User1 = true;
-    const SeriesCoins grouped(data);
-    const FoundTrackedCoin result =
-        findNextTrackedCoin(data.Tree, grouped, nodes.value(selected), coins.value(current, nullptr));
+    const FoundTrackedCoin result = findNextTrackedCoin(data, nodes.value(selected), coins.value(current, nullptr));
     QCOMPARE(result.coin ? result.coin->Notes : QString(), found);
     if (result.coin)
         QCOMPARE(result.node, result.coin->Folder);
