@@ -85,6 +85,11 @@ struct SortItem {
     std::unique_ptr<tCoinInfo> coin;
     bool inBin = false;
     QString catalog; // the catalogue number of its plain-lookup entry
+    // The keys sorted by most, copied beside the coin: a sort of 200,000 coins compares millions
+    // of times and would otherwise visit both coins' records at each comparison.
+    Currency value;
+    qint32 year = 0;
+    QStringView mint;
 };
 
 // One key: 1 when a sorts after b, 0 when they are equal under it, -1 when a comes first. A
@@ -98,8 +103,8 @@ int compareByKey(int key, const SortItem &a, const SortItem &b)
     switch (key) {
     case CoinColumn::Image: return marksFirst(hasPicture(x), hasPicture(y));
     case CoinColumn::Bin: return marksFirst(a.inBin, b.inBin);
-    case CoinColumn::Year: return sign(qint64(x.Year) - y.Year);
-    case CoinColumn::Mint: return sign(x.Mint.compare(y.Mint, Qt::CaseSensitive));
+    case CoinColumn::Year: return sign(qint64(a.year) - b.year);
+    case CoinColumn::Mint: return sign(a.mint.compare(b.mint, Qt::CaseSensitive));
     case CoinColumn::Variety: return sign(x.Variety.compare(y.Variety, Qt::CaseSensitive));
     case CoinColumn::GM: return sign(x.GM.compare(y.GM, Qt::CaseSensitive));
     case CoinColumn::Grade: return sign(qint64(x.Grade) - y.Grade);
@@ -108,7 +113,7 @@ int compareByKey(int key, const SortItem &a, const SortItem &b)
     case CoinColumn::Sell: return sign(qint64(x.Sell) - y.Sell);
     case CoinColumn::Sold: return sign(qint64(x.Sold) - y.Sold);
     case CoinColumn::Price: return x.PurchasePrice == y.PurchasePrice ? 0 : (x.PurchasePrice > y.PurchasePrice ? 1 : -1);
-    case CoinColumn::Value: return x.TempValue == y.TempValue ? 0 : (x.TempValue > y.TempValue ? 1 : -1);
+    case CoinColumn::Value: return a.value == b.value ? 0 : (a.value > b.value ? 1 : -1);
     case CoinColumn::Change: {
         const Currency gainA = x.TempValue - x.PurchasePrice;
         const Currency gainB = y.TempValue - y.PurchasePrice;
@@ -262,6 +267,9 @@ void SortFolderCoins(MainData &data, qint32 coinType, const CoinSortKeys &keys, 
             if (const tPriceInfo *entry = plainCurrentEntry(data, **it))
                 item.catalog = entry->Catalog;
         }
+        item.value = (*it)->TempValue;
+        item.year = (*it)->Year;
+        item.mint = (*it)->Mint;
         item.coin = std::move(*it);
         items.push_back(std::move(item));
     }
