@@ -1,6 +1,7 @@
 #include "catalogue/coin_tracking.h"
 
 #include "catalogue/binary_insertion.h"
+#include "catalogue/coin_list.h"
 #include "catalogue/report_bin.h"
 #include "catalogue/series_coins.h"
 #include "collection/subtree_coins.h"
@@ -155,8 +156,6 @@ void insertionSortTrackedCoins(QList<TrackedCoin> &coins)
     });
 }
 
-namespace {
-
 // What the order within a series looks at, copied out of the coin so a sort of a million coins
 // does not visit each coin's record at every comparison.
 struct TrackedSortKey {
@@ -165,6 +164,8 @@ struct TrackedSortKey {
     QStringView variety;
     qsizetype at; // the coin's place in the list before the sort
 };
+
+namespace {
 
 bool keyBefore(const TrackedSortKey &s, const TrackedSortKey &p)
 {
@@ -178,17 +179,18 @@ bool keyBefore(const TrackedSortKey &s, const TrackedSortKey &p)
 
 } // namespace
 
-void sortTrackedCoins(QList<TrackedCoin> &coins)
+namespace {
+
+using Runs = QList<std::pair<qsizetype, qsizetype>>;
+
+// The runs of one series number; false when a number comes back after its run ended.
+bool seriesRuns(const QList<TrackedCoin> &coins, Runs &runs)
 {
-    // The runs of one series number, and whether a number comes back after its run ended.
-    QList<std::pair<qsizetype, qsizetype>> runs;
     QSet<qint32> ended;
     for (qsizetype i = 0; i < coins.size();) {
         const qint32 type = coins.at(i).coin->CoinType;
-        if (ended.contains(type)) {
-            insertionSortTrackedCoins(coins);
-            return;
-        }
+        if (ended.contains(type))
+            return false;
         qsizetype end = i + 1;
         while (end < coins.size() && coins.at(end).coin->CoinType == type)
             ++end;
@@ -196,23 +198,60 @@ void sortTrackedCoins(QList<TrackedCoin> &coins)
         ended.insert(type);
         i = end;
     }
-    // Each coin's probes then meet coins of other series first (never before them) and then its
-    // own run, already in order: the insertion lands after the last coin it does not go before.
-    std::vector<TrackedSortKey> keys;
-    for (const auto &[first, last] : std::as_const(runs)) {
-        if (last - first < 2)
-            continue;
-        keys.clear();
-        keys.reserve(std::size_t(last - first));
-        for (qsizetype i = first; i < last; ++i) {
-            const tCoinInfo &coin = *coins.at(i).coin;
-            keys.push_back({coin.Year, coin.Mint, coin.Variety, i});
-        }
-        std::stable_sort(keys.begin(), keys.end(), keyBefore);
-        const QList<TrackedCoin> before(coins.begin() + first, coins.begin() + last);
-        for (std::size_t k = 0; k < keys.size(); ++k)
-            coins[first + qsizetype(k)] = before.at(keys[k].at - first);
+    return true;
+}
+
+// Each coin's probes then meet coins of other series first (never before them) and then its
+// own run, already in order: the insertion lands after the last coin it does not go before.
+void sortRun(QList<TrackedCoin> &coins, qsizetype first, qsizetype last, std::vector<TrackedSortKey> &keys)
+{
+    if (last - first < 2)
+        return;
+    keys.clear();
+    keys.reserve(std::size_t(last - first));
+    for (qsizetype i = first; i < last; ++i) {
+        const tCoinInfo &coin = *coins.at(i).coin;
+        keys.push_back({coin.Year, coin.Mint, coin.Variety, i});
     }
+    std::stable_sort(keys.begin(), keys.end(), keyBefore);
+    const QList<TrackedCoin> before(coins.begin() + first, coins.begin() + last);
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        coins[first + qsizetype(k)] = before.at(keys[k].at - first);
+}
+
+// Adds one coin's line to the text, with its series' name first when a series begins.
+void appendTrackedLine(QString &text, const TrackedCoin &entry, bool &first, qint32 &series)
+{
+    const QLatin1StringView lineBreak("\r\n");
+    const tCoinInfo &coin = *entry.coin;
+    if (first || coin.CoinType != series) {
+        if (!first) {
+            text += lineBreak;
+            text += u'\r';
+            text += lineBreak;
+        }
+        if (entry.node)
+            text += entry.node->text;
+        series = coin.CoinType;
+        first = false;
+    }
+    text += lineBreak;
+    text += QLatin1StringView("     ");
+    appendCompoundVariety(text, coin.Year, coin.Mint, coin.Variety);
+}
+
+} // namespace
+
+void sortTrackedCoins(QList<TrackedCoin> &coins)
+{
+    Runs runs;
+    if (!seriesRuns(coins, runs)) {
+        insertionSortTrackedCoins(coins);
+        return;
+    }
+    std::vector<TrackedSortKey> keys;
+    for (const auto &[first, last] : std::as_const(runs))
+        sortRun(coins, first, last, keys);
 }
 
 QString trackedCoinsText(const QList<TrackedCoin> &coins)
@@ -220,30 +259,116 @@ QString trackedCoinsText(const QList<TrackedCoin> &coins)
     // Written into one text: a million lines are not made one by one.
     QString text;
     text.reserve(coins.size() * 24);
-    const QLatin1StringView lineBreak("\r\n");
     bool first = true;
     qint32 series = 0;
     for (qsizetype i = 0; i < coins.size(); ++i) {
         if (i + 16 < coins.size())
             __builtin_prefetch(coins.at(i + 16).coin);
-        const TrackedCoin &entry = coins.at(i);
-        const tCoinInfo &coin = *entry.coin;
-        if (first || coin.CoinType != series) {
-            if (!first) {
-                text += lineBreak;
-                text += u'\r';
-                text += lineBreak;
-            }
-            if (entry.node)
-                text += entry.node->text;
-            series = coin.CoinType;
-            first = false;
-        }
-        text += lineBreak;
-        text += QLatin1StringView("     ");
-        appendCompoundVariety(text, coin.Year, coin.Mint, coin.Variety);
+        appendTrackedLine(text, coins.at(i), first, series);
     }
     return text;
+}
+
+// --- The clipboard list in turns
+
+namespace {
+
+// Coins between two looks at the clock.
+constexpr qsizetype kCoinsPerStep = 4096;
+
+} // namespace
+
+TrackedListWriter::TrackedListWriter(const MainData &data, SeriesNode &node)
+    : m_data(data)
+    , m_node(node)
+{
+    forEachSubtreeNode(m_node, [this](SeriesNode &at) { m_types.insert(at.info.CoinType); });
+}
+
+TrackedListWriter::~TrackedListWriter() = default;
+
+bool TrackedListWriter::writeUntil(const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        switch (m_phase) {
+        case Phase::Scan: {
+            const qsizetype total = qsizetype(m_data.CoinList.size());
+            const qsizetype end = std::min(total, m_next + kCoinsPerStep);
+            for (qsizetype c = m_next; c < end; ++c) {
+                if (c + 16 < total)
+                    __builtin_prefetch(m_data.CoinList[std::size_t(c + 16)].get());
+                tCoinInfo *coin = m_data.CoinList[std::size_t(c)].get();
+                if (coin->User1 && m_types.contains(coin->CoinType))
+                    m_tracked[coin->CoinType].append(coin);
+            }
+            m_next = end;
+            if (m_next < total)
+                break;
+            // As the walk over the subtree meets them: node by node, each node's coins in
+            // CoinList order (a series number two nodes share lists its coins under both).
+            forEachSubtreeNode(m_node, [this](SeriesNode &at) {
+                const auto found = m_tracked.constFind(at.info.CoinType);
+                if (found != m_tracked.constEnd())
+                    for (tCoinInfo *coin : *found)
+                        m_coins.append(TrackedCoin{&at, coin});
+            });
+            m_tracked.clear();
+            m_next = 0;
+            if (!seriesRuns(m_coins, m_runs)) {
+                // Two nodes of one series: the insertion over the whole list, in one step.
+                m_runs.clear();
+                insertionSortTrackedCoins(m_coins);
+            }
+            m_phase = Phase::Sort;
+            break;
+        }
+        case Phase::Sort:
+            if (m_next < m_runs.size()) {
+                sortRun(m_coins, m_runs.at(m_next).first, m_runs.at(m_next).second, m_keys);
+                ++m_next;
+                break;
+            }
+            m_keys = {};
+            m_next = 0;
+            m_text.reserve(m_coins.size() * 24);
+            m_phase = Phase::Write;
+            break;
+        case Phase::Write: {
+            const qsizetype end = std::min(m_coins.size(), m_next + kCoinsPerStep);
+            for (qsizetype i = m_next; i < end; ++i) {
+                if (i + 16 < m_coins.size())
+                    __builtin_prefetch(m_coins.at(i + 16).coin);
+                appendTrackedLine(m_text, m_coins.at(i), m_firstLine, m_series);
+            }
+            m_next = end;
+            if (m_next < m_coins.size())
+                break;
+            m_phase = Phase::Done;
+            return true;
+        }
+        case Phase::Done:
+            return true;
+        }
+        if (deadline.hasExpired())
+            return false;
+    }
+}
+
+int TrackedListWriter::percentDone() const
+{
+    const auto share = [](qsizetype done, qsizetype total) { return total > 0 ? int(done * 100 / total) : 100; };
+    switch (m_phase) {
+    case Phase::Scan: return share(m_next, qsizetype(m_data.CoinList.size())) * 40 / 100;
+    case Phase::Sort: return 40 + share(m_next, m_runs.size()) * 20 / 100;
+    case Phase::Write: return 60 + share(m_next, m_coins.size()) * 40 / 100;
+    case Phase::Done: return 100;
+    }
+    return 100;
+}
+
+QString TrackedListWriter::takeText()
+{
+    return std::move(m_text);
 }
 
 // --- Find next tracked coin

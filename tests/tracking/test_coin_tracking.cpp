@@ -115,6 +115,8 @@ private slots:
     void clipboardNotice_data();
     void clipboardNotice();
     void sortedAsTheInsertionSorts();
+    void listWrittenInSteps_data();
+    void listWrittenInSteps();
     void findNext_data();
     void findNext();
 };
@@ -339,6 +341,42 @@ void TestCoinTracking::sortedAsTheInsertionSorts()
         QCOMPARE(collectedNames(list), collectedNames(literal));
         QCOMPARE(trackedCoinsText(list), linesJoined(list));
     }
+}
+
+void TestCoinTracking::listWrittenInSteps_data()
+{
+    QTest::addColumn<QString>("tracked");
+    QTest::addColumn<bool>("shared"); // Wheat Ears takes the Lincoln Cents' series number
+    QTest::newRow("two series") << "c1 c2 c3 c4 c5 n1" << false;
+    QTest::newRow("a parent's coins only") << "c2 c3" << false;
+    QTest::newRow("a series number of two nodes") << "c1 c2 c3 c4 c5" << true;
+    QTest::newRow("none tracked") << "n1" << false;
+}
+
+// Step by step, one step per turn, the list is the one the walk, the sort and the text make
+// at once.
+void TestCoinTracking::listWrittenInSteps()
+{
+    QFETCH(QString, tracked);
+    QFETCH(bool, shared);
+    Collection c;
+    if (shared)
+        c.wheat->info.CoinType = 1001;
+    c.track(tracked);
+    TrackWalk walk = c.walk(c.cents, false, false, true, false);
+    sortTrackedCoins(walk.collected);
+
+    TrackedListWriter writer(c.data, *c.cents);
+    int steps = 1;
+    int percent = 0;
+    while (!writer.writeUntil(QDeadlineTimer(0))) {
+        QVERIFY(writer.percentDone() >= percent && writer.percentDone() <= 100);
+        percent = writer.percentDone();
+        ++steps;
+    }
+    QVERIFY(steps > 1 || walk.T == 0);
+    QCOMPARE(writer.count(), walk.T);
+    QCOMPARE(writer.takeText(), trackedCoinsText(walk.collected));
 }
 
 void TestCoinTracking::findNext_data()
