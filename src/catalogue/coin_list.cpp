@@ -85,6 +85,11 @@ struct SortItem {
     std::unique_ptr<tCoinInfo> coin;
     bool inBin = false;
     QString catalog; // the catalogue number of its plain-lookup entry
+    // The keys sorted by most, copied beside the coin: a sort of 200,000 coins compares millions
+    // of times and would otherwise visit both coins' records at each comparison.
+    Currency value;
+    qint32 year = 0;
+    QStringView mint;
 };
 
 // One key: 1 when a sorts after b, 0 when they are equal under it, -1 when a comes first. A
@@ -98,8 +103,8 @@ int compareByKey(int key, const SortItem &a, const SortItem &b)
     switch (key) {
     case CoinColumn::Image: return marksFirst(hasPicture(x), hasPicture(y));
     case CoinColumn::Bin: return marksFirst(a.inBin, b.inBin);
-    case CoinColumn::Year: return sign(qint64(x.Year) - y.Year);
-    case CoinColumn::Mint: return sign(x.Mint.compare(y.Mint, Qt::CaseSensitive));
+    case CoinColumn::Year: return sign(qint64(a.year) - b.year);
+    case CoinColumn::Mint: return sign(a.mint.compare(b.mint, Qt::CaseSensitive));
     case CoinColumn::Variety: return sign(x.Variety.compare(y.Variety, Qt::CaseSensitive));
     case CoinColumn::GM: return sign(x.GM.compare(y.GM, Qt::CaseSensitive));
     case CoinColumn::Grade: return sign(qint64(x.Grade) - y.Grade);
@@ -108,7 +113,7 @@ int compareByKey(int key, const SortItem &a, const SortItem &b)
     case CoinColumn::Sell: return sign(qint64(x.Sell) - y.Sell);
     case CoinColumn::Sold: return sign(qint64(x.Sold) - y.Sold);
     case CoinColumn::Price: return x.PurchasePrice == y.PurchasePrice ? 0 : (x.PurchasePrice > y.PurchasePrice ? 1 : -1);
-    case CoinColumn::Value: return x.TempValue == y.TempValue ? 0 : (x.TempValue > y.TempValue ? 1 : -1);
+    case CoinColumn::Value: return a.value == b.value ? 0 : (a.value > b.value ? 1 : -1);
     case CoinColumn::Change: {
         const Currency gainA = x.TempValue - x.PurchasePrice;
         const Currency gainB = y.TempValue - y.PurchasePrice;
@@ -262,6 +267,9 @@ void SortFolderCoins(MainData &data, qint32 coinType, const CoinSortKeys &keys, 
             if (const tPriceInfo *entry = plainCurrentEntry(data, **it))
                 item.catalog = entry->Catalog;
         }
+        item.value = (*it)->TempValue;
+        item.year = (*it)->Year;
+        item.mint = (*it)->Mint;
         item.coin = std::move(*it);
         items.push_back(std::move(item));
     }
@@ -370,6 +378,43 @@ QString CompoundVariety(qint32 Year, const QString &Mint, const QString &Variety
     if (!Variety.trimmed().isEmpty())
         result += QStringLiteral(" (") + Variety.trimmed() + QLatin1Char(')');
     return result;
+}
+
+void appendCompoundVariety(QString &out, qint32 Year, const QString &Mint, const QString &Variety)
+{
+    // As CompoundVariety, written straight into `out`: no text is made for the coin.
+    const auto blank = [](QStringView text) { return text.trimmed().isEmpty(); };
+    const bool bracketed = Mint.size() >= 3 && Mint.at(0) == QLatin1Char('[') && Mint.at(2) == QLatin1Char(']');
+    const QStringView rest = bracketed ? QStringView(Mint).sliced(3).first(std::min<qsizetype>(20, Mint.size() - 3))
+                                       : QStringView();
+    const bool mintBlank = bracketed ? Mint.at(1).isSpace() && blank(rest) : blank(Mint);
+    if (Year <= 0 && mintBlank) {
+        out += Variety;
+        return;
+    }
+    if (Year > 0) {
+        char digits[12];
+        int count = 0;
+        for (qint32 y = Year; y > 0; y /= 10)
+            digits[count++] = char('0' + y % 10);
+        while (count > 0)
+            out += QLatin1Char(digits[--count]);
+        if (!mintBlank)
+            out += QLatin1Char('-');
+    }
+    if (bracketed) {
+        out += Mint.at(1);
+        out += QLatin1Char(' ');
+        out += rest;
+    } else {
+        out += Mint;
+    }
+    const QStringView variety = QStringView(Variety).trimmed();
+    if (!variety.isEmpty()) {
+        out += QLatin1StringView(" (");
+        out += variety;
+        out += QLatin1Char(')');
+    }
 }
 
 QString coinGradeTitle(const MainData &data, qint32 grade)

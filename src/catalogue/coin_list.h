@@ -104,6 +104,8 @@ QList<tCoinInfo *> markedCoins(const QList<tCoinInfo *> &coins);
 // "1921-D (Doubled die)": the year when above 0, a dash before a mint, the variety in brackets.
 // A mint written "[D]..." shows its letter and the rest after a blank.
 QString CompoundVariety(qint32 Year, const QString &Mint, const QString &Variety);
+// The same text added to the end of `out`, for lists of many coins.
+void appendCompoundVariety(QString &out, qint32 Year, const QString &Mint, const QString &Variety);
 
 // The title of a grade among the current series' grade titles; empty for none.
 QString coinGradeTitle(const MainData &data, qint32 grade);

@@ -1,6 +1,7 @@
 #include "catalogue/coin_tracking.h"
 
 #include "catalogue/binary_insertion.h"
+#include "catalogue/coin_list.h"
 #include "catalogue/report_bin.h"
 #include "catalogue/series_coins.h"
 #include "collection/subtree_coins.h"
@@ -155,17 +156,41 @@ void insertionSortTrackedCoins(QList<TrackedCoin> &coins)
     });
 }
 
-void sortTrackedCoins(QList<TrackedCoin> &coins)
+// What the order within a series looks at, copied out of the coin so a sort of a million coins
+// does not visit each coin's record at every comparison.
+struct TrackedSortKey {
+    qint32 year;
+    QStringView mint;
+    QStringView variety;
+    qsizetype at; // the coin's place in the list before the sort
+};
+
+namespace {
+
+bool keyBefore(const TrackedSortKey &s, const TrackedSortKey &p)
 {
-    // The runs of one series number, and whether a number comes back after its run ended.
-    QList<std::pair<qsizetype, qsizetype>> runs;
+    // As TrackedCoinBefore within one series.
+    if (s.year != p.year)
+        return s.year > p.year;
+    if (const int mint = s.mint.compare(p.mint, Qt::CaseSensitive); mint != 0)
+        return mint > 0;
+    return s.variety.compare(p.variety, Qt::CaseSensitive) > 0;
+}
+
+} // namespace
+
+namespace {
+
+using Runs = QList<std::pair<qsizetype, qsizetype>>;
+
+// The runs of one series number; false when a number comes back after its run ended.
+bool seriesRuns(const QList<TrackedCoin> &coins, Runs &runs)
+{
     QSet<qint32> ended;
     for (qsizetype i = 0; i < coins.size();) {
         const qint32 type = coins.at(i).coin->CoinType;
-        if (ended.contains(type)) {
-            insertionSortTrackedCoins(coins);
-            return;
-        }
+        if (ended.contains(type))
+            return false;
         qsizetype end = i + 1;
         while (end < coins.size() && coins.at(end).coin->CoinType == type)
             ++end;
@@ -173,65 +198,224 @@ void sortTrackedCoins(QList<TrackedCoin> &coins)
         ended.insert(type);
         i = end;
     }
-    // Each coin's probes then meet coins of other series first (never before them) and then its
-    // own run, already in order: the insertion lands after the last coin it does not go before.
-    for (const auto &[first, last] : std::as_const(runs))
-        std::stable_sort(coins.begin() + first, coins.begin() + last, [](const TrackedCoin &s, const TrackedCoin &p) {
-            return TrackedCoinBefore(*s.coin, *p.coin);
-        });
+    return true;
 }
 
-QString trackedCoinsText(const QList<TrackedCoin> &coins)
+// Each coin's probes then meet coins of other series first (never before them) and then its
+// own run, already in order: the insertion lands after the last coin it does not go before.
+void sortRun(QList<TrackedCoin> &coins, qsizetype first, qsizetype last, std::vector<TrackedSortKey> &keys)
 {
-    QStringList lines;
-    lines.reserve(coins.size() + 16);
-    bool first = true;
-    qint32 series = 0;
-    for (const TrackedCoin &entry : coins) {
-        if (first || entry.coin->CoinType != series) {
-            if (!first)
-                lines.append(QStringLiteral("\r"));
-            lines.append(entry.node ? entry.node->text : QString());
-            series = entry.coin->CoinType;
-            first = false;
-        }
-        lines.append(QStringLiteral("     ") + CompoundVariety(entry.coin->Year, entry.coin->Mint, entry.coin->Variety));
+    if (last - first < 2)
+        return;
+    keys.clear();
+    keys.reserve(std::size_t(last - first));
+    for (qsizetype i = first; i < last; ++i) {
+        const tCoinInfo &coin = *coins.at(i).coin;
+        keys.push_back({coin.Year, coin.Mint, coin.Variety, i});
     }
-    return lines.join(QStringLiteral("\r\n"));
+    std::stable_sort(keys.begin(), keys.end(), keyBefore);
+    const QList<TrackedCoin> before(coins.begin() + first, coins.begin() + last);
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        coins[first + qsizetype(k)] = before.at(keys[k].at - first);
 }
 
-// --- Find next tracked coin
-
-namespace {
-
-tCoinInfo *firstTrackedFrom(const QList<tCoinInfo *> &coins, qsizetype from)
+// Adds one coin's line to the text, with its series' name first when a series begins.
+void appendTrackedLine(QString &text, const TrackedCoin &entry, bool &first, qint32 &series)
 {
-    for (qsizetype i = from; i < coins.size(); ++i)
-        if (coins.at(i)->User1)
-            return coins.at(i);
-    return nullptr;
+    const QLatin1StringView lineBreak("\r\n");
+    const tCoinInfo &coin = *entry.coin;
+    if (first || coin.CoinType != series) {
+        if (!first) {
+            text += lineBreak;
+            text += u'\r';
+            text += lineBreak;
+        }
+        if (entry.node)
+            text += entry.node->text;
+        series = coin.CoinType;
+        first = false;
+    }
+    text += lineBreak;
+    text += QLatin1StringView("     ");
+    appendCompoundVariety(text, coin.Year, coin.Mint, coin.Variety);
 }
 
 } // namespace
 
-FoundTrackedCoin findNextTrackedCoin(const SeriesTree &tree, const SeriesCoins &coins, SeriesNode *selected,
-                                     const tCoinInfo *current)
+void sortTrackedCoins(QList<TrackedCoin> &coins)
 {
-    const std::vector<SeriesNode *> nodes = tree.preOrder();
+    Runs runs;
+    if (!seriesRuns(coins, runs)) {
+        insertionSortTrackedCoins(coins);
+        return;
+    }
+    std::vector<TrackedSortKey> keys;
+    for (const auto &[first, last] : std::as_const(runs))
+        sortRun(coins, first, last, keys);
+}
+
+QString trackedCoinsText(const QList<TrackedCoin> &coins)
+{
+    // Written into one text: a million lines are not made one by one.
+    QString text;
+    text.reserve(coins.size() * 24);
+    bool first = true;
+    qint32 series = 0;
+    for (qsizetype i = 0; i < coins.size(); ++i) {
+        if (i + 16 < coins.size())
+            __builtin_prefetch(coins.at(i + 16).coin);
+        appendTrackedLine(text, coins.at(i), first, series);
+    }
+    return text;
+}
+
+// --- The clipboard list in turns
+
+namespace {
+
+// Coins between two looks at the clock.
+constexpr qsizetype kCoinsPerStep = 4096;
+
+} // namespace
+
+TrackedListWriter::TrackedListWriter(const MainData &data, SeriesNode &node)
+    : m_data(data)
+    , m_node(node)
+{
+    forEachSubtreeNode(m_node, [this](SeriesNode &at) { m_types.insert(at.info.CoinType); });
+}
+
+TrackedListWriter::~TrackedListWriter() = default;
+
+bool TrackedListWriter::writeUntil(const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        switch (m_phase) {
+        case Phase::Scan: {
+            const qsizetype total = qsizetype(m_data.CoinList.size());
+            const qsizetype end = std::min(total, m_next + kCoinsPerStep);
+            for (qsizetype c = m_next; c < end; ++c) {
+                if (c + 16 < total)
+                    __builtin_prefetch(m_data.CoinList[std::size_t(c + 16)].get());
+                tCoinInfo *coin = m_data.CoinList[std::size_t(c)].get();
+                if (coin->User1 && m_types.contains(coin->CoinType))
+                    m_tracked[coin->CoinType].append(coin);
+            }
+            m_next = end;
+            if (m_next < total)
+                break;
+            // As the walk over the subtree meets them: node by node, each node's coins in
+            // CoinList order (a series number two nodes share lists its coins under both).
+            forEachSubtreeNode(m_node, [this](SeriesNode &at) {
+                const auto found = m_tracked.constFind(at.info.CoinType);
+                if (found != m_tracked.constEnd())
+                    for (tCoinInfo *coin : *found)
+                        m_coins.append(TrackedCoin{&at, coin});
+            });
+            m_tracked.clear();
+            m_next = 0;
+            if (!seriesRuns(m_coins, m_runs)) {
+                // Two nodes of one series: the insertion over the whole list, in one step.
+                m_runs.clear();
+                insertionSortTrackedCoins(m_coins);
+            }
+            m_phase = Phase::Sort;
+            break;
+        }
+        case Phase::Sort:
+            if (m_next < m_runs.size()) {
+                sortRun(m_coins, m_runs.at(m_next).first, m_runs.at(m_next).second, m_keys);
+                ++m_next;
+                break;
+            }
+            m_keys = {};
+            m_next = 0;
+            m_text.reserve(m_coins.size() * 24);
+            m_phase = Phase::Write;
+            break;
+        case Phase::Write: {
+            const qsizetype end = std::min(m_coins.size(), m_next + kCoinsPerStep);
+            for (qsizetype i = m_next; i < end; ++i) {
+                if (i + 16 < m_coins.size())
+                    __builtin_prefetch(m_coins.at(i + 16).coin);
+                appendTrackedLine(m_text, m_coins.at(i), m_firstLine, m_series);
+            }
+            m_next = end;
+            if (m_next < m_coins.size())
+                break;
+            m_phase = Phase::Done;
+            return true;
+        }
+        case Phase::Done:
+            return true;
+        }
+        if (deadline.hasExpired())
+            return false;
+    }
+}
+
+int TrackedListWriter::percentDone() const
+{
+    const auto share = [](qsizetype done, qsizetype total) { return total > 0 ? int(done * 100 / total) : 100; };
+    switch (m_phase) {
+    case Phase::Scan: return share(m_next, qsizetype(m_data.CoinList.size())) * 40 / 100;
+    case Phase::Sort: return 40 + share(m_next, m_runs.size()) * 20 / 100;
+    case Phase::Write: return 60 + share(m_next, m_coins.size()) * 40 / 100;
+    case Phase::Done: return 100;
+    }
+    return 100;
+}
+
+QString TrackedListWriter::takeText()
+{
+    return std::move(m_text);
+}
+
+// --- Find next tracked coin
+
+FoundTrackedCoin findNextTrackedCoin(const MainData &data, SeriesNode *selected, const tCoinInfo *current)
+{
+    const std::vector<SeriesNode *> nodes = data.Tree.preOrder();
     if (nodes.empty())
         return {};
     const auto at = std::find(nodes.begin(), nodes.end(), selected);
     // Without a selection every node is visited once, from the first.
     const bool fromSelected = at != nodes.end();
+    const qint32 selectedType = fromSelected ? selected->info.CoinType : 0;
+
+    // One walk over the coins instead of grouping them all by series: the first tracked coin of
+    // each series, and of the selected series the first after the coin shown (the first of all
+    // when the coin shown is not of that series).
+    QHash<qint32, tCoinInfo *> firstTracked;
+    tCoinInfo *afterCurrent = nullptr;
+    bool currentPassed = false;
+    const bool currentInSelected = fromSelected && current && current->CoinType == selectedType;
+    const std::size_t count = data.CoinList.size();
+    for (std::size_t c = 0; c < count; ++c) {
+        if (c + 16 < count)
+            __builtin_prefetch(data.CoinList[c + 16].get());
+        tCoinInfo *coin = data.CoinList[c].get();
+        if (coin == current)
+            currentPassed = true;
+        if (!coin->User1)
+            continue;
+        if (!firstTracked.contains(coin->CoinType))
+            firstTracked.insert(coin->CoinType, coin);
+        if (fromSelected && coin->CoinType == selectedType && !afterCurrent
+            && (!currentInSelected || (currentPassed && coin != current)))
+            afterCurrent = coin;
+    }
+    if (firstTracked.isEmpty())
+        return {};
+    if (currentInSelected && !currentPassed) // a coin no longer in the list
+        afterCurrent = firstTracked.value(selectedType, nullptr);
+
     const std::size_t start = fromSelected ? std::size_t(at - nodes.begin()) : 0;
     const std::size_t visits = nodes.size() + (fromSelected ? 1 : 0);
     for (std::size_t step = 0; step < visits; ++step) {
         SeriesNode *node = nodes[(start + step) % nodes.size()];
-        const QList<tCoinInfo *> &series = coins.coinsOf(node->info.CoinType);
-        qsizetype from = 0;
-        if (step == 0 && fromSelected && current)
-            from = series.indexOf(current) + 1; // 0 when the coin is not of this series
-        if (tCoinInfo *coin = firstTrackedFrom(series, from))
+        tCoinInfo *coin = step == 0 && fromSelected ? afterCurrent : firstTracked.value(node->info.CoinType, nullptr);
+        if (coin)
             return {node, coin};
     }
     return {};

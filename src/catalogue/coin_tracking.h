@@ -7,8 +7,13 @@
 #include "catalogue/coin_list.h" // Translator
 #include "collection/records.h"
 
+#include <QDeadlineTimer>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
+
+#include <vector>
 
 class MainData;
 class SeriesCoins;
@@ -75,6 +80,41 @@ void insertionSortTrackedCoins(QList<TrackedCoin> &coins);
 // joined by CR LF, without a final line break.
 QString trackedCoinsText(const QList<TrackedCoin> &coins);
 
+// The clipboard list of the tracked coins of `node`'s subtree, made in steps so a large
+// collection can be listed in turns of the event loop: the coins that WalkTrackedCoins would
+// collect, sorted by sortTrackedCoins, written as trackedCoinsText writes them.
+struct TrackedSortKey;
+
+class TrackedListWriter
+{
+public:
+    // The collection must not change until the writer is done or dropped.
+    TrackedListWriter(const MainData &data, SeriesNode &node);
+    ~TrackedListWriter();
+
+    // Works until the deadline passes (after at least one step); true once the text is ready.
+    bool writeUntil(const QDeadlineTimer &deadline);
+    int percentDone() const;
+    // The coins listed (known once the text is ready).
+    qsizetype count() const { return m_coins.size(); }
+    QString takeText();
+
+private:
+    enum class Phase { Scan, Sort, Write, Done };
+    const MainData &m_data;
+    SeriesNode &m_node;
+    Phase m_phase = Phase::Scan;
+    qsizetype m_next = 0; // the next coin of CoinList, run or listed coin
+    QSet<qint32> m_types; // the series numbers of the subtree
+    QHash<qint32, QList<tCoinInfo *>> m_tracked; // by series number, in CoinList order
+    QList<TrackedCoin> m_coins;
+    QList<std::pair<qsizetype, qsizetype>> m_runs;
+    std::vector<TrackedSortKey> m_keys;
+    QString m_text;
+    bool m_firstLine = true;
+    qint32 m_series = 0;
+};
+
 // --- Find next tracked coin
 
 struct FoundTrackedCoin {
@@ -86,5 +126,4 @@ struct FoundTrackedCoin {
 // each the first tracked coin of its series in CoinList order. On the first visit of `selected`
 // the scan starts after `current` (the coin shown, when there is one), on the second at its
 // start. Nothing found: both nullptr.
-FoundTrackedCoin findNextTrackedCoin(const SeriesTree &tree, const SeriesCoins &coins, SeriesNode *selected,
-                                     const tCoinInfo *current);
+FoundTrackedCoin findNextTrackedCoin(const MainData &data, SeriesNode *selected, const tCoinInfo *current);

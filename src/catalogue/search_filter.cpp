@@ -374,32 +374,105 @@ const QStringList &filterGradeTitles()
     return titles;
 }
 
+namespace {
+
+// A text's stored characters: texts read from a file share one copy of each distinct value, so
+// most coins bring a place already met and skip the trimming and the hashing of characters.
+struct TextPlace {
+    const QChar *characters;
+    qsizetype size;
+    bool operator==(const TextPlace &) const = default;
+};
+
+size_t qHash(const TextPlace &place, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, place.characters, place.size);
+}
+
+QStringView trimmedView(const QString &text)
+{
+    // Most texts have nothing to trim: looked at here rather than in a call per coin.
+    if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()))
+        return text;
+    return QStringView(text).trimmed();
+}
+
+// The distinct texts of one field in order of first appearance.
+class DistinctTexts
+{
+public:
+    void add(const QString &value)
+    {
+        const TextPlace place{value.constData(), value.size()};
+        if (place == m_last)
+            return;
+        m_last = place;
+        const qsizetype before = m_places.size();
+        m_places.insert(place);
+        if (m_places.size() == before)
+            return;
+        const QStringView text = trimmedView(value);
+        if (text.isEmpty())
+            return;
+        const qsizetype known = m_seen.size();
+        m_seen.insert(text);
+        if (m_seen.size() != known)
+            m_texts.append(text.toString());
+    }
+
+    // Sorted by the locale; texts it holds equal keep their order of first appearance.
+    QStringList sorted(const QCollator &collator) const
+    {
+        // Thousands of storage places: each text's sort key is made once, not at every comparison.
+        std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+        keys.reserve(std::size_t(m_texts.size()));
+        for (qsizetype i = 0; i < m_texts.size(); ++i)
+            keys.emplace_back(collator.sortKey(m_texts.at(i)), i);
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
+        QStringList out;
+        out.reserve(m_texts.size());
+        for (const auto &key : keys)
+            out.append(m_texts.at(key.second));
+        return out;
+    }
+
+private:
+    TextPlace m_last{nullptr, -1};
+    QSet<TextPlace> m_places;
+    // Views into the coins' own texts, so only the distinct ones are copied.
+    QSet<QStringView> m_seen;
+    QStringList m_texts;
+};
+
+} // namespace
+
+QList<QStringList> distinctCoinTexts(const MainData &data, const QList<QString tCoinInfo::*> &fields,
+                                     const QLocale &locale)
+{
+    std::vector<DistinctTexts> lists(std::size_t(fields.size()));
+    // One walk for every field: a million coins are a million places in memory to visit, and
+    // the coins a few steps ahead are asked for while this one is looked at.
+    const std::size_t count = data.CoinList.size();
+    for (std::size_t c = 0; c < count; ++c) {
+        if (c + 16 < count)
+            for (QString tCoinInfo::*field : fields)
+                __builtin_prefetch(&((*data.CoinList[c + 16]).*field));
+        const tCoinInfo &coin = *data.CoinList[c];
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            lists[std::size_t(i)].add(coin.*fields.at(i));
+    }
+    const QCollator collator(locale);
+    QList<QStringList> out;
+    out.reserve(fields.size());
+    for (const DistinctTexts &list : lists)
+        out.append(list.sorted(collator));
+    return out;
+}
+
 QStringList distinctCoinTexts(const MainData &data, QString tCoinInfo::*field, const QLocale &locale)
 {
-    // Views into the coins' own texts, so only the distinct ones are copied.
-    QSet<QStringView> seen;
-    QStringList texts;
-    for (const auto &coin : data.CoinList) {
-        const QStringView text = QStringView((*coin).*field).trimmed();
-        if (text.isEmpty())
-            continue;
-        const qsizetype before = seen.size();
-        seen.insert(text);
-        if (seen.size() != before)
-            texts.append(text.toString());
-    }
-    // Thousands of storage places: each text's sort key is made once, not at every comparison.
-    QCollator collator(locale);
-    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
-    keys.reserve(std::size_t(texts.size()));
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        keys.emplace_back(collator.sortKey(texts.at(i)), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
-    QStringList sorted;
-    sorted.reserve(texts.size());
-    for (const auto &key : keys)
-        sorted.append(texts.at(key.second));
-    return sorted;
+    return distinctCoinTexts(data, QList<QString tCoinInfo::*>{field}, locale).constFirst();
 }
 
 bool digitKeyAccepted(QChar key)

@@ -161,6 +161,9 @@ const QStringList &filterGradeTitles();
 // Every distinct non-empty trimmed text of a coin field over the collection, sorted by the
 // user's locale: the lists of the graded-by and stored-in boxes.
 QStringList distinctCoinTexts(const MainData &data, QString tCoinInfo::*field, const QLocale &locale = QLocale());
+// The same for several fields at once, in their order.
+QList<QStringList> distinctCoinTexts(const MainData &data, const QList<QString tCoinInfo::*> &fields,
+                                     const QLocale &locale = QLocale());
 
 // Editor keys. `key` is the typed character, Backspace as QChar(8).
 // Digits-only editors: digits and Backspace.

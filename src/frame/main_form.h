@@ -34,7 +34,6 @@ class QTimer;
 class SeriesTreeModel;
 class SeriesTreeView;
 class TEpicMessage;
-struct TrackedCoin;
 
 class TMainForm : public QMainWindow, private CollectionListener
 {
@@ -965,8 +964,6 @@ public slots:
 
 private:
     void setUpTrackingCommands();
-    // Sorts the collected coins and puts their list on the clipboard as plain text.
-    void CopyTrackedListToClipboard(QList<TrackedCoin> &coins);
     // --- end of the coin tracking block
 
     // --- New, clone, delete and undo of coins (main_form_coin_edits.cpp): the buttons below

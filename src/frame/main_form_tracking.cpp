@@ -56,6 +56,24 @@ void TMainForm::TrackCoins(int Tag)
                                false, false, 0) == EpicButton1;
     };
 
+    if (Tag == TrackCommand::ToClipboard) {
+        // A long list is gathered and written in turns, the status bar showing how far it has
+        // come; stopped with Escape, the clipboard keeps what it held.
+        TrackedListWriter writer(m_data, *node);
+        if (!runInTurns([&writer](const QDeadlineTimer &deadline) { return writer.writeUntil(deadline); },
+                        [&writer] { return writer.percentDone(); },
+                        Translate(QStringLiteral("Quote"), QStringLiteral("Copying"), QStringLiteral("Copying"))))
+            return;
+        if (writer.count() == 0) {
+            notice(trackNothingNotice(Tag, tr));
+            return;
+        }
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(writer.takeText());
+        notice(trackToClipboardNotice(writer.count(), tr));
+        return;
+    }
+
     // One grouping of the coins by series serves the count and the command.
     const SeriesCoins coins(m_data);
     const TrackWalk counted = WalkTrackedCoins(m_data, coins, *node, false, false, false, false);
@@ -85,26 +103,9 @@ void TMainForm::TrackCoins(int Tag)
         notice(trackToBinNotice(placed.T, placed.U, tr));
         return;
     }
-    case TrackCommand::ToClipboard: {
-        if (counted.T == 0) {
-            notice(trackNothingNotice(Tag, tr));
-            return;
-        }
-        TrackWalk collected = WalkTrackedCoins(m_data, coins, *node, false, false, true, false);
-        CopyTrackedListToClipboard(collected.collected);
-        notice(trackToClipboardNotice(collected.T, tr));
-        return;
-    }
     default:
         return;
     }
-}
-
-void TMainForm::CopyTrackedListToClipboard(QList<TrackedCoin> &coins)
-{
-    sortTrackedCoins(coins);
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(trackedCoinsText(coins));
 }
 
 void TMainForm::MA_FindTrackedExecute()
@@ -112,9 +113,8 @@ void TMainForm::MA_FindTrackedExecute()
     const SearchInProgressGuard running(SearchTextInProgress);
     if (running.refused())
         return;
-    const SeriesCoins coins(m_data);
     const tCoinInfo *shown = m_data.CurrCoinList.isEmpty() ? nullptr : currentCoin();
-    const FoundTrackedCoin found = findNextTrackedCoin(m_data.Tree, coins, selectedSeries(), shown);
+    const FoundTrackedCoin found = findNextTrackedCoin(m_data, selectedSeries(), shown);
     if (!found.coin) {
         ShowEpicMessage(noTrackedCoinsNotice(trackingTranslator(*this)),
                         Translate(QStringLiteral("Form"), QStringLiteral("OK"), QStringLiteral("OK")), QString(),

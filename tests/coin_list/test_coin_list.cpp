@@ -622,6 +622,11 @@ private slots:
         QTest::newRow("a year alone") << 1943 << "" << "" << "1943";
         QTest::newRow("a mint without a year") << 0 << "CC" << "" << "CC";
         QTest::newRow("a short bracket is no mint code") << 1921 << "[D" << "" << "1921-[D";
+        QTest::newRow("a blank mint after a year stays") << 1943 << " " << "" << "1943 ";
+        QTest::newRow("a blank mint alone gives the variety") << 0 << "  " << " Proof " << " Proof ";
+        QTest::newRow("a blank bracketed mint alone") << -5 << "[ ]  " << "DDO" << "DDO";
+        QTest::newRow("a bracketed mint's rest is cut at 20") << 1800 << "[C]123456789012345678901234" << ""
+                                                              << "1800-C 12345678901234567890";
     }
 
     void compoundVariety()
@@ -631,6 +636,9 @@ private slots:
         QFETCH(QString, variety);
         QFETCH(QString, text);
         QCOMPARE(CompoundVariety(year, mint, variety), text);
+        QString line = QStringLiteral("     ");
+        appendCompoundVariety(line, year, mint, variety);
+        QCOMPARE(line, QStringLiteral("     ") + text);
     }
 
     // --- Marks and totals

@@ -609,6 +609,32 @@ private slots:
                  (QStringList{"anacs", "ngc", "NGC", "PCGS"}));
     }
 
+    // Coins sharing one copy of a text (as read from a file) and coins with copies of their own
+    // give the same lists; several fields at once give each field's own list.
+    void distinctTextsOfSharedCopies()
+    {
+        MainData data;
+        SeriesNode *root = addSeries(data, nullptr, QStringLiteral("Root"), 1);
+        const QString shared = QStringLiteral(" Box 2");
+        const QString box = QStringLiteral("box 1");
+        const std::pair<QString, QString> coins[] = {
+            {shared, QStringLiteral("NGC")},  {QStringLiteral("Box 2"), QString()}, {box, QStringLiteral(" ngc")},
+            {shared, QStringLiteral("ANACS")}, {QStringLiteral("Box 1 "), QStringLiteral("NGC")}, {box, QString()},
+            {QStringLiteral("  "), QStringLiteral("PCGS")}, {shared, QStringLiteral("ngc")}};
+        for (const auto &[stored, graded] : coins)
+            addCoin(data, root, [&](tCoinInfo &c) {
+                c.Stored = stored;
+                c.Gradedby = graded;
+            });
+        const QLocale english(QLocale::English);
+        const QStringList places{"box 1", "Box 1", "Box 2"};
+        const QStringList graders{"ANACS", "ngc", "NGC", "PCGS"};
+        QCOMPARE(distinctCoinTexts(data, &tCoinInfo::Stored, english), places);
+        QCOMPARE(distinctCoinTexts(data, &tCoinInfo::Gradedby, english), graders);
+        QCOMPARE(distinctCoinTexts(data, {&tCoinInfo::Gradedby, &tCoinInfo::Stored}, english),
+                 (QList<QStringList>{graders, places}));
+    }
+
     void gradeTitles()
     {
         const QStringList &titles = filterGradeTitles();

@@ -70,6 +70,23 @@ struct Collection {
     }
 };
 
+// The clipboard text built line by line: each series' name (here its number) before its first
+// coin, a line of one carriage return between series.
+QString linesJoined(const QList<TrackedCoin> &coins)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < coins.size(); ++i) {
+        const tCoinInfo &coin = *coins.at(i).coin;
+        if (i == 0 || coin.CoinType != coins.at(i - 1).coin->CoinType) {
+            if (i > 0)
+                lines.append(QStringLiteral("\r"));
+            lines.append(QString());
+        }
+        lines.append(QStringLiteral("     ") + CompoundVariety(coin.Year, coin.Mint, coin.Variety));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 QString collectedNames(const QList<TrackedCoin> &coins)
 {
     QStringList names;
@@ -98,6 +115,8 @@ private slots:
     void clipboardNotice_data();
     void clipboardNotice();
     void sortedAsTheInsertionSorts();
+    void listWrittenInSteps_data();
+    void listWrittenInSteps();
     void findNext_data();
     void findNext();
 };
@@ -295,7 +314,8 @@ void TestCoinTracking::sortedAsTheInsertionSorts()
     // Random lists in runs of series, few years, mints and varieties so that ties are common;
     // every third list lets a series number come back in a later run.
     QRandomGenerator random(41);
-    const QStringList mints{QString(), QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("d")};
+    const QStringList mints{QString(), QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("d"),
+                            QStringLiteral(" "), QStringLiteral("[W]est")};
     const QStringList varieties{QString(), QStringLiteral("Proof"), QStringLiteral("DDO")};
     for (int round = 0; round < 300; ++round) {
         std::vector<std::unique_ptr<tCoinInfo>> owned;
@@ -319,7 +339,44 @@ void TestCoinTracking::sortedAsTheInsertionSorts()
         insertionSortTrackedCoins(literal);
         sortTrackedCoins(list);
         QCOMPARE(collectedNames(list), collectedNames(literal));
+        QCOMPARE(trackedCoinsText(list), linesJoined(list));
     }
+}
+
+void TestCoinTracking::listWrittenInSteps_data()
+{
+    QTest::addColumn<QString>("tracked");
+    QTest::addColumn<bool>("shared"); // Wheat Ears takes the Lincoln Cents' series number
+    QTest::newRow("two series") << "c1 c2 c3 c4 c5 n1" << false;
+    QTest::newRow("a parent's coins only") << "c2 c3" << false;
+    QTest::newRow("a series number of two nodes") << "c1 c2 c3 c4 c5" << true;
+    QTest::newRow("none tracked") << "n1" << false;
+}
+
+// Step by step, one step per turn, the list is the one the walk, the sort and the text make
+// at once.
+void TestCoinTracking::listWrittenInSteps()
+{
+    QFETCH(QString, tracked);
+    QFETCH(bool, shared);
+    Collection c;
+    if (shared)
+        c.wheat->info.CoinType = 1001;
+    c.track(tracked);
+    TrackWalk walk = c.walk(c.cents, false, false, true, false);
+    sortTrackedCoins(walk.collected);
+
+    TrackedListWriter writer(c.data, *c.cents);
+    int steps = 1;
+    int percent = 0;
+    while (!writer.writeUntil(QDeadlineTimer(0))) {
+        QVERIFY(writer.percentDone() >= percent && writer.percentDone() <= 100);
+        percent = writer.percentDone();
+        ++steps;
+    }
+    QVERIFY(steps > 1 || walk.T == 0);
+    QCOMPARE(writer.count(), walk.T);
+    QCOMPARE(writer.takeText(), trackedCoinsText(walk.collected));
 }
 
 void TestCoinTracking::findNext_data()
@@ -333,6 +390,8 @@ void TestCoinTracking::findNext_data()
     QTest::newRow("round to the start") << "a1 a3 b1" << "B" << "b1" << "a1";
     QTest::newRow("the selected series from its start") << "a1 a3" << "A" << "a3" << "a1";
     QTest::newRow("the only one, shown") << "b1" << "B" << "b1" << "b1";
+    QTest::newRow("a coin of another series shown") << "a1 a3" << "A" << "b1" << "a1";
+    QTest::newRow("the one shown and one after it") << "a2 a3" << "A" << "a2" << "a3";
     QTest::newRow("nothing shown") << "a1 a3" << "A" << "" << "a1";
     QTest::newRow("from the root") << "b1" << "root" << "" << "b1";
     QTest::newRow("none tracked") << "" << "A" << "a2" << "";
@@ -362,9 +421,7 @@ void TestCoinTracking::findNext()
     }
     for (const QString &name : tracked.split(u' ', Qt::SkipEmptyParts))
         coins.value(name)->User1 = true;
-    const SeriesCoins grouped(data);
-    const FoundTrackedCoin result =
-        findNextTrackedCoin(data.Tree, grouped, nodes.value(selected), coins.value(current, nullptr));
+    const FoundTrackedCoin result = findNextTrackedCoin(data, nodes.value(selected), coins.value(current, nullptr));
     QCOMPARE(result.coin ? result.coin->Notes : QString(), found);
     if (result.coin)
         QCOMPARE(result.node, result.coin->Folder);

@@ -8,6 +8,7 @@
 #include "catalogue/ui/coin_list_model.h"
 #include "frame/epic_message_seam.h"
 #include "frame/main_form.h"
+#include "platform/widgets/work_in_turns.h"
 #include "test_collection.h"
 #include "test_window.h"
 
@@ -157,6 +158,38 @@ private slots:
                  QStringLiteral("Lincoln Cents\r\n     2001-D\r\n     2000\r\n     1999-S (Proof)\r\n\r\r\n"
                                 "Wheat Ears\r\n     1950-P\r\n     1950-D"));
         QCOMPARE(script.faults(), 0);
+    }
+
+    // The list is made in turns (here each as short as it can be); Escape between two turns
+    // stops it, and the clipboard keeps what it held, without a word.
+    void escapeStopsTheClipboardList_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("stopped") << true;
+        QTest::newRow("run to its end") << false;
+    }
+    void escapeStopsTheClipboardList()
+    {
+        QFETCH(bool, escape);
+        WorkInTurns::setTurnMillisecondsForTests(0);
+        const auto normalTurns = qScopeGuard([] { WorkInTurns::setTurnMillisecondsForTests(-1); });
+        for (const char *name : {"c1", "c4"})
+            coin(name)->User1 = true;
+        QGuiApplication::clipboard()->setText(QStringLiteral("held before"));
+        EpicMessageScript script;
+        script.answer(EpicButton1);
+        if (escape)
+            QCoreApplication::postEvent(form().CoinGrid, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        form().MA_TrackToClip->trigger();
+        if (escape) {
+            QCOMPARE(script.asked().size(), 0);
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("held before"));
+        } else {
+            QCOMPARE(script.asked().size(), 1);
+            QCOMPARE(QGuiApplication::clipboard()->text(),
+                     QStringLiteral("Lincoln Cents\r\n     1999-S (Proof)\r\n\r\r\nWheat Ears\r\n     1950-P"));
+        }
+        QVERIFY(!form().data().DataModified);
     }
 
     void findNextTracked()

@@ -294,13 +294,14 @@ void TSortForm::createFixedRows(const TranslateText &translate, QWidget *content
     };
     const QStringList mintError{translate("Tracking", "Is checked", "Is checked"),
                                 translate("Tracking", "Not checked", "Is not checked")};
+    const QList<QStringList> texts = distinctCoinTexts(m_data, {&tCoinInfo::Gradedby, &tCoinInfo::Stored});
     for (const FixedRow &fixed : kFixedRows) {
         QWidget *editor = nullptr;
         switch (fixed.tag) {
         case 0:
         case 1: editor = makeEdit(content, kYearLength, Keys::Digits, kYearLength + 1); break;
-        case 2: editor = textList(distinctCoinTexts(m_data, &tCoinInfo::Gradedby)); break;
-        case 3: editor = textList(distinctCoinTexts(m_data, &tCoinInfo::Stored)); break;
+        case 2: editor = textList(texts.at(0)); break;
+        case 3: editor = textList(texts.at(1)); break;
         case 4:
         case 5:
         case 15:
