@@ -7,6 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 namespace {
 
 // Why a write stopped, as the user can act on it. A full disk often reports no reason of its
@@ -90,4 +95,101 @@ bool writeFileSafely(QSaveFile &file, const QByteArray &bytes, QString *error, Q
         return false;
     }
     return true;
+}
+
+namespace {
+
+// Both false only when the disk failed; a file system that cannot do it (EINVAL, ESPIPE) just
+// leaves the writing to the kernel.
+bool syncRange(int fd, qint64 offset, qint64 length, unsigned flags)
+{
+#ifdef Q_OS_LINUX
+    if (fd < 0)
+        return true;
+    while (::sync_file_range(fd, offset, length, flags) != 0) {
+        if (errno != EINTR)
+            return errno != EIO && errno != ENOSPC;
+    }
+#else
+    Q_UNUSED(fd) Q_UNUSED(offset) Q_UNUSED(length) Q_UNUSED(flags)
+#endif
+    return true;
+}
+
+#ifdef Q_OS_LINUX
+constexpr unsigned kStart = SYNC_FILE_RANGE_WRITE;
+constexpr unsigned kWait = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+#else
+constexpr unsigned kStart = 0;
+constexpr unsigned kWait = 0;
+#endif
+
+} // namespace
+
+bool WriteBehind::wrote(QFileDevice &file)
+{
+    const qint64 end = file.pos();
+    if (end - m_started < kChunk)
+        return true;
+    return startUpTo(file, end) && waitUpTo(file, m_started - kChunksInFlight * kChunk);
+}
+
+bool WriteBehind::drain(QFileDevice &file, const std::function<void()> &between)
+{
+    const qint64 end = file.pos();
+    if (!startUpTo(file, end))
+        return false;
+    while (m_waited < end) {
+        if (!waitUpTo(file, std::min(end, m_waited + kChunk)))
+            return false;
+        if (between)
+            between();
+    }
+    return true;
+}
+
+bool WriteBehind::startUpTo(QFileDevice &file, qint64 end)
+{
+    if (!file.flush()) {
+        m_error = writeFailure(file);
+        return false;
+    }
+    if (end <= m_started)
+        return true;
+    if (!syncRange(file.handle(), m_started, end - m_started, kStart)) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    m_started = end;
+    return true;
+}
+
+bool WriteBehind::waitUpTo(QFileDevice &file, qint64 end)
+{
+    if (end <= m_waited)
+        return true;
+    if (!syncRange(file.handle(), m_waited, end - m_waited, kWait)) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    m_waited = end;
+    return true;
+}
+
+void startWriteBack(int fd)
+{
+    syncRange(fd, 0, 0, kStart);
+}
+
+bool syncFileData(int fd)
+{
+#ifdef Q_OS_LINUX
+    while (::fdatasync(fd) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+#else
+    return ::fsync(fd) == 0;
+#endif
 }
