@@ -10,6 +10,9 @@
 #include <unistd.h>
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
+#include <linux/aio_abi.h>
+#include <sys/syscall.h>
+#include <ctime>
 #endif
 
 namespace {
@@ -192,4 +195,64 @@ bool syncFileData(int fd)
 #else
     return ::fsync(fd) == 0;
 #endif
+}
+
+BackgroundSyncs::BackgroundSyncs()
+{
+#ifdef Q_OS_LINUX
+    aio_context_t context = 0;
+    if (::syscall(SYS_io_setup, unsigned(kMostRunning), &context) == 0)
+        m_context = context;
+#endif
+}
+
+BackgroundSyncs::~BackgroundSyncs()
+{
+#ifdef Q_OS_LINUX
+    if (m_context)
+        ::syscall(SYS_io_destroy, aio_context_t(m_context));
+#endif
+}
+
+void BackgroundSyncs::start(int fd, quint64 key)
+{
+#ifdef Q_OS_LINUX
+    if (m_context && m_running < kMostRunning) {
+        iocb request{};
+        request.aio_data = key;
+        request.aio_fildes = quint32(fd);
+        request.aio_lio_opcode = IOCB_CMD_FDSYNC;
+        iocb *requests[] = {&request};
+        if (::syscall(SYS_io_submit, aio_context_t(m_context), 1L, requests) == 1) {
+            ++m_running;
+            return;
+        }
+    }
+#endif
+    m_madeAtOnce.emplace_back(key, syncFileData(fd) ? 0 : errno);
+}
+
+std::vector<std::pair<quint64, int>> BackgroundSyncs::finished(int waitMs)
+{
+    std::vector<std::pair<quint64, int>> done = std::move(m_madeAtOnce);
+    m_madeAtOnce.clear();
+#ifdef Q_OS_LINUX
+    if (m_context && m_running > 0) {
+        io_event events[64];
+        timespec wait{};
+        if (done.empty()) {
+            wait.tv_sec = waitMs / 1000;
+            wait.tv_nsec = long(waitMs % 1000) * 1000000;
+        }
+        const long least = done.empty() && waitMs > 0 ? 1 : 0;
+        const long got = ::syscall(SYS_io_getevents, aio_context_t(m_context), least, long(std::size(events)), events, &wait);
+        for (long i = 0; i < got; ++i) {
+            --m_running;
+            done.emplace_back(events[i].data, events[i].res < 0 ? int(-events[i].res) : 0);
+        }
+    }
+#else
+    Q_UNUSED(waitMs)
+#endif
+    return done;
 }

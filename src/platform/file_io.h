@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QFile;
 class QFileDevice;
@@ -65,3 +67,30 @@ void startWriteBack(int fd);
 // Waits until the file's data, and what is needed to read it back, is on the disk; false
 // with errno when the disk failed.
 bool syncFileData(int fd);
+
+// Syncs of files handed to the kernel to make while the program goes on, so a sync held up by
+// the disk (a journal commit that waits for other programs' data) holds up no call. Linux's
+// asynchronous I/O; where it is not to be had, each sync is made at once.
+class BackgroundSyncs
+{
+public:
+    // Beyond this many running, a sync is made at once.
+    static constexpr std::size_t kMostRunning = 256;
+
+    BackgroundSyncs();
+    ~BackgroundSyncs(); // waits for the syncs still running
+    BackgroundSyncs(const BackgroundSyncs &) = delete;
+    BackgroundSyncs &operator=(const BackgroundSyncs &) = delete;
+
+    // Starts syncing the data of the file open as `fd`, known by `key`.
+    void start(int fd, quint64 key);
+    // The syncs finished since the last call, each with its key and 0 or the errno of the
+    // failure; waits up to `waitMs` for one when none has finished.
+    std::vector<std::pair<quint64, int>> finished(int waitMs = 0);
+    std::size_t running() const { return m_running; }
+
+private:
+    unsigned long m_context = 0;
+    std::size_t m_running = 0;
+    std::vector<std::pair<quint64, int>> m_madeAtOnce;
+};

@@ -18,6 +18,7 @@ namespace {
 constexpr std::size_t kFilesPerFolder = 256;
 // Files the disk may still be writing before the oldest is waited for and synced.
 constexpr std::size_t kFilesInFlight = 64;
+constexpr std::size_t kMostFilesWaiting = 1024;
 
 QString systemError()
 {
@@ -51,6 +52,20 @@ bool SaveStream::commit(QString &error, const std::function<void()> &between)
         return failed(m_behind.error(), error);
     if (m_file.error() != QFileDevice::NoError)
         return failed(m_file.errorString(), error);
+    // The sync waits for the file system's journal, which may wait for other programs' data:
+    // it runs in the kernel while the window goes on. The save file's own sync then finds
+    // nothing left.
+    m_sync.start(m_file.handle(), 0);
+    for (;;) {
+        const std::vector<std::pair<quint64, int>> done = m_sync.finished(10);
+        if (!done.empty()) {
+            if (done.front().second != 0)
+                return failed(QString::fromLocal8Bit(std::strerror(done.front().second)), error);
+            break;
+        }
+        if (between)
+            between();
+    }
     return m_file.commit() || failed(m_file.errorString(), error);
 }
 
@@ -97,38 +112,50 @@ bool FileSet::add(const QString &target, const QByteArray &bytes, QString &error
         return false;
     }
     m_targets.push_back(target);
-    // The disk starts on it now; the file is closed once the disk has it, a few files later.
+    // The disk starts on it now; the file is closed once synced.
     startWriteBack(file->handle());
     m_inFlight.push_back({std::move(file), index, bytes.size()});
     m_inFlightBytes += bytes.size();
-    while (m_inFlight.size() > kFilesInFlight || m_inFlightBytes > WriteBehind::kChunksInFlight * WriteBehind::kChunk) {
-        if (!waitForOldest(error))
-            return false;
-    }
-    return true;
+    // While the disk is slow to sync, the files wait open for their turn rather than be synced
+    // here and now, up to a limit.
+    while ((m_inFlight.size() > kFilesInFlight || m_inFlightBytes > WriteBehind::kChunksInFlight * WriteBehind::kChunk)
+           && (m_syncs.running() < BackgroundSyncs::kMostRunning || m_inFlight.size() > kMostFilesWaiting))
+        syncOldest();
+    return reapSyncs(error, 0);
 }
 
-bool FileSet::waitForOldest(QString &error)
+void FileSet::syncOldest()
 {
     InFlight oldest = std::move(m_inFlight.front());
     m_inFlight.pop_front();
     m_inFlightBytes -= oldest.bytes;
-    // Its data went to the disk while the files after it were made: the sync now finds
-    // little to do, and the file is whole on the disk before it takes the place of another.
-    if (!syncFileData(oldest.file->handle())) {
-        error = QStringLiteral("%1 cannot be written: %2").arg(m_targets[oldest.index], systemError());
-        return false;
+    // Its data went to the disk while the files after it were made; the sync makes the file
+    // whole on the disk before it takes the place of another.
+    m_syncs.start(oldest.file->handle(), oldest.index);
+    m_syncing.emplace(oldest.index, std::move(oldest.file));
+}
+
+bool FileSet::reapSyncs(QString &error, int waitMs)
+{
+    for (const auto &[index, failure] : m_syncs.finished(waitMs)) {
+        m_syncing.erase(std::size_t(index));
+        if (failure != 0) {
+            error = QStringLiteral("%1 cannot be written: %2").arg(m_targets[std::size_t(index)],
+                                                                    QString::fromLocal8Bit(std::strerror(failure)));
+            return false;
+        }
     }
-    oldest.file->close();
     return true;
 }
 
 bool FileSet::commit(QString &error, const std::function<void()> &between)
 {
-    for (int n = 1; !m_inFlight.empty(); ++n) {
-        if (!waitForOldest(error))
+    while (!m_inFlight.empty() || !m_syncing.empty()) {
+        while (!m_inFlight.empty() && m_syncs.running() < BackgroundSyncs::kMostRunning)
+            syncOldest();
+        if (!reapSyncs(error, 10))
             return false;
-        if (between && n % 8 == 0)
+        if (between)
             between();
     }
     QString made;
@@ -160,6 +187,7 @@ void FileSet::abort()
 {
     m_inFlight.clear();
     m_inFlightBytes = 0;
+    m_syncing.clear();
     m_targets.clear();
     m_scratch.reset(); // removes the folder with what it holds
 }

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,7 @@ private:
 
     QSaveFile m_file;
     WriteBehind m_behind;
+    BackgroundSyncs m_sync;
 };
 
 class FileSet
@@ -66,13 +68,16 @@ public:
     void abort();
 
 private:
-    // The files the disk is still writing, the oldest first.
+    // The files the disk is still writing, the oldest first; each is synced a few dozen files
+    // later, when the sync finds little left to write.
     struct InFlight {
         std::unique_ptr<QFile> file;
         std::size_t index;
         qint64 bytes;
     };
-    bool waitForOldest(QString &error);
+    void syncOldest();
+    // Closes the files whose sync finished; false at the first that failed.
+    bool reapSyncs(QString &error, int waitMs);
     QString scratchPath(std::size_t index) const;
 
     std::unique_ptr<QTemporaryDir> m_scratch;
@@ -80,6 +85,8 @@ private:
     std::vector<QString> m_targets; // the scratch file of each is its index
     std::deque<InFlight> m_inFlight;
     qint64 m_inFlightBytes = 0;
+    std::map<std::size_t, std::unique_ptr<QFile>> m_syncing; // by index
+    BackgroundSyncs m_syncs;
 };
 
 } // namespace ReportExport
