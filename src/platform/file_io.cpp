@@ -102,7 +102,7 @@ bool writeFileSafely(QSaveFile &file, const QByteArray &bytes, QString *error, Q
 
 namespace {
 
-// Both false only when the disk failed; a file system that cannot do it (EINVAL, ESPIPE) just
+// False only when the disk failed; a file system that cannot do it (EINVAL, ESPIPE) just
 // leaves the writing to the kernel.
 bool syncRange(int fd, qint64 offset, qint64 length, unsigned flags)
 {

@@ -45,7 +45,7 @@ public:
     static constexpr int kChunksInFlight = 2;
 
     // After each piece written to `file`, open for writing from its start at its end. False
-    // when the file could not be flushed or the disk failed (see `file.errorString()`).
+    // when the file could not be flushed or the disk failed (see error()).
     bool wrote(QFileDevice &file);
     // Everything written is set writing and waited for a chunk at a time, `between` called
     // after each: what the final sync then does takes no time worth counting.

@@ -1,7 +1,6 @@
 #include "platform/report/report_file_set.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -139,7 +138,7 @@ bool FileSet::reapSyncs(QString &error, int waitMs)
 {
     for (const auto &[index, failure] : m_syncs.finished(waitMs)) {
         m_syncing.erase(std::size_t(index));
-        if (failure != 0) {
+        if (failure != 0 && index < m_targets.size()) {
             error = QStringLiteral("%1 cannot be written: %2").arg(m_targets[std::size_t(index)],
                                                                     QString::fromLocal8Bit(std::strerror(failure)));
             return false;
@@ -160,7 +159,8 @@ bool FileSet::commit(QString &error, const std::function<void()> &between)
     }
     QString made;
     for (std::size_t i = 0; i < m_targets.size(); ++i) {
-        if (between && i % 64 == 63)
+        // A rename waits for the file system's journal, which a busy disk holds up now and then.
+        if (between && i % 8 == 7)
             between();
         const QString &target = m_targets[i];
         const QString folder = QFileInfo(target).absolutePath();
