@@ -173,8 +173,10 @@ struct CoinCollector {
     MainData &data;
     const tReportInfo &info;
     qint32 today;
+    const PreparationTurn &turn;
     SeriesIndex index;
     QSet<CoinKey> collected; // the coin records in ReportList, for the placeholder test
+    bool stopped = false;
 
     std::vector<tCoinInfo *> taken; // appended to ReportList at the end, in one step
 
@@ -222,7 +224,11 @@ struct CoinCollector {
                 take(made);
             }
         }
-        for (int i = 0; i < node->childCount(); ++i)
+        if (turn && !turn()) {
+            stopped = true;
+            return;
+        }
+        for (int i = 0; i < node->childCount() && !stopped; ++i)
             visit(node->child(i));
     }
 };
@@ -384,8 +390,9 @@ struct TreePositions {
 // records are sorted on compact arrays instead of following a pointer per comparison. Every
 // key of a record is read in one visit: the records lie all over memory, and a visit per key
 // would fetch each one again. With `positions`, the tree positions are stored first.
+// Empty when `turn` stopped it.
 std::vector<std::vector<qint32>> keyRanks(const std::vector<tCoinInfo *> &coins, const std::vector<qint32> &keys,
-                                          TreePositions *positions)
+                                          TreePositions *positions, const PreparationTurn &turn)
 {
     const std::size_t n = coins.size();
     const std::size_t keyCount = keys.size();
@@ -398,7 +405,10 @@ std::vector<std::vector<qint32>> keyRanks(const std::vector<tCoinInfo *> &coins,
     // Ask for the records early (their head, where the texts' places and the year lie, and
     // their tail, where the series and its position lie), then for their texts.
     constexpr std::size_t kAhead = 32;
+    constexpr std::size_t kRecordsPerTurn = std::size_t(1) << 16;
     for (std::size_t i = 0; i < n; ++i) {
+        if (turn && i % kRecordsPerTurn == kRecordsPerTurn - 1 && !turn())
+            return {};
         if (i + kAhead < n) {
             __builtin_prefetch(coins[i + kAhead]);
             __builtin_prefetch(&coins[i + kAhead]->tag);
@@ -417,6 +427,8 @@ std::vector<std::vector<qint32>> keyRanks(const std::vector<tCoinInfo *> &coins,
     }
     std::vector<std::vector<qint32>> ranks;
     for (std::size_t k = 0; k < keyCount; ++k) {
+        if (turn && !turn())
+            return {};
         const std::vector<qint64> &value = values[k];
         std::vector<qint32> rank(n);
         if (isText[k]) {
@@ -587,12 +599,15 @@ qint32 addMintages(qint32 a, qint32 b)
     return qint32(-std::min<qint64>(tenMillions, std::numeric_limits<qint32>::max()));
 }
 
-void CollectReportCoins(MainData &data, const tReportInfo &info, const SeriesNode *node, qint32 today)
+bool CollectReportCoins(MainData &data, const tReportInfo &info, const SeriesNode *node, qint32 today,
+                        const PreparationTurn &turn)
 {
     if (!node)
-        return;
-    CoinCollector collector{data, info, today, {}, {}, {}};
+        return true;
+    CoinCollector collector{data, info, today, turn, {}, {}, false, {}};
     collector.index.indexCoins(data);
+    if (turn && !turn())
+        return false;
     collector.taken.reserve(std::size_t(data.CoinList.size()));
     if (info.FakeList) {
         collector.index.indexEntries(data);
@@ -602,22 +617,25 @@ void CollectReportCoins(MainData &data, const tReportInfo &info, const SeriesNod
         }
     }
     collector.visit(node);
+    if (collector.stopped)
+        return false;
     appendCoins(data.ReportList, collector.taken);
+    return true;
 }
 
-void SortReportCoins(MainData &data, const tReportInfo &info)
+bool SortReportCoins(MainData &data, const tReportInfo &info, const PreparationTurn &turn)
 {
     if (data.ReportList.size() < 2)
-        return;
+        return true;
     const std::vector<qint32> keys = sortKeys(info);
     if (keys.empty())
-        return;
+        return true;
     std::vector<tCoinInfo *> coins;
     coins.reserve(std::size_t(data.ReportList.size()));
     for (const ReportRecord &record : std::as_const(data.ReportList)) {
         tCoinInfo *const *coin = std::get_if<tCoinInfo *>(&record);
         if (!coin)
-            return; // only coin reports are sorted
+            return true; // only coin reports are sorted
         coins.push_back(*coin);
     }
     TreePositions positions;
@@ -634,8 +652,14 @@ void SortReportCoins(MainData &data, const tReportInfo &info)
     });
     for (bool merging = true; merging;) {
         merging = false;
-        const std::vector<std::vector<qint32>> ranks = keyRanks(coins, keys, byTree ? &positions : nullptr);
+        if (turn && !turn())
+            return false;
+        const std::vector<std::vector<qint32>> ranks = keyRanks(coins, keys, byTree ? &positions : nullptr, turn);
+        if (ranks.empty())
+            return false;
         byTree = false; // stored once: merged records copy the position
+        if (turn && !turn())
+            return false;
         const std::vector<qint32> order = sortedOrder(ranks, coins.size());
         const auto equal = [&ranks](qint32 a, qint32 b) {
             for (const std::vector<qint32> &rank : ranks) {
@@ -672,6 +696,7 @@ void SortReportCoins(MainData &data, const tReportInfo &info)
     }
     data.ReportList.clear();
     appendCoins(data.ReportList, coins);
+    return true;
 }
 
 void CollectReportPrices(MainData &data, const tReportInfo &info, const SeriesNode *node, int heldFilter, int kindFilter)
@@ -793,7 +818,8 @@ void clearReportRecords(MainData &data)
         data.FakePriceList.pop_back();
 }
 
-bool collectReportRecords(MainData &data, const tReportInfo &info, const ReportSource &source)
+bool collectReportRecords(MainData &data, const tReportInfo &info, const ReportSource &source,
+                          const PreparationTurn &turn)
 {
     switch (info.Pipeline) {
     case PipelineCoins:
@@ -808,8 +834,8 @@ bool collectReportRecords(MainData &data, const tReportInfo &info, const ReportS
                 SortReportCoins(data, info);
                 return true;
             }
-            CollectReportCoins(data, info, source.selectedSeries, source.today);
-            SortReportCoins(data, info);
+            if (CollectReportCoins(data, info, source.selectedSeries, source.today, turn) && (!turn || turn()))
+                SortReportCoins(data, info, turn);
         } else if (info.CoinFilter == 2) {
             if (!data.CurrCoinList.isEmpty() && source.gridRow > 0 && source.gridRow <= data.CurrCoinList.size()) {
                 tCoinInfo *coin = data.CurrCoinList.at(source.gridRow - 1);

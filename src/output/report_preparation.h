@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class MainData;
 class SeriesNode;
 struct ReportTemplate;
@@ -26,12 +28,19 @@ struct ReportSource {
     qint32 today = 0;         // day number, for the placeholders' purchase date
 };
 
+// Asked between the steps of a long preparation, where the window may handle its events. False
+// stops the preparation at once: what it made so far stays for the caller to clear, and
+// nothing more of the collection is read (it may be gone).
+using PreparationTurn = std::function<bool()>;
+
 // Step by step; each works on data.ReportList and owns what it makes in data.FakeList and
 // data.FakePriceList.
-void CollectReportCoins(MainData &data, const tReportInfo &info, const SeriesNode *node, qint32 today);
+// False when `turn` stopped it.
+bool CollectReportCoins(MainData &data, const tReportInfo &info, const SeriesNode *node, qint32 today,
+                        const PreparationTurn &turn = {});
 // Sorted by the entry's keys, ties in collected order; with MergeSearch each run of records
 // equal on every key becomes one (the first one's fields, the four counts summed).
-void SortReportCoins(MainData &data, const tReportInfo &info);
+bool SortReportCoins(MainData &data, const tReportInfo &info, const PreparationTurn &turn = {});
 void CollectReportPrices(MainData &data, const tReportInfo &info, const SeriesNode *node, int heldFilter, int kindFilter);
 void CombineReportPrices(MainData &data, const tReportInfo &info);
 void CollectReportFolders(MainData &data, const tReportInfo &info, const SeriesNode *node, int restriction,
@@ -50,8 +59,10 @@ qint64 mintagePieces(qint32 stored);
 void clearReportRecords(MainData &data);
 
 // Collects the records of a template entry by its pipeline. True when the records are the
-// report bin's coins (the page says so).
-bool collectReportRecords(MainData &data, const tReportInfo &info, const ReportSource &source);
+// report bin's coins (the page says so). A coin report of many records turns between its
+// steps (see PreparationTurn).
+bool collectReportRecords(MainData &data, const tReportInfo &info, const ReportSource &source,
+                          const PreparationTurn &turn = {});
 
 // What the preview tab shows once the records are collected.
 enum class PreviewOutcome { TextFile, Blank, Generate };

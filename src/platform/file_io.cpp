@@ -7,6 +7,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <linux/aio_abi.h>
+#include <sys/syscall.h>
+#include <ctime>
+#endif
+
 namespace {
 
 // Why a write stopped, as the user can act on it. A full disk often reports no reason of its
@@ -90,4 +98,161 @@ bool writeFileSafely(QSaveFile &file, const QByteArray &bytes, QString *error, Q
         return false;
     }
     return true;
+}
+
+namespace {
+
+// False only when the disk failed; a file system that cannot do it (EINVAL, ESPIPE) just
+// leaves the writing to the kernel.
+bool syncRange(int fd, qint64 offset, qint64 length, unsigned flags)
+{
+#ifdef Q_OS_LINUX
+    if (fd < 0)
+        return true;
+    while (::sync_file_range(fd, offset, length, flags) != 0) {
+        if (errno != EINTR)
+            return errno != EIO && errno != ENOSPC;
+    }
+#else
+    Q_UNUSED(fd) Q_UNUSED(offset) Q_UNUSED(length) Q_UNUSED(flags)
+#endif
+    return true;
+}
+
+#ifdef Q_OS_LINUX
+constexpr unsigned kStart = SYNC_FILE_RANGE_WRITE;
+constexpr unsigned kWait = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+#else
+constexpr unsigned kStart = 0;
+constexpr unsigned kWait = 0;
+#endif
+
+} // namespace
+
+bool WriteBehind::wrote(QFileDevice &file)
+{
+    const qint64 end = file.pos();
+    if (end - m_started < kChunk)
+        return true;
+    return startUpTo(file, end) && waitUpTo(file, m_started - kChunksInFlight * kChunk);
+}
+
+bool WriteBehind::drain(QFileDevice &file, const std::function<void()> &between)
+{
+    const qint64 end = file.pos();
+    if (!startUpTo(file, end))
+        return false;
+    while (m_waited < end) {
+        if (!waitUpTo(file, std::min(end, m_waited + kChunk)))
+            return false;
+        if (between)
+            between();
+    }
+    return true;
+}
+
+bool WriteBehind::startUpTo(QFileDevice &file, qint64 end)
+{
+    if (!file.flush()) {
+        m_error = writeFailure(file);
+        return false;
+    }
+    if (end <= m_started)
+        return true;
+    if (!syncRange(file.handle(), m_started, end - m_started, kStart)) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    m_started = end;
+    return true;
+}
+
+bool WriteBehind::waitUpTo(QFileDevice &file, qint64 end)
+{
+    if (end <= m_waited)
+        return true;
+    if (!syncRange(file.handle(), m_waited, end - m_waited, kWait)) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    m_waited = end;
+    return true;
+}
+
+void startWriteBack(int fd)
+{
+    syncRange(fd, 0, 0, kStart);
+}
+
+bool syncFileData(int fd)
+{
+#ifdef Q_OS_LINUX
+    while (::fdatasync(fd) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+#else
+    return ::fsync(fd) == 0;
+#endif
+}
+
+BackgroundSyncs::BackgroundSyncs()
+{
+#ifdef Q_OS_LINUX
+    aio_context_t context = 0;
+    if (::syscall(SYS_io_setup, unsigned(kMostRunning), &context) == 0)
+        m_context = context;
+#endif
+}
+
+BackgroundSyncs::~BackgroundSyncs()
+{
+#ifdef Q_OS_LINUX
+    if (m_context)
+        ::syscall(SYS_io_destroy, aio_context_t(m_context));
+#endif
+}
+
+void BackgroundSyncs::start(int fd, quint64 key)
+{
+#ifdef Q_OS_LINUX
+    if (m_context && m_running < kMostRunning) {
+        iocb request{};
+        request.aio_data = key;
+        request.aio_fildes = quint32(fd);
+        request.aio_lio_opcode = IOCB_CMD_FDSYNC;
+        iocb *requests[] = {&request};
+        if (::syscall(SYS_io_submit, aio_context_t(m_context), 1L, requests) == 1) {
+            ++m_running;
+            return;
+        }
+    }
+#endif
+    m_madeAtOnce.emplace_back(key, syncFileData(fd) ? 0 : errno);
+}
+
+std::vector<std::pair<quint64, int>> BackgroundSyncs::finished(int waitMs)
+{
+    std::vector<std::pair<quint64, int>> done = std::move(m_madeAtOnce);
+    m_madeAtOnce.clear();
+#ifdef Q_OS_LINUX
+    if (m_context && m_running > 0) {
+        io_event events[64];
+        timespec wait{};
+        if (done.empty()) {
+            wait.tv_sec = waitMs / 1000;
+            wait.tv_nsec = long(waitMs % 1000) * 1000000;
+        }
+        const long least = done.empty() && waitMs > 0 ? 1 : 0;
+        const long got = ::syscall(SYS_io_getevents, aio_context_t(m_context), least, long(std::size(events)), events, &wait);
+        for (long i = 0; i < got; ++i) {
+            --m_running;
+            done.emplace_back(events[i].data, events[i].res < 0 ? int(-events[i].res) : 0);
+        }
+    }
+#else
+    Q_UNUSED(waitMs)
+#endif
+    return done;
 }

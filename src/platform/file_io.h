@@ -4,7 +4,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 class QFile;
+class QFileDevice;
 class QSaveFile;
 
 // The largest file of each kind the program reads; no real file comes near. A larger one is
@@ -26,3 +31,66 @@ bool readWholeFile(QFile &file, QByteArray &bytes, QString *error, qint64 maxSiz
 bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error, QString *cause = nullptr);
 // The same through a save file not yet opened; a test hands one whose writes fail.
 bool writeFileSafely(QSaveFile &file, const QByteArray &bytes, QString *error, QString *cause = nullptr);
+
+// Writing out a long file as it is made without the kernel piling up hundreds of megabytes of
+// unwritten data, which it would write out later in one long wait: in the middle of some
+// write, or in the final sync of a save file. Every few megabytes the disk is set writing what
+// came since at once, and what was set writing a few chunks earlier, long done by then, is
+// waited for. So no call waits long and the final sync finds little left. Linux only;
+// elsewhere the kernel writes as it sees fit.
+class WriteBehind
+{
+public:
+    static constexpr qint64 kChunk = qint64(4) << 20;
+    static constexpr int kChunksInFlight = 2;
+
+    // After each piece written to `file`, open for writing from its start at its end. False
+    // when the file could not be flushed or the disk failed (see error()).
+    bool wrote(QFileDevice &file);
+    // Everything written is set writing and waited for a chunk at a time, `between` called
+    // after each: what the final sync then does takes no time worth counting.
+    bool drain(QFileDevice &file, const std::function<void()> &between = {});
+    // Why the last call returned false.
+    const QString &error() const { return m_error; }
+
+private:
+    bool startUpTo(QFileDevice &file, qint64 end);
+    bool waitUpTo(QFileDevice &file, qint64 end);
+
+    QString m_error;
+    qint64 m_started = 0; // bytes set writing
+    qint64 m_waited = 0;  // bytes known on disk
+};
+
+// A file just written, still open as `fd`: the disk starts writing it now.
+void startWriteBack(int fd);
+// Waits until the file's data, and what is needed to read it back, is on the disk; false
+// with errno when the disk failed.
+bool syncFileData(int fd);
+
+// Syncs of files handed to the kernel to make while the program goes on, so a sync held up by
+// the disk (a journal commit that waits for other programs' data) holds up no call. Linux's
+// asynchronous I/O; where it is not to be had, each sync is made at once.
+class BackgroundSyncs
+{
+public:
+    // Beyond this many running, a sync is made at once.
+    static constexpr std::size_t kMostRunning = 256;
+
+    BackgroundSyncs();
+    ~BackgroundSyncs(); // waits for the syncs still running
+    BackgroundSyncs(const BackgroundSyncs &) = delete;
+    BackgroundSyncs &operator=(const BackgroundSyncs &) = delete;
+
+    // Starts syncing the data of the file open as `fd`, known by `key`.
+    void start(int fd, quint64 key);
+    // The syncs finished since the last call, each with its key and 0 or the errno of the
+    // failure; waits up to `waitMs` for one when none has finished.
+    std::vector<std::pair<quint64, int>> finished(int waitMs = 0);
+    std::size_t running() const { return m_running; }
+
+private:
+    unsigned long m_context = 0;
+    std::size_t m_running = 0;
+    std::vector<std::pair<quint64, int>> m_madeAtOnce;
+};

@@ -3,6 +3,7 @@
 // templates that cannot be loaded.
 #include "fake_pipeline.h"
 #include "platform/report/report_exports.h"
+#include "platform/report/report_file_set.h"
 #include "platform/report/report_generator.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/report_layout.h"
@@ -651,6 +652,49 @@ private slots:
         engine->setDeviceType(QStringLiteral("Plotter"));
         QVERIFY(!engine->print());
         QCOMPARE(engine->lastError(), QStringLiteral("there is no device \"Plotter\""));
+    }
+
+    // The files of a long export (pages in two folders, more than the private folder holds in
+    // one of its own) all reach their places with their bytes, and none is left behind; a set
+    // given up touches no target.
+    void fileSetOfManyFiles()
+    {
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("Report.HTM"));
+        const auto target = [&](int i) {
+            return i % 3 == 0 ? dir.filePath(QStringLiteral("pictures/p%1.jpg").arg(i))
+                              : ReportExport::pageFileName(first, i);
+        };
+        const auto bytes = [](int i) { return QByteArray::number(i).repeated(i % 7 == 0 ? 20000 : 3); };
+        QString error;
+        {
+            ReportExport::FileSet given(first);
+            for (int i = 0; i < 300; ++i)
+                QVERIFY(given.add(target(i), bytes(i), error));
+            given.abort();
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QFile kept(target(1));
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("the page before");
+        kept.close();
+        ReportExport::FileSet set(first);
+        constexpr int kFiles = 700;
+        for (int i = 0; i < kFiles; ++i)
+            QVERIFY2(set.add(target(i), bytes(i), error), qPrintable(error));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the page before"));
+        kept.close();
+        int between = 0;
+        QVERIFY2(set.commit(error, [&] { ++between; }), qPrintable(error));
+        QVERIFY(between > 0);
+        for (int i = 0; i < kFiles; ++i) {
+            QFile file(target(i));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(target(i)));
+            QCOMPARE(file.readAll(), bytes(i));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("pictures")});
     }
 
     void printerPrintsAndStopsAfterTheCurrentPage()

@@ -134,6 +134,7 @@ private slots:
     void sorting_data();
     void sorting();
     void merging();
+    void turnsStopWhereAsked();
     void sortingMatchesPasses();
     void manyDistinctTexts();
     void priceFilters_data();
@@ -314,6 +315,42 @@ void TestReportPreparation::sorting()
     SortReportCoins(c.data, info);
     QCOMPARE(describe(c.data), expected);
     QVERIFY(c.data.FakeList.empty());
+}
+
+// A long preparation turns between its steps; a turn that says stop ends it at once, with
+// nothing appended, and one that goes on leaves the records as a preparation without turns.
+void TestReportPreparation::turnsStopWhereAsked()
+{
+    Collection c;
+    c.coin(c.dimes, 1955, QStringLiteral("D"), 2);
+    c.coin(c.cents, 1909, QStringLiteral("S"));
+    c.coin(c.cents, 1909, QStringLiteral("S"), 3);
+    c.coin(c.dimes, 1909);
+    c.entry(101, 1910);
+    tReportInfo info = coinsReport();
+    info.EntryTypeCoins = 0;
+    info.FakeList = true;
+    info.MergeSearch = true;
+    info.CoinSortMask = {1, 2, 0, 0, 0, 0};
+    ReportSource source;
+    source.selectedSeries = c.country;
+    collectReportRecords(c.data, info, source);
+    const QStringList whole = describe(c.data);
+    QCOMPARE(whole, (QStringList{"102 1909 h1", "101 1909S h4", "101 1910 h0", "102 1955D h2"}));
+
+    int turns = 0;
+    clearReportRecords(c.data);
+    collectReportRecords(c.data, info, source, [&] { return ++turns > 0; });
+    QCOMPARE(describe(c.data), whole);
+    QVERIFY(turns >= 4); // after the index, after each series, before ranking and sorting
+    for (int stopAt = 1; stopAt <= turns; ++stopAt) {
+        clearReportRecords(c.data);
+        int asked = 0;
+        collectReportRecords(c.data, info, source, [&] { return ++asked < stopAt; });
+        QCOMPARE(asked, stopAt);
+        // Stopped while collecting: nothing appended; while sorting: the collected order.
+        QVERIFY2(c.data.ReportList.isEmpty() || c.data.ReportList.size() == 5, qPrintable(QString::number(stopAt)));
+    }
 }
 
 void TestReportPreparation::merging()

@@ -133,6 +133,7 @@ private slots:
     void zoomBox_data();
     void zoomBox();
     void pageBox();
+    void editBeforeSaveIsSaved();
     void stoppedExportKeepsTheOldFile_data();
     void stoppedExportKeepsTheOldFile();
     void statusText_data();
@@ -317,6 +318,28 @@ void TestReportsPage::pageBox()
     f.page->UpDown5Click(1);
     QCOMPARE(f.page->ZoomEdit->text(), QStringLiteral("250"));
     QCOMPARE(f.page->ppViewer1->zoomPercentage(), 250);
+}
+
+// The user previews, edits a coin, then saves: the file shows the coin as it is now.
+void TestReportsPage::editBeforeSaveIsSaved()
+{
+    PageFixture f;
+    f.choose(QStringLiteral("List.RTM"), coinsHeader(), ReportLayout::write(coinList()));
+    f.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.page.get()));
+    f.preview();
+    f.data.CoinList[5]->Year = 1875;
+    const QString target = f.dir.filePath(QStringLiteral("list.RTF"));
+    FileDialogScript script;
+    script.answer(target, 3);
+    f.page->SpeedButton1->click();
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(u'|')));
+    QFile saved(target);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray rtf = saved.readAll();
+    QVERIFY(rtf.contains("1875"));
+    QVERIFY(!rtf.contains("1905"));
+    QVERIFY(rtf.contains("1906"));
 }
 
 // The user stops a long export between two pages: what the export wrote is gone and the file

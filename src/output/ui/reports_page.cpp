@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +30,8 @@ const char *const kTag = "tag";
 const char *const kColorPrinting = "Color printing";
 const char *const kHtmlPath = "HTML Path";
 const QString kWaitingForReport = QStringLiteral("Waiting for report to stop");
+// The longest the window goes without handling its events while a report is prepared.
+constexpr qint64 kPreparationSliceMs = 40;
 
 QIcon themed(const char *name, QStyle::StandardPixmap fallback, const QWidget *widget)
 {
@@ -148,6 +151,7 @@ ReportsPage::~ReportsPage()
 
 void ReportsPage::dropReport()
 {
+    ++m_preparation; // a preparation under way reads no more of the records
     stopPrinting();
     MyReport->resetDevices();
     m_ready = false;
@@ -363,6 +367,9 @@ void ReportsPage::SetupReportList()
     // A print loop further up this call stops once its current page is done.
     spbPreviewStopClick();
     m_ready = false;
+    // One that is under way further up this call stops at its next turn: this one replaces it.
+    const quint64 preparation = ++m_preparation;
+    const quint64 setup = ++m_setups;
     if (!m_host.data || !m_host.pipelines || !info) {
         reportBox()->setEnabled(true);
         return;
@@ -434,7 +441,30 @@ void ReportsPage::SetupReportList()
     source.gridRow = m_host.gridRow ? m_host.gridRow() : 0;
     source.templateFileName = info->FileName;
     source.today = todayDayNumber();
-    Label8->setVisible(collectReportRecords(data, *info, source));
+    // A long preparation lets the window handle its events now and then; it stops when the
+    // records are about to go or another preparation starts meanwhile.
+    QElapsedTimer slice;
+    slice.start();
+    const PreparationTurn turn = [this, preparation, &slice] {
+        if (m_preparation == preparation && slice.elapsed() >= kPreparationSliceMs) {
+            QCoreApplication::processEvents();
+            slice.restart();
+        }
+        return m_preparation == preparation;
+    };
+    const bool binRecords = collectReportRecords(data, *info, source, turn);
+    if (m_preparation != preparation) {
+        // Another preparation has taken over the records, or they are to go: what this one
+        // made is dropped unless the other one already did.
+        if (m_setups == setup) {
+            clearReportRecords(data);
+            m_host.pipelines->forget();
+            hidePreview();
+            setControlsEnabled(true);
+        }
+        return;
+    }
+    Label8->setVisible(binRecords);
     if (!ColorCheck->isChecked())
         recolourBlackAndWhite(MyReport->reportTemplate());
     giveContext();

@@ -118,6 +118,8 @@ private:
     ReportsPageHost m_host;
     QString m_message;
     bool m_ready = false; // the last preparation left a report to print or save
+    quint64 m_preparation = 0; // changes when a preparation under way must stop
+    quint64 m_setups = 0;      // counts SetupReportList's runs
     QList<QWidget *> m_controls; // Panel10's controls
     bool m_statusShownBeforePrinting = false;
 

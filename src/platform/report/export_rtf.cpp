@@ -230,20 +230,20 @@ public:
     bool begin(const GeneratedReport &report, int, QString &error) override
     {
         m_writer = std::make_unique<RtfWriter>(report);
-        return openSaveFile(m_file, error) && writeSaveFile(m_file, m_writer->head(), error);
+        return m_file.open(error) && m_file.write(m_writer->head(), error);
     }
     bool writePage(const GeneratedPage &page, int pageIndex, QString &error) override
     {
-        return writeSaveFile(m_file, m_writer->page(page, pageIndex), error);
+        return m_file.write(m_writer->page(page, pageIndex), error);
     }
-    bool finish(QString &error, const std::function<void()> &) override
+    bool finish(QString &error, const std::function<void()> &between) override
     {
-        return writeSaveFile(m_file, RtfWriter::tail(), error) && commitSaveFile(m_file, error);
+        return m_file.write(RtfWriter::tail(), error) && m_file.commit(error, between);
     }
-    void abort() override { m_file.cancelWriting(); }
+    void abort() override { m_file.cancel(); }
 
 private:
-    QSaveFile m_file;
+    SaveStream m_file;
     std::unique_ptr<RtfWriter> m_writer;
 };
 

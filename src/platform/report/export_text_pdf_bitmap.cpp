@@ -128,7 +128,7 @@ public:
     bool begin(const GeneratedReport &report, int, QString &error) override
     {
         m_report = &report;
-        return openSaveFile(m_file, error);
+        return m_file.open(error);
     }
     bool writePage(const GeneratedPage &page, int, QString &error) override
     {
@@ -140,13 +140,13 @@ public:
             lines.prepend(csvLine(title));
             m_titleWritten = true;
         }
-        return writeSaveFile(m_file, lines.toUtf8(), error);
+        return m_file.write(lines.toUtf8(), error);
     }
-    bool finish(QString &error, const std::function<void()> &) override { return commitSaveFile(m_file, error); }
-    void abort() override { m_file.cancelWriting(); }
+    bool finish(QString &error, const std::function<void()> &between) override { return m_file.commit(error, between); }
+    void abort() override { m_file.cancel(); }
 
 private:
-    QSaveFile m_file;
+    SaveStream m_file;
     const GeneratedReport *m_report = nullptr;
     bool m_titleWritten = false;
 };
@@ -160,9 +160,9 @@ public:
     bool begin(const GeneratedReport &report, int, QString &error) override
     {
         m_report = &report;
-        if (!openSaveFile(m_file, error))
+        if (!m_file.open(error))
             return false;
-        m_pdf = std::make_unique<QPdfWriter>(&m_file);
+        m_pdf = std::make_unique<QPdfWriter>(&m_file.device());
         m_pdf->setResolution(kPdfDpi);
         m_pdf->setTitle(report.name);
         m_pdf->setCreator(QStringLiteral("Orrindel"));
@@ -174,29 +174,29 @@ public:
         }
         return true;
     }
-    bool writePage(const GeneratedPage &page, int pageIndex, QString &) override
+    bool writePage(const GeneratedPage &page, int pageIndex, QString &error) override
     {
         if (pageIndex > 0)
             m_pdf->newPage();
         paintPage(m_painter, *m_report, page, kPdfDpi / kMmPerInch, &m_texts);
-        return true;
+        return m_file.wrote(error);
     }
-    bool finish(QString &error, const std::function<void()> &) override
+    bool finish(QString &error, const std::function<void()> &between) override
     {
         m_painter.end();
         m_pdf.reset();
-        return commitSaveFile(m_file, error);
+        return m_file.commit(error, between);
     }
     void abort() override
     {
         if (m_painter.isActive())
             m_painter.end();
         m_pdf.reset();
-        m_file.cancelWriting();
+        m_file.cancel();
     }
 
 private:
-    QSaveFile m_file;
+    SaveStream m_file;
     std::unique_ptr<QPdfWriter> m_pdf;
     QPainter m_painter;
     TextLayoutCache m_texts;
@@ -236,30 +236,6 @@ private:
 };
 
 } // namespace
-
-bool openSaveFile(QSaveFile &file, QString &error)
-{
-    if (file.open(QIODevice::WriteOnly))
-        return true;
-    error = QStringLiteral("%1 cannot be written: %2").arg(file.fileName(), file.errorString());
-    return false;
-}
-
-bool writeSaveFile(QSaveFile &file, const QByteArray &bytes, QString &error)
-{
-    if (file.write(bytes) == bytes.size())
-        return true;
-    error = QStringLiteral("%1 cannot be written: %2").arg(file.fileName(), file.errorString());
-    return false;
-}
-
-bool commitSaveFile(QSaveFile &file, QString &error)
-{
-    if (file.commit())
-        return true;
-    error = QStringLiteral("%1 cannot be written: %2").arg(file.fileName(), file.errorString());
-    return false;
-}
 
 QByteArray textFileBytes(const GeneratedReport &report)
 {
