@@ -505,7 +505,9 @@ private slots:
         mixed.left = 60;
         mixed.width = 50;
         mixed.text = controls;
-        report.pages.push_back({{longText, mixed}});
+        GeneratedPage page;
+        page.items = {longText, mixed};
+        report.pages.push_back(page);
 
         const std::vector<ReportExport::SheetCell> cells = ReportExport::workbookCells(report);
         QCOMPARE(cells.size(), size_t(2));

@@ -169,7 +169,11 @@ private slots:
         criteria.minValue = Currency::fromUnits(40);
         criteria.maxValue = Currency::fromUnits(180);
         criteria.minYear = 1900;
-        criteria.user.push_back(UserCriterion{2, SortKind::TextContains, QStringLiteral("smith")});
+        UserCriterion contains;
+        contains.UDFline = 2;
+        contains.Sorttype = SortKind::TextContains;
+        contains.text = QStringLiteral("smith");
+        criteria.user.push_back(contains);
 
         const auto coinsOf = [&data](qint32 number) {
             QList<tCoinInfo *> coins;
