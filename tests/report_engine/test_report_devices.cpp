@@ -148,7 +148,7 @@ void drawTextPlainly(QPainter &painter, const GeneratedReport &report, double pi
 QImage whitePage(const GeneratedReport &report, double dpi)
 {
     const double pixelsPerMm = dpi / 25.4;
-    QImage image(qRound(report.page.width * pixelsPerMm), qRound(report.page.height * pixelsPerMm), QImage::Format_RGB32);
+    QImage image(qCeil(report.page.width * pixelsPerMm), qCeil(report.page.height * pixelsPerMm), QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(pixelsPerMm * 1000));
     image.setDotsPerMeterY(qRound(pixelsPerMm * 1000));
     image.fill(Qt::white);
@@ -168,10 +168,7 @@ QImage renderedPdf(const QString &file)
 QRectF inkedMm(const GeneratedReport &report, double dpi)
 {
     const double pixelsPerMm = dpi / 25.4;
-    QImage image(qCeil(report.page.width * pixelsPerMm), qCeil(report.page.height * pixelsPerMm), QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(pixelsPerMm * 1000));
-    image.setDotsPerMeterY(qRound(pixelsPerMm * 1000));
-    image.fill(Qt::white);
+    QImage image = whitePage(report, dpi);
     {
         QPainter painter(&image);
         paintPage(painter, report, 0, pixelsPerMm);
