@@ -17,32 +17,39 @@ TrackWalk WalkTrackedCoins(MainData &data, const SeriesCoins &coins, SeriesNode 
 {
     TrackWalk walk;
     QList<tCoinInfo *> toBin;
-    // A series number shared by two nodes brings its coins twice: the second time they count as
-    // in the bin already.
-    QSet<const tCoinInfo *> goingIn;
-    const auto coinsOf = [&coins](qint32 coinType) -> const QList<tCoinInfo *> & { return coins.coinsOf(coinType); };
-    forEachSubtreeCoin(node, coinsOf, [&](SeriesNode &at, tCoinInfo &coin) {
+    // A series number shared by two nodes brings its coins twice: the second time every tracked
+    // one counts as in the bin already, as it was or went in the first time.
+    QSet<qint32> walked;
+    forEachSubtreeNode(node, [&](SeriesNode &at) {
+        const qint32 coinType = at.info.CoinType;
+        bool again = false;
         if (ToBin) {
-            if (!coin.User1)
-                return;
-            if (IsInReportBin(data, &coin) || goingIn.contains(&coin)) {
-                ++walk.U;
+            again = walked.contains(coinType);
+            walked.insert(coinType);
+        }
+        for (tCoinInfo *const each : coins.coinsOf(coinType)) {
+            tCoinInfo &coin = *each;
+            if (ToBin) {
+                if (!coin.User1)
+                    continue;
+                if (again || IsInReportBin(data, &coin)) {
+                    ++walk.U;
+                } else {
+                    toBin.append(&coin);
+                    ++walk.T;
+                }
+            } else if (Collect) {
+                if (coin.User1) {
+                    walk.collected.append(TrackedCoin{&at, &coin});
+                    ++walk.T;
+                }
+            } else if (Set) {
+                coin.User1 = Value;
+            } else if (coin.User1) {
+                ++walk.T;
             } else {
-                goingIn.insert(&coin);
-                toBin.append(&coin);
-                ++walk.T;
+                ++walk.U;
             }
-        } else if (Collect) {
-            if (coin.User1) {
-                walk.collected.append(TrackedCoin{&at, &coin});
-                ++walk.T;
-            }
-        } else if (Set) {
-            coin.User1 = Value;
-        } else if (coin.User1) {
-            ++walk.T;
-        } else {
-            ++walk.U;
         }
     });
     if (!toBin.isEmpty())

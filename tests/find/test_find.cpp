@@ -93,9 +93,13 @@ private slots:
         f.coin(QStringLiteral("a2"), QStringLiteral("Ant"));
         f.coin(QStringLiteral("a3"), QStringLiteral("Ant"));
         const SeriesCoins grouped(f.data);
-        QCOMPARE(grouped.coinsOf(10), (QList<tCoinInfo *>{f.coins["a1"], f.coins["a2"], f.coins["a3"]}));
-        QCOMPARE(grouped.coinsOf(20), QList<tCoinInfo *>{f.coins["b1"]});
-        QVERIFY(grouped.coinsOf(30).isEmpty());
+        const auto listed = [&grouped](qint32 coinType) {
+            const auto coins = grouped.coinsOf(coinType);
+            return QList<tCoinInfo *>(coins.begin(), coins.end());
+        };
+        QCOMPARE(listed(10), (QList<tCoinInfo *>{f.coins["a1"], f.coins["a2"], f.coins["a3"]}));
+        QCOMPARE(listed(20), QList<tCoinInfo *>{f.coins["b1"]});
+        QVERIFY(grouped.coinsOf(30).empty());
         QCOMPARE(grouped.seriesCount(), 2);
     }
 
