@@ -2,6 +2,7 @@
 #include "collection/main_data.h"
 #include "output/ui/big_pie.h"
 #include "output/ui/graph_chart.h"
+#include "output/ui/splatter_points.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -70,6 +71,7 @@ private slots:
     void backgrounds();
     void savedAndPrinted();
     void nothingCut();
+    void splatterDrawnAsTheChartDrawsIt();
 };
 
 void TestGraphChart::everyGraph()
@@ -112,7 +114,8 @@ void TestGraphChart::everyGraph()
         case 5: {
             auto *points = qobject_cast<QScatterSeries *>(series.value(0));
             QVERIFY(points);
-            QCOMPARE(points->count(), 2);
+            QCOMPARE(chart.splatter()->spots().size(), 2);
+            QVERIFY(chart.splatter()->isVisible());
             QCOMPARE(points->color(), QColor(255, 255, 0));
             QVERIFY(!chart.chart()->legend()->isVisible());
             QVERIFY(!chart.sliders[1]->isHidden());
@@ -444,6 +447,34 @@ void TestGraphChart::nothingCut()
     QVERIFY(left);
     QVERIFY(left->min() < 0);
     QVERIFY(left->max() > 22);
+}
+
+// The splatter graph's spots, drawn by the panel, look as the chart's own scatter series draws
+// the same points: same places, markers and colours.
+void TestGraphChart::splatterDrawnAsTheChartDrawsIt()
+{
+    ChartFixture f;
+    GraphChart chart;
+    chart.resize(700, 450);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    chart.BuildGraph(BuildGraphData(f.data, f.series, 5));
+    const auto *drawn = chart.splatter();
+    QVERIFY(!drawn->spots().isEmpty());
+    const QImage ours = chart.Chart1->grab().toImage();
+
+    auto *series = qobject_cast<QScatterSeries *>(chart.chart()->series().value(0));
+    QVERIFY(series);
+    QCOMPARE(series->count(), 0);
+    series->replace(drawn->spots());
+    const_cast<SplatterPoints *>(drawn)->setVisible(false);
+    const QImage theirs = chart.Chart1->grab().toImage();
+    QCOMPARE(ours.size(), theirs.size());
+    int differing = 0;
+    for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x)
+            differing += ours.pixel(x, y) != theirs.pixel(x, y);
+    QCOMPARE(differing, 0);
 }
 
 QTEST_MAIN(TestGraphChart)

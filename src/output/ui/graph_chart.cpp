@@ -1,6 +1,7 @@
 #include "output/ui/graph_chart.h"
 
 #include "output/ui/big_pie.h"
+#include "output/ui/splatter_points.h"
 
 #include "collection/comma_text.h"
 #include "foundation/number_format.h"
@@ -84,7 +85,12 @@ GraphChart::GraphChart(QWidget *parent) : QWidget(parent)
     m_bigPie->setZValue(kPieDepth);
     m_bigPieLegend = new BigPieLegend(m_chart);
     m_bigPieLegend->setZValue(kLegendDepth);
-    connect(m_chart, &QChart::plotAreaChanged, this, [this](const QRectF &area) { m_bigPie->setArea(area); });
+    m_splatter = new SplatterPoints(m_chart);
+    m_splatter->setZValue(kPieDepth);
+    connect(m_chart, &QChart::plotAreaChanged, this, [this](const QRectF &area) {
+        m_bigPie->setArea(area);
+        m_splatter->setArea(area);
+    });
     Chart1 = new QChartView(m_chart, this);
     // The view sizes the chart when it is shown or resized; the 3D view follows that size.
     connect(m_chart, &QGraphicsWidget::geometryChanged, this, &GraphChart::applyView);
@@ -158,6 +164,7 @@ void GraphChart::clearChart()
     m_grades->clear();
     m_bigPie->clear();
     m_bigPieLegend->clear();
+    m_splatter->clear();
     m_left->setVisible(false);
     m_grades->setVisible(false);
     m_years->setVisible(false);
@@ -316,7 +323,7 @@ void GraphChart::addPoints(const GraphData &graph)
         first = spots.size() == 1 ? point.x : std::min(first, point.x);
         last = spots.size() == 1 ? point.x : std::max(last, point.x);
     }
-    series->replace(spots);
+    // The series holds no points: it gives the axes and the marker, the spots are drawn apart.
     m_chart->addSeries(series);
     m_years->setRange(first - 1, last + 1);
     m_years->setVisible(true);
@@ -325,6 +332,7 @@ void GraphChart::addPoints(const GraphData &graph)
     // grade, so the points there show whole.
     setLeftAxis(0, kSplatterTopTick, graph.leftAxisFormat);
     m_left->setRange(-0.5, kSplatterTopGrade + 0.5);
+    m_splatter->setPoints(series, spots);
 }
 
 void GraphChart::addLines(const GraphData &graph)

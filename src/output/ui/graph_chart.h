@@ -13,6 +13,7 @@
 
 class BigPieItem;
 class BigPieLegend;
+class SplatterPoints;
 class QChart;
 class QBarCategoryAxis;
 class QCategoryAxis;
@@ -49,6 +50,7 @@ public:
     // A pie of more slices than the chart's own pie takes is drawn by these, shown only then.
     const BigPieItem *bigPie() const { return m_bigPie; }
     const BigPieLegend *bigPieLegend() const { return m_bigPieLegend; }
+    const SplatterPoints *splatter() const { return m_splatter; }
 
     QChartView *Chart1 = nullptr;
     QWidget *Panel19 = nullptr;
@@ -83,6 +85,7 @@ private:
     QValueAxis *m_years = nullptr;
     BigPieItem *m_bigPie = nullptr;
     BigPieLegend *m_bigPieLegend = nullptr;
+    SplatterPoints *m_splatter = nullptr;
     GraphView3D m_view;
     int m_graph = -1;
     bool m_pieActive = false;
