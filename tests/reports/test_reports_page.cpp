@@ -57,7 +57,8 @@ struct PageFixture {
     QStringList questions;
     std::unique_ptr<ReportsPage> page;
 
-    PageFixture()
+    // `preparationSliceMs` 0: the window handles its events at every turn of a preparation.
+    explicit PageFixture(qint64 preparationSliceMs = 40)
     {
         Folders::setSettingsFile(dir.filePath(QStringLiteral("settings.ini")));
         SeriesNode *top = data.Tree.addNode(nullptr, QStringLiteral("Collection"));
@@ -83,6 +84,7 @@ struct PageFixture {
             return true;
         };
         host.dataFolder = dir.path();
+        host.preparationSliceMs = preparationSliceMs;
         page = std::make_unique<ReportsPage>(std::move(host));
         page->applyTexts(kEnglish);
         page->resize(1000, 700);
@@ -134,6 +136,7 @@ private slots:
     void zoomBox();
     void pageBox();
     void editBeforeSaveIsSaved();
+    void previewChosenWhileSavingReplacesTheSave();
     void stoppedExportKeepsTheOldFile_data();
     void stoppedExportKeepsTheOldFile();
     void statusText_data();
@@ -340,6 +343,33 @@ void TestReportsPage::editBeforeSaveIsSaved()
     QVERIFY(rtf.contains("1875"));
     QVERIFY(!rtf.contains("1905"));
     QVERIFY(rtf.contains("1906"));
+}
+
+// The user presses Save and, while the report is being prepared, clicks the Preview tab: the
+// preview replaces the save, which asks for no file and writes none.
+void TestReportsPage::previewChosenWhileSavingReplacesTheSave()
+{
+    PageFixture f(0);
+    f.choose(QStringLiteral("List.RTM"), coinsHeader(), ReportLayout::write(coinList()));
+    f.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.page.get()));
+    QVERIFY(f.page->PageControl3->currentWidget() != f.page->TabSheet10);
+    QTabBar *tabs = f.page->PageControl3->tabBar();
+    const QPoint previewTab = tabs->tabRect(f.page->PageControl3->indexOf(f.page->TabSheet10)).center();
+    FileDialogScript script;
+    script.answer(f.dir.filePath(QStringLiteral("list.RTF")), 3);
+    bool clicked = false;
+    QTimer::singleShot(0, tabs, [&] {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, previewTab);
+        clicked = true;
+    });
+    f.page->SpeedButton1->click();
+    QVERIFY(clicked); // during the save's preparation
+    QCOMPARE(f.page->PageControl3->currentWidget(), f.page->TabSheet10);
+    QVERIFY(script.asked().isEmpty());
+    QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("list.RTF"))));
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(u'|')));
+    QVERIFY(f.page->ppViewer1->isVisible());
 }
 
 // The user stops a long export between two pages: what the export wrote is gone and the file

@@ -30,8 +30,6 @@ const char *const kTag = "tag";
 const char *const kColorPrinting = "Color printing";
 const char *const kHtmlPath = "HTML Path";
 const QString kWaitingForReport = QStringLiteral("Waiting for report to stop");
-// The longest the window goes without handling its events while a report is prepared.
-constexpr qint64 kPreparationSliceMs = 40;
 
 QIcon themed(const char *name, QStyle::StandardPixmap fallback, const QWidget *widget)
 {
@@ -57,14 +55,20 @@ class ReportsPagePrintHost : public ReportPrintHost
 public:
     explicit ReportsPagePrintHost(ReportsPage &page) : m_page(page) {}
 
-    void SetupReportList() override { m_page.SetupReportList(); }
+    // Prepared for this Print or Save only when no other preparation began meanwhile (a tab
+    // or report chosen while the window handled its events): that one replaced this one.
+    void SetupReportList() override
+    {
+        m_setup = m_page.m_setups + 1;
+        m_page.SetupReportList();
+    }
     bool isGraph() const override
     {
         const tReportInfo *info = m_page.reportBox()->currentInfo();
         return info && info->IsGraph;
     }
     void enableControls(bool enabled) override { m_page.setControlsEnabled(enabled); }
-    bool prepared() const override { return m_page.m_ready; }
+    bool prepared() const override { return m_page.m_ready && m_page.m_setups == m_setup; }
     void inform(const QString &text) override
     {
         if (m_page.m_host.showMessage)
@@ -113,6 +117,7 @@ public:
 
 private:
     ReportsPage &m_page;
+    quint64 m_setup = 0;
 };
 
 ReportsPage::ReportsPage(ReportsPageHost host, QWidget *parent)
@@ -446,7 +451,7 @@ void ReportsPage::SetupReportList()
     QElapsedTimer slice;
     slice.start();
     const PreparationTurn turn = [this, preparation, &slice] {
-        if (m_preparation == preparation && slice.elapsed() >= kPreparationSliceMs) {
+        if (m_preparation == preparation && slice.elapsed() >= m_host.preparationSliceMs) {
             QCoreApplication::processEvents();
             slice.restart();
         }

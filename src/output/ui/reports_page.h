@@ -33,6 +33,8 @@ struct ReportsPageHost {
     std::function<bool(const QString &)> askYesNo; // true for Yes
     std::function<void(const QString &cause)> settingsNotStored; // a setting could not be written
     QString dataFolder;             // where a report's relative text-file name lies
+    // The longest the window goes without handling its events while a report is prepared.
+    qint64 preparationSliceMs = 40;
 };
 
 // The box's number as a zoom: its leading digits (0 without), held within 20 to 250.
