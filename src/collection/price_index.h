@@ -57,15 +57,14 @@ public:
         return nullptr;
     }
 
+private:
     // A hash of a mint with A to Z folded to lower case: mints that compare equal share it.
     static quint32 mintKeyOf(const QString &mint);
-
     bool builtFor(quint64 generation, std::size_t size) const
     {
         return m_built && m_generation == generation && m_size == size;
     }
 
-private:
     // One series number, year and mint key: its slots are m_slots[first, first + count).
     struct Bucket {
         quint64 key = 0;
