@@ -363,26 +363,14 @@ QList<tCoinInfo *> markedCoins(const QList<tCoinInfo *> &coins)
 
 QString CompoundVariety(qint32 Year, const QString &Mint, const QString &Variety)
 {
-    QString mint = Mint;
-    if (mint.size() >= 3 && mint.at(0) == QLatin1Char('[') && mint.at(2) == QLatin1Char(']'))
-        mint = mint.at(1) + QLatin1Char(' ') + mint.mid(3, 20);
     QString result;
-    if (Year > 0) {
-        result = QString::number(Year);
-        if (!mint.trimmed().isEmpty())
-            result += QLatin1Char('-');
-    }
-    result += mint;
-    if (result.trimmed().isEmpty())
-        return Variety;
-    if (!Variety.trimmed().isEmpty())
-        result += QStringLiteral(" (") + Variety.trimmed() + QLatin1Char(')');
+    appendCompoundVariety(result, Year, Mint, Variety);
     return result;
 }
 
 void appendCompoundVariety(QString &out, qint32 Year, const QString &Mint, const QString &Variety)
 {
-    // As CompoundVariety, written straight into `out`: no text is made for the coin.
+    // Written straight into `out`, so a long list makes no text per coin.
     const auto blank = [](QStringView text) { return text.trimmed().isEmpty(); };
     const bool bracketed = Mint.size() >= 3 && Mint.at(0) == QLatin1Char('[') && Mint.at(2) == QLatin1Char(']');
     const QStringView rest = bracketed ? QStringView(Mint).sliced(3).first(std::min<qsizetype>(20, Mint.size() - 3))
