@@ -61,6 +61,17 @@ std::vector<std::unique_ptr<tUDFfield>> fieldList(const QList<tUDFfield> &fields
     return list;
 }
 
+// The coins of a series number in CoinList order, found the plain way: the reference walk.
+QList<tCoinInfo *> coinsNumbered(const MainData &data, qint32 number)
+{
+    QList<tCoinInfo *> coins;
+    for (const auto &coin : data.CoinList) {
+        if (coin->CoinType == number)
+            coins.append(coin.get());
+    }
+    return coins;
+}
+
 } // namespace
 
 class TestSearchFilter : public QObject
@@ -98,14 +109,7 @@ private slots:
         named(b, "b2");
         Q_UNUSED(twin);
 
-        const auto coinsOf = [&data](qint32 number) {
-            QList<tCoinInfo *> coins;
-            for (const auto &coin : data.CoinList) {
-                if (coin->CoinType == number)
-                    coins.append(coin.get());
-            }
-            return coins;
-        };
+        const auto coinsOf = [&data](qint32 number) { return coinsNumbered(data, number); };
         const auto walk = [&](SeriesNode *top) {
             QStringList seen;
             forEachSubtreeCoin(*top, coinsOf, [&](SeriesNode &node, tCoinInfo &coin) {
@@ -175,14 +179,7 @@ private slots:
         contains.text = QStringLiteral("smith");
         criteria.user.push_back(contains);
 
-        const auto coinsOf = [&data](qint32 number) {
-            QList<tCoinInfo *> coins;
-            for (const auto &coin : data.CoinList) {
-                if (coin->CoinType == number)
-                    coins.append(coin.get());
-            }
-            return coins;
-        };
+        const auto coinsOf = [&data](qint32 number) { return coinsNumbered(data, number); };
         const auto marks = [&data] {
             QList<bool> tracked;
             for (const auto &coin : data.CoinList)
