@@ -203,11 +203,10 @@ namespace {
 
 // Pages and their pictures as JPEG files in a folder beside them; a picture shown on many
 // pages (a template's logo, a series picture) is written once.
-class HtmlWriter : public PageFileWriter
+class HtmlWriter : public FileSetWriter
 {
 public:
-    explicit HtmlWriter(const QString &fileName) : m_fileName(fileName), m_files(fileName) {}
-    ~HtmlWriter() override { abort(); }
+    using FileSetWriter::FileSetWriter;
 
     bool begin(const GeneratedReport &report, int pageCount, QString &) override
     {
@@ -245,13 +244,8 @@ public:
         return m_files.add(pageFileName(m_fileName, pageIndex),
                            htmlPage(*m_report, page, pageIndex, m_pageCount, m_fileName, pictures), error);
     }
-    bool finish(QString &error, const std::function<void()> &between) override { return m_files.commit(error, between); }
-    void abort() override { m_files.abort(); }
 
 private:
-    QString m_fileName;
-    FileSet m_files;
-    const GeneratedReport *m_report = nullptr;
     int m_pageCount = 0;
     QHash<qint64, QString> m_pictureOf;
 };

@@ -203,11 +203,10 @@ private:
     const GeneratedReport *m_report = nullptr;
 };
 
-class BitmapWriter : public PageFileWriter
+class BitmapWriter : public FileSetWriter
 {
 public:
-    explicit BitmapWriter(const QString &fileName) : m_fileName(fileName), m_files(fileName) {}
-    ~BitmapWriter() override { abort(); }
+    using FileSetWriter::FileSetWriter;
 
     bool begin(const GeneratedReport &report, int, QString &) override
     {
@@ -226,13 +225,6 @@ public:
         }
         return m_files.add(pageFileName(m_fileName, pageIndex), bytes, error);
     }
-    bool finish(QString &error, const std::function<void()> &between) override { return m_files.commit(error, between); }
-    void abort() override { m_files.abort(); }
-
-private:
-    QString m_fileName;
-    FileSet m_files;
-    const GeneratedReport *m_report = nullptr;
 };
 
 } // namespace

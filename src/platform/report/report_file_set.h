@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/file_io.h"
+#include "platform/report/report_exports.h"
 
 #include <QByteArray>
 #include <QSaveFile>
@@ -19,7 +20,6 @@ class QFile;
 
 namespace ReportExport {
 
-class PageFileWriter;
 
 // The writers of the other files.
 std::unique_ptr<PageFileWriter> htmlFileWriter(const QString &fileName);
@@ -87,6 +87,23 @@ private:
     qint64 m_inFlightBytes = 0;
     std::map<std::size_t, std::unique_ptr<QFile>> m_syncing; // by index
     BackgroundSyncs m_syncs;
+};
+
+// A writer of a file per page (and what the pages show) through a FileSet: the files go in
+// place together when it finishes, and none when it is dropped.
+class FileSetWriter : public PageFileWriter
+{
+public:
+    explicit FileSetWriter(const QString &fileName) : m_fileName(fileName), m_files(fileName) {}
+    ~FileSetWriter() override { m_files.abort(); }
+
+    bool finish(QString &error, const std::function<void()> &between) override { return m_files.commit(error, between); }
+    void abort() override { m_files.abort(); }
+
+protected:
+    QString m_fileName;
+    FileSet m_files;
+    const GeneratedReport *m_report = nullptr;
 };
 
 } // namespace ReportExport
