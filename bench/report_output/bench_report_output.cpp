@@ -5,7 +5,8 @@
 // first page shown from the click on the Preview tab, each whole export from the click on its
 // button; beside each, the longest stretch the window went without handling its events and
 // the peak resident memory. The dialogs and questions are answered by their scripts.
-// Usage: bench_report_output [coins]
+// Usage: bench_report_output [coins [exports]], exports a comma list of pdf, html and csv (all by
+// default), so that one export can be profiled alone.
 #include "../bench_figures.h"
 #include "collection/series_tree.h"
 #include "frame/epic_message_seam.h"
@@ -95,6 +96,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int coins = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
+    const QStringList exports = QString::fromLocal8Bit(argc > 2 ? argv[2] : "pdf,html,csv").split(QLatin1Char(','));
     QTemporaryDir folder;
     bench::useBenchFolders(folder);
     if (!bench::copyFolder(QString::fromUtf8(ORRINDEL_PROGRAM_FOLDER), folder.filePath(QStringLiteral("Program")))) {
@@ -166,14 +168,18 @@ int main(int argc, char *argv[])
     bool ok = true;
     for (const char *name : {"pdf", "html", "csv"})
         out.mkpath(QString::fromLatin1(name));
-    ok = save("PDF", out.filePath(QStringLiteral("pdf/Inventory.PDF")), 2, page->SpeedButton1,
-              out.filePath(QStringLiteral("pdf/Inventory.PDF"))) && ok;
-    ok = save("HTML", out.filePath(QStringLiteral("html/Inventory.HTM")), 1, page->SpeedButton1,
-              out.filePath(QStringLiteral("html/Inventory.HTM"))) && ok;
+    if (exports.contains(QLatin1String("pdf")))
+        ok = save("PDF", out.filePath(QStringLiteral("pdf/Inventory.PDF")), 2, page->SpeedButton1,
+                  out.filePath(QStringLiteral("pdf/Inventory.PDF"))) && ok;
+    if (exports.contains(QLatin1String("html")))
+        ok = save("HTML", out.filePath(QStringLiteral("html/Inventory.HTM")), 1, page->SpeedButton1,
+                  out.filePath(QStringLiteral("html/Inventory.HTM"))) && ok;
     QDirIterator cleanup(out.filePath(QStringLiteral("html")), QDir::Files);
     while (cleanup.hasNext())
         QFile::remove(cleanup.next());
 
+    if (!exports.contains(QLatin1String("csv")))
+        return ok ? 0 : 1;
     if (!chooseReport(*page, QStringLiteral("Comma-delimited export")))
         return 1;
     ok = save("Comma-delimited export", out.filePath(QStringLiteral("csv/Coins.csv")), 1, page->spbPreviewPrint,
