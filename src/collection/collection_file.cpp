@@ -7,6 +7,7 @@
 #include "collection/side_file.h"
 #include "collection/typed_stream.h"
 #include "foundation/clock.h"
+#include "platform/file_io.h"
 #include "platform/folders.h"
 
 #include <QDir>
@@ -700,35 +701,85 @@ QString BackupFileName(const QString &fileName)
     return slotPath(oldest);
 }
 
+CollectionFileWriter::CollectionFileWriter(const MainData &data)
+    : m_data(data)
+{
+}
+
+bool CollectionFileWriter::writeUntil(QByteArray &out, const QDeadlineTimer &deadline)
+{
+    TypedWriter writer(out);
+    if (m_stage == Stage::Start) {
+        m_series = m_data.Tree.preOrder();
+        writer.writeListBegin();
+        writer.writeInteger(kCollectionVersion);
+        writer.writeInteger(static_cast<qint32>(m_series.size()));
+        for (const QString &name : m_data.ThemeNames)
+            writer.writeString(name);
+        for (int kind = 0; kind < 2; ++kind)
+            for (int scale = 1; scale <= kUserScales; ++scale)
+                for (int grade = 0; grade < kGradeCount; ++grade)
+                    writer.writeString(m_data.GradeTitles3D[kind][scale][grade + 1]);
+        writer.writeInteger(static_cast<qint32>(m_data.UDFlist.size()));
+        for (const auto &field : m_data.UDFlist) {
+            writer.writeInteger(field->FieldType);
+            writer.writeString(field->FieldLabel);
+            writer.writeInteger(field->Length);
+            writer.writeString(field->Options);
+            writer.writeInteger(field->BitByte);
+        }
+        m_stage = Stage::Series;
+    }
+    // The clock and the piece's size are looked at every few records.
+    constexpr std::size_t kRecordsBetweenChecks = 256;
+    const auto enough = [&] { return out.size() >= kPieceBytes || deadline.hasExpired(); };
+    while (m_stage == Stage::Series) {
+        const std::size_t end = std::min(m_series.size(), m_next + kRecordsBetweenChecks);
+        for (; m_next < end; ++m_next)
+            writeSeriesRecord(writer, *m_series[m_next]);
+        if (m_next == m_series.size()) {
+            writer.writeInteger(static_cast<qint32>(m_data.CoinList.size()));
+            m_stage = Stage::Coins;
+            m_next = 0;
+        }
+        if (enough())
+            return false;
+    }
+    while (m_stage == Stage::Coins) {
+        const std::size_t end = std::min(m_data.CoinList.size(), m_next + kRecordsBetweenChecks);
+        for (; m_next < end; ++m_next)
+            writeCoinRecord(writer, *m_data.CoinList[m_next]);
+        if (m_next == m_data.CoinList.size()) {
+            writer.writeListEnd();
+            m_stage = Stage::Done;
+            break;
+        }
+        if (enough())
+            return false;
+    }
+    return true;
+}
+
+int CollectionFileWriter::percentDone() const
+{
+    const std::size_t records = m_series.size() + m_data.CoinList.size();
+    if (m_stage == Stage::Done || records == 0)
+        return 100;
+    const std::size_t written = m_stage == Stage::Coins ? m_series.size() + m_next : m_stage == Stage::Series ? m_next : 0;
+    return static_cast<int>(written * 100 / records);
+}
+
 QByteArray collectionBytes(const MainData &data)
 {
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(64 * 1024 + data.CoinList.size() * 160));
-    TypedWriter out(bytes);
-    out.writeListBegin();
-    out.writeInteger(kCollectionVersion);
-    const std::vector<SeriesNode *> series = data.Tree.preOrder();
-    out.writeInteger(static_cast<qint32>(series.size()));
-    for (const QString &name : data.ThemeNames)
-        out.writeString(name);
-    for (int kind = 0; kind < 2; ++kind)
-        for (int scale = 1; scale <= kUserScales; ++scale)
-            for (int grade = 0; grade < kGradeCount; ++grade)
-                out.writeString(data.GradeTitles3D[kind][scale][grade + 1]);
-    out.writeInteger(static_cast<qint32>(data.UDFlist.size()));
-    for (const auto &field : data.UDFlist) {
-        out.writeInteger(field->FieldType);
-        out.writeString(field->FieldLabel);
-        out.writeInteger(field->Length);
-        out.writeString(field->Options);
-        out.writeInteger(field->BitByte);
+    CollectionFileWriter writer(data);
+    QByteArray piece;
+    for (bool done = false; !done;) {
+        piece.resize(0); // keeps its room for the next piece
+        done = writer.writeUntil(piece, QDeadlineTimer(QDeadlineTimer::Forever));
+        bytes += piece;
     }
-    for (const SeriesNode *node : series)
-        writeSeriesRecord(out, *node);
-    out.writeInteger(static_cast<qint32>(data.CoinList.size()));
-    for (const auto &coin : data.CoinList)
-        writeCoinRecord(out, *coin);
-    out.writeListEnd();
     return bytes;
 }
 
@@ -828,8 +879,36 @@ CollectionSaveResult SaveDataToFile(MainData &data, bool AutoMode, CollectionSte
         qCWarning(lcCollection) << "side file not written:" << result.sideFileError;
 
     const QString target = AutoMode ? data.LastFileName : databaseFileName(chosen);
-    const QByteArray bytes = collectionBytes(data);
-    if (!writeFileSafely(target, bytes, &result.error))
+    QSaveFile targetFile(target);
+    SafeFileWriter out(targetFile);
+    if (!out.open(&result.error))
+        return finish();
+    // The backup gets the same bytes as they are made; it is put in place only after the
+    // collection file, so a failed save leaves both as they were.
+    QSaveFile backupFile(BackupFileName(QFileInfo(target).fileName()));
+    SafeFileWriter backup(backupFile);
+    bool backupWriting = backup.open(&result.backupError);
+    CollectionFileWriter writer(data);
+    QByteArray piece;
+    bool failed = false;
+    const bool ran = steps.runInTurns(
+        [&](const QDeadlineTimer &deadline) {
+            piece.resize(0); // keeps its room for the next piece
+            const bool made = writer.writeUntil(piece, deadline);
+            if (!out.write(piece, &result.error)) {
+                failed = true;
+                return true;
+            }
+            if (backupWriting && !backup.write(piece, &result.backupError))
+                backupWriting = false;
+            return made;
+        },
+        [&writer] { return writer.percentDone(); });
+    if (!ran) {
+        result.stopped = true;
+        return finish();
+    }
+    if (failed || !out.commit(&result.error))
         return finish();
     // The name changes only once the file is there, so a failed "save as" keeps the old one.
     data.LastFileName = target;
@@ -837,8 +916,7 @@ CollectionSaveResult SaveDataToFile(MainData &data, bool AutoMode, CollectionSte
     steps.captionChanged();
     result.ok = true;
 
-    const QString backup = BackupFileName(QFileInfo(target).fileName());
-    if (!writeFileSafely(backup, bytes, &result.backupError))
+    if (!backupWriting || !backup.commit(&result.backupError))
         qCWarning(lcCollection) << "backup not written:" << result.backupError;
     steps.captionChanged();
     steps.recordLastFile();

@@ -6,7 +6,11 @@
 #include "platform/file_io.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
+
+#include <functional>
+#include <vector>
 
 constexpr qint32 kCollectionVersion = 95466;    // the version written
 constexpr qint32 kOldestCollectionVersion = 95461;
@@ -49,6 +53,16 @@ public:
     virtual void placeStatusBar() {}
     virtual void offerNewCoinTypes() {} // only while the option to add new types is on
     virtual void favoritesChanged() {}
+    // Long work: `turn` is called until it returns true (done), each call working until its
+    // deadline; `percent` tells how far it has come. A window runs it in turns of its event
+    // loop, where the user may stop it (false). Here it runs to its end at once.
+    virtual bool runInTurns(const std::function<bool(const QDeadlineTimer &)> &turn, const std::function<int()> &percent)
+    {
+        Q_UNUSED(percent);
+        while (!turn(QDeadlineTimer(QDeadlineTimer::Forever))) {
+        }
+        return true;
+    }
 };
 
 struct CollectionLoadResult {
@@ -63,6 +77,7 @@ struct CollectionSaveResult {
     QString error;        // why it was not
     QString backupError;  // the collection file was written, its backup was not
     QString sideFileError; // the side file was not written; the save went on
+    bool stopped = false;  // the user stopped it: the file and its backup are as they were
 };
 
 // The user's data folder (documents folder + "/Orrindel"), created when missing.
@@ -71,6 +86,28 @@ QString DataFolder();
 QString WindowsFolder();
 // The backup slot to write for a collection file name (without its folder).
 QString BackupFileName(const QString &fileName);
+
+// The collection's file made a piece at a time, so a window can save a large collection in
+// turns of its event loop. Nothing in the collection may change until it is done.
+class CollectionFileWriter
+{
+public:
+    // A piece grows to about this size before writeUntil() returns.
+    static constexpr qsizetype kPieceBytes = qsizetype(4) << 20;
+
+    explicit CollectionFileWriter(const MainData &data);
+    // Appends the next piece of the file to `out`, working until the deadline or until the
+    // piece is large enough; true once the file is complete.
+    bool writeUntil(QByteArray &out, const QDeadlineTimer &deadline);
+    int percentDone() const;
+
+private:
+    enum class Stage { Start, Series, Coins, Done };
+    const MainData &m_data;
+    std::vector<SeriesNode *> m_series;
+    Stage m_stage = Stage::Start;
+    std::size_t m_next = 0; // the next series or coin
+};
 
 // The bytes of the collection as written to its file.
 QByteArray collectionBytes(const MainData &data);

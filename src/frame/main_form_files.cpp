@@ -76,6 +76,10 @@ public:
     {
         m_form.addEditorBoxItems(stored, gradedBy);
     }
+    bool runInTurns(const std::function<bool(const QDeadlineTimer &)> &turn, const std::function<int()> &percent) override
+    {
+        return m_form.runInTurns(turn, percent, quote(m_form, "Saving1", "Saving"));
+    }
 
 private:
     TMainForm &m_form;
@@ -141,6 +145,8 @@ bool TMainForm::SaveDataToFile(bool AutoMode)
     const auto done = qScopeGuard([this] { m_fileOperationRunning = false; });
     FrameSteps steps(*this);
     const CollectionSaveResult result = ::SaveDataToFile(m_data, AutoMode, steps);
+    if (result.stopped)
+        showNotice(QStringLiteral("The save was stopped. The collection file and its backup are as they were."));
     if (!result.ok && !result.error.isEmpty() && !m_data.Tree.isEmpty())
         showNotice(result.error + QStringLiteral("\rThe collection is still open and was not saved."));
     if (result.ok && !result.backupError.isEmpty())

@@ -71,33 +71,67 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
 
 bool writeFileSafely(QSaveFile &file, const QByteArray &bytes, QString *error, QString *cause)
 {
-    const QString path = file.fileName();
-    const QString kept = QFileInfo::exists(path) ? QStringLiteral(" The file as it was before is unchanged.")
-                                                 : QString();
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("Cannot create file \"%1\". %2%3").arg(path, file.errorString(), kept);
-        if (cause)
-            *cause = file.errorString();
-        return false;
-    }
-    // A write that fails only when the buffer reaches the disk (a full disk) is caught by the
-    // flush: Qt's commit() would not see it and would rename the short file over the old one.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString why = writeFailure(file);
-        *error = QStringLiteral("Cannot write file \"%1\" completely: %2.%3").arg(path, why, kept);
-        if (cause)
-            *cause = why;
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        const QString why = writeFailure(file);
-        *error = QStringLiteral("Cannot write file \"%1\" completely: %2.%3").arg(path, why, kept);
-        if (cause)
-            *cause = why;
-        return false;
-    }
+    SafeFileWriter writer(file);
+    return writer.open(error, cause) && writer.write(bytes, error, cause) && writer.commit(error, cause);
+}
+
+SafeFileWriter::SafeFileWriter(QSaveFile &file)
+    : m_file(file)
+{
+}
+
+SafeFileWriter::~SafeFileWriter()
+{
+    cancel();
+}
+
+bool SafeFileWriter::open(QString *error, QString *cause)
+{
+    const QString path = m_file.fileName();
+    m_kept = QFileInfo::exists(path) ? QStringLiteral(" The file as it was before is unchanged.") : QString();
+    if (m_file.open(QIODevice::WriteOnly))
+        return true;
+    *error = QStringLiteral("Cannot create file \"%1\". %2%3").arg(path, m_file.errorString(), m_kept);
+    if (cause)
+        *cause = m_file.errorString();
+    return false;
+}
+
+bool SafeFileWriter::write(const QByteArray &bytes, QString *error, QString *cause)
+{
+    if (m_file.write(bytes) != bytes.size() || m_file.error() != QFileDevice::NoError)
+        return failed(writeFailure(m_file), error, cause);
+    return m_behind.wrote(m_file) || failed(m_behind.error(), error, cause);
+}
+
+bool SafeFileWriter::commit(QString *error, QString *cause)
+{
+    // A write that fails only when the buffer reaches the disk (a full disk) is caught here:
+    // Qt's commit() would not see it and would rename the short file over the old one.
+    if (!m_behind.drain(m_file))
+        return failed(m_behind.error(), error, cause);
+    if (m_file.error() != QFileDevice::NoError)
+        return failed(writeFailure(m_file), error, cause);
+    m_committed = true;
+    if (!m_file.commit())
+        return failed(writeFailure(m_file), error, cause);
     return true;
+}
+
+void SafeFileWriter::cancel()
+{
+    if (!m_committed && m_file.isOpen())
+        m_file.cancelWriting();
+    m_committed = true;
+}
+
+bool SafeFileWriter::failed(const QString &why, QString *error, QString *cause)
+{
+    *error = QStringLiteral("Cannot write file \"%1\" completely: %2.%3").arg(m_file.fileName(), why, m_kept);
+    if (cause)
+        *cause = why;
+    cancel();
+    return false;
 }
 
 namespace {

@@ -62,6 +62,32 @@ private:
     qint64 m_waited = 0;  // bytes known on disk
 };
 
+// A file written a piece at a time through a save file, put in place of its target only by
+// commit(): a stopped or failed write leaves the old file as it was. The disk writes behind it
+// (see WriteBehind). Each step is false with writeFileSafely's messages.
+class SafeFileWriter
+{
+public:
+    // `file` is not yet open; a test hands one whose writes fail.
+    explicit SafeFileWriter(QSaveFile &file);
+    ~SafeFileWriter(); // cancels what was not committed
+    SafeFileWriter(const SafeFileWriter &) = delete;
+    SafeFileWriter &operator=(const SafeFileWriter &) = delete;
+
+    bool open(QString *error, QString *cause = nullptr);
+    bool write(const QByteArray &bytes, QString *error, QString *cause = nullptr);
+    bool commit(QString *error, QString *cause = nullptr);
+    void cancel();
+
+private:
+    bool failed(const QString &why, QString *error, QString *cause);
+
+    QSaveFile &m_file;
+    WriteBehind m_behind;
+    QString m_kept; // what the messages say of the old file
+    bool m_committed = false;
+};
+
 // A file just written, still open as `fd`: the disk starts writing it now.
 void startWriteBack(int fd);
 // Waits until the file's data, and what is needed to read it back, is on the disk; false

@@ -10,12 +10,14 @@
 #include "frame/main_form.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
+#include "platform/widgets/work_in_turns.h"
 #include "synthetic_collection.h"
 #include "test_folders.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -434,6 +436,57 @@ private slots:
                                                 "other programs read (\"Orrindel.SSD\") was not written:\r")),
                  qPrintable(text));
         QVERIFY(text.size() > text.indexOf(QLatin1Char('\r')) + 1); // and why
+    }
+
+    // A save runs in turns; Escape stops it between two, and a stopped save leaves the file and
+    // its backup as they were. Turns of no length make a small collection take many.
+    void saveRunsInTurns_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("stopped") << true;
+        QTest::newRow("run to its end") << false;
+    }
+    void saveRunsInTurns()
+    {
+        QFETCH(bool, escape);
+        WorkInTurns::setTurnMillisecondsForTests(0);
+        const auto normalTurns = qScopeGuard([] { WorkInTurns::setTurnMillisecondsForTests(-1); });
+        const QString path = writeCollection(m_files->filePath(QStringLiteral("Turns.QVD")), 3000);
+        const QString backup = DataFolder() + QStringLiteral("/Backups/Turns_01.QVD");
+        QFile::remove(backup);
+        auto form = startedForm();
+        form->show();
+        FileDialogScript dialogs;
+        dialogs.answer(path);
+        form->MA_OpenExecute();
+        MainData &data = form->data();
+        for (const auto &coin : data.CoinList)
+            coin->Notes = QStringLiteral("seen again");
+        data.DataModified = true;
+        const QByteArray before = fileBytes(path);
+        const QStringList files = QDir(m_files->path()).entryList(QDir::Files | QDir::Hidden);
+
+        EpicMessageScript messages;
+        dialogs.answer(path);
+        if (escape)
+            QCoreApplication::postEvent(form->TreeView1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        form->MA_SaveCoins->trigger();
+        QVERIFY(!WorkInTurns::running());
+        QCOMPARE(QDir(m_files->path()).entryList(QDir::Files | QDir::Hidden), files);
+        if (escape) {
+            QCOMPARE(fileBytes(path), before);
+            QVERIFY(!QFileInfo::exists(backup));
+            QVERIFY(data.DataModified);
+            QCOMPARE(messages.asked().size(), 1);
+            QVERIFY(messages.asked().front().Messagetext.startsWith(QStringLiteral("The save was stopped.")));
+        } else {
+            const QByteArray saved = collectionBytes(data);
+            QVERIFY(saved != before);
+            QCOMPARE(fileBytes(path), saved);
+            QCOMPARE(fileBytes(backup), saved);
+            QVERIFY(!data.DataModified);
+            QCOMPARE(messages.asked().size(), 0);
+        }
     }
 
     void failedOpenKeepsTheCollectionAndItsName()
