@@ -111,11 +111,15 @@ int reopen(int argc, char *argv[], const QString &folder, const QString &file)
     };
     QObject::connect(form.Timer1, &QTimer::timeout, &form, [&] {
         report(1);
+        bench::TurnWatch watch;
         for (int opening = 2; opening <= kOpens; ++opening) {
             FileDialogScript dialogs;
             dialogs.answer(file);
+            watch.start();
             form.MA_OpenExecute();
+            const double stretch = watch.stop();
             report(opening);
+            std::printf("  longest stretch without events while opening: %.0f ms\n", stretch);
         }
         std::printf("peak resident %.1f MB\n", bench::statusMegabytes("VmHWM"));
         std::fflush(stdout);

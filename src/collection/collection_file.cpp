@@ -420,91 +420,147 @@ QString describeFailure(const TypedReader &in, const QString &where)
 
 // Reads everything after the version. False with a reason when the file ends early or
 // holds a value of the wrong kind.
-bool readBody(TypedReader &in, LoadedCollection &out, bool alternate, QString *error)
+// Reads the body of a collection file (after its version) a part at a time, so a large file
+// is read in turns of the event loop.
+class BodyReader
 {
-    const qint32 version = out.version;
-    const qint32 folderCount = in.readInteger();
+public:
+    BodyReader(TypedReader &in, LoadedCollection &out, bool alternate)
+        : m_in(in), m_out(out), m_alternate(alternate), m_start(in.position()), m_length(in.bytesLeft())
+    {
+    }
+
+    // True once the body is read or reading failed (see error()).
+    bool readUntil(const QDeadlineTimer &deadline);
+    // Why reading failed; empty while it did not.
+    const QString &error() const { return m_error; }
+    int percentDone() const
+    {
+        return m_stage == Stage::Done || m_length <= 0 ? 100 : int((m_in.position() - m_start) * 100 / m_length);
+    }
+
+private:
+    enum class Stage { Header, Coins, Done };
+
+    bool readHeaderAndSeries();
+    bool finish();
+    bool fail(const QString &where)
+    {
+        m_error = describeFailure(m_in, where);
+        m_stage = Stage::Done;
+        return true;
+    }
+
+    TypedReader &m_in;
+    LoadedCollection &m_out;
+    const bool m_alternate;
+    const qint64 m_start;
+    const qint64 m_length;
+    Stage m_stage = Stage::Header;
+    QString m_error;
+    std::optional<TreeBuilder> m_builder;
+    qint32 m_coinCount = 0;
+    qint32 m_nextCoin = 0;
+    CoinTexts m_shared;
+    UniqueTexts m_stored;
+    UniqueTexts m_gradedBy;
+};
+
+bool BodyReader::readUntil(const QDeadlineTimer &deadline)
+{
+    if (m_stage == Stage::Header && !readHeaderAndSeries())
+        return true;
+    // The clock is looked at every few coins.
+    constexpr qint32 kCoinsBetweenChecks = 256;
+    const qint32 version = m_out.version;
+    const QHash<qint32, SeriesNode *> &lookup = m_builder->lookup();
+    while (m_stage == Stage::Coins) {
+        const qint32 end = m_nextCoin + std::min(kCoinsBetweenChecks, m_coinCount - m_nextCoin);
+        for (; m_nextCoin < end && m_in.ok(); ++m_nextCoin) {
+            auto coin = std::make_unique<tCoinInfo>();
+            const BoxPlaces places = readCoinRecord(m_in, version, *coin, m_shared);
+            if (!m_in.ok())
+                return fail(QStringLiteral("coin record %1").arg(m_nextCoin + 1));
+            m_out.maxInventory = std::max(m_out.maxInventory, coin->Inventory);
+            SeriesNode *node = lookup.value(coin->CoinType, nullptr);
+            if (!node) {
+                ++m_out.droppedCoins;
+                continue;
+            }
+            coin->Folder = node;
+            m_stored.add(coin->Stored, places.stored);
+            m_gradedBy.add(coin->Gradedby, places.gradedBy);
+            m_out.coins.push_back(std::move(coin));
+        }
+        if (m_nextCoin >= m_coinCount || !m_in.ok())
+            return finish();
+        if (deadline.hasExpired())
+            return false;
+    }
+    return true;
+}
+
+bool BodyReader::readHeaderAndSeries()
+{
+    const qint32 version = m_out.version;
+    const qint32 folderCount = m_in.readInteger();
 
     if (version >= kThemesVersion) {
-        out.hasThemes = true;
-        for (QString &name : out.themeNames)
-            name = in.readString();
+        m_out.hasThemes = true;
+        for (QString &name : m_out.themeNames)
+            name = m_in.readString();
     }
     if (version >= kGradeScaleVersion) {
-        for (auto &kind : out.userTitles)
+        for (auto &kind : m_out.userTitles)
             for (auto &scale : kind)
                 for (QString &title : scale)
-                    title = cutGradeTitle(in.readString());
+                    title = cutGradeTitle(m_in.readString());
     }
     if (version >= kUserFieldsVersion) {
-        const qint32 count = in.readInteger();
-        out.userFields.reserve(boundedReserve(count, in));
-        for (qint32 i = 0; i < count && in.ok(); ++i) {
+        const qint32 count = m_in.readInteger();
+        m_out.userFields.reserve(boundedReserve(count, m_in));
+        for (qint32 i = 0; i < count && m_in.ok(); ++i) {
             auto field = std::make_unique<tUDFfield>();
             field->ID = i + 1;
-            field->FieldType = in.readInteger();
-            field->FieldLabel = in.readString();
-            field->Length = in.readInteger();
-            field->Options = in.readString();
-            field->BitByte = static_cast<quint8>(in.readInteger() & 0xFF);
-            out.userFields.push_back(std::move(field));
+            field->FieldType = m_in.readInteger();
+            field->FieldLabel = m_in.readString();
+            field->Length = m_in.readInteger();
+            field->Options = m_in.readString();
+            field->BitByte = static_cast<quint8>(m_in.readInteger() & 0xFF);
+            m_out.userFields.push_back(std::move(field));
         }
     }
-    if (!in.ok()) {
-        *error = describeFailure(in, QStringLiteral("header"));
-        return false;
-    }
+    if (!m_in.ok())
+        return !fail(QStringLiteral("header"));
 
-    out.series.reserve(boundedReserve(folderCount, in));
-    for (qint32 i = 0; i < folderCount && in.ok(); ++i) {
+    m_out.series.reserve(boundedReserve(folderCount, m_in));
+    for (qint32 i = 0; i < folderCount && m_in.ok(); ++i) {
         tloadinfo rec;
-        readSeriesRecord(in, version, rec);
-        out.series.push_back(std::move(rec));
+        readSeriesRecord(m_in, version, rec);
+        m_out.series.push_back(std::move(rec));
     }
-    if (!in.ok()) {
-        *error = describeFailure(in, QStringLiteral("series record %1").arg(out.series.size()));
-        return false;
-    }
+    if (!m_in.ok())
+        return !fail(QStringLiteral("series record %1").arg(m_out.series.size()));
 
-    TreeBuilder builder(out.series, out.tree, alternate);
-    builder.build();
-    const QHash<qint32, SeriesNode *> &lookup = builder.lookup();
+    m_builder.emplace(m_out.series, m_out.tree, m_alternate);
+    m_builder->build();
+    m_coinCount = m_in.readInteger();
+    m_out.coins.reserve(boundedReserve(m_coinCount, m_in));
+    m_stage = Stage::Coins;
+    return true;
+}
 
-    CoinTexts shared;
-    UniqueTexts stored;
-    UniqueTexts gradedBy;
-    const qint32 coinCount = in.readInteger();
-    out.coins.reserve(boundedReserve(coinCount, in));
-    for (qint32 i = 0; i < coinCount && in.ok(); ++i) {
-        auto coin = std::make_unique<tCoinInfo>();
-        const BoxPlaces places = readCoinRecord(in, version, *coin, shared);
-        if (!in.ok()) {
-            *error = describeFailure(in, QStringLiteral("coin record %1").arg(i + 1));
-            return false;
-        }
-        out.maxInventory = std::max(out.maxInventory, coin->Inventory);
-        SeriesNode *node = lookup.value(coin->CoinType, nullptr);
-        if (!node) {
-            ++out.droppedCoins;
-            continue;
-        }
-        coin->Folder = node;
-        stored.add(coin->Stored, places.stored);
-        gradedBy.add(coin->Gradedby, places.gradedBy);
-        out.coins.push_back(std::move(coin));
-    }
-    if (!in.ok()) {
-        *error = describeFailure(in, QStringLiteral("coin count"));
-        return false;
-    }
-    in.readListEnd();
-    if (!in.ok()) {
-        *error = describeFailure(in, QStringLiteral("list end"));
-        return false;
-    }
-    countEntries(out.tree, out.coins);
-    out.stored = stored.take();
-    out.gradedBy = gradedBy.take();
+bool BodyReader::finish()
+{
+    if (!m_in.ok())
+        return fail(QStringLiteral("coin count"));
+    m_in.readListEnd();
+    if (!m_in.ok())
+        return fail(QStringLiteral("list end"));
+    countEntries(m_out.tree, m_out.coins);
+    m_out.stored = m_stored.take();
+    m_out.gradedBy = m_gradedBy.take();
+    m_stage = Stage::Done;
     return true;
 }
 
@@ -797,9 +853,14 @@ CollectionLoadResult readCollection(MainData &data, const QByteArray &bytes)
         result.error = QStringLiteral("unknown file version");
         return result;
     }
-    CollectionSteps none;
-    if (!readBody(in, loaded, data.Alternate, &result.error))
+    BodyReader body(in, loaded, data.Alternate);
+    while (!body.readUntil(QDeadlineTimer(QDeadlineTimer::Forever))) {
+    }
+    if (!body.error().isEmpty()) {
+        result.error = body.error();
         return result;
+    }
+    CollectionSteps none;
     adopt(data, loaded, none);
     result.ok = true;
     result.droppedCoins = loaded.droppedCoins;
@@ -816,25 +877,56 @@ CollectionLoadResult LoadDataFromFile(MainData &data, CollectionSteps &steps)
         finishLoad(data, steps, result);
         return result;
     }
-    QByteArray bytes;
-    if (!readWholeFile(data.LastFileName, bytes, &result.error, kMaxCollectionFileSize)) {
+    // The file is read and its records made in turns; the collection in memory stays until
+    // the whole file was read, and so it does when the user stops the reading.
+    QFile file(data.LastFileName);
+    WholeFileReader fileReader(file);
+    if (!fileReader.start(&result.error, kMaxCollectionFileSize)) {
         finishLoad(data, steps, result);
         return result;
     }
-
+    QByteArray bytes;
     TypedReader in(bytes);
     LoadedCollection loaded;
-    const Start start = readStart(in, loaded.version);
-    if (start == Start::BadStart) {
-        result.error = QStringLiteral("not an Orrindel database");
-        return result; // nothing else runs
-    }
-    if (start == Start::BadVersion) {
-        result.error = QStringLiteral("unknown file version %1").arg(loaded.version);
-        finishLoad(data, steps, result);
+    std::optional<BodyReader> body;
+    bool badStart = false;
+    const bool ran = steps.runInTurns(
+        [&](const QDeadlineTimer &deadline) {
+            if (!body) {
+                while (!fileReader.readPiece()) {
+                    if (deadline.hasExpired())
+                        return false;
+                }
+                if (fileReader.failed()) {
+                    result.error = fileReader.error();
+                    return true;
+                }
+                bytes = fileReader.take();
+                in = TypedReader(bytes);
+                const Start start = readStart(in, loaded.version);
+                if (start != Start::Ok) {
+                    badStart = start == Start::BadStart;
+                    result.error = badStart ? QStringLiteral("not an Orrindel database")
+                                            : QStringLiteral("unknown file version %1").arg(loaded.version);
+                    return true;
+                }
+                body.emplace(in, loaded, data.Alternate);
+            }
+            if (!body->readUntil(deadline))
+                return false;
+            result.error = body->error();
+            return true;
+        },
+        // The file's bytes are a fifth of the work.
+        [&] { return body ? 20 + body->percentDone() * 4 / 5 : fileReader.percentDone() / 5; },
+        CollectionSteps::Work::Load);
+    if (!ran) {
+        result.stopped = true; // nothing changed, so nothing is read again
         return result;
     }
-    if (!readBody(in, loaded, data.Alternate, &result.error)) {
+    if (badStart)
+        return result; // nothing else runs
+    if (!result.error.isEmpty()) {
         qCWarning(lcCollection) << "collection not read:" << data.LastFileName << result.error;
         finishLoad(data, steps, result);
         return result;
@@ -903,7 +995,7 @@ CollectionSaveResult SaveDataToFile(MainData &data, bool AutoMode, CollectionSte
                 backupWriting = false;
             return made;
         },
-        [&writer] { return writer.percentDone(); });
+        [&writer] { return writer.percentDone(); }, CollectionSteps::Work::Save);
     if (!ran) {
         result.stopped = true;
         return finish();

@@ -53,12 +53,16 @@ public:
     virtual void placeStatusBar() {}
     virtual void offerNewCoinTypes() {} // only while the option to add new types is on
     virtual void favoritesChanged() {}
-    // Long work: `turn` is called until it returns true (done), each call working until its
-    // deadline; `percent` tells how far it has come. A window runs it in turns of its event
-    // loop, where the user may stop it (false). Here it runs to its end at once.
-    virtual bool runInTurns(const std::function<bool(const QDeadlineTimer &)> &turn, const std::function<int()> &percent)
+    // Long work, reading or writing a large file: `turn` is called until it returns true
+    // (done), each call working until its deadline; `percent` tells how far it has come. A
+    // window runs it in turns of its event loop, where the user may stop it (false). Here it
+    // runs to its end at once.
+    enum class Work { Load, Save };
+    virtual bool runInTurns(const std::function<bool(const QDeadlineTimer &)> &turn, const std::function<int()> &percent,
+                            Work work)
     {
         Q_UNUSED(percent);
+        Q_UNUSED(work);
         while (!turn(QDeadlineTimer(QDeadlineTimer::Forever))) {
         }
         return true;
@@ -70,6 +74,7 @@ struct CollectionLoadResult {
     QString error;        // why the file was not read; empty on success
     int droppedCoins = 0; // coins whose series is in no series of the file
     FileNotices notices;  // price lists read again afterwards that could not be read
+    bool stopped = false; // the user stopped the reading: the collection in memory stayed
 };
 
 struct CollectionSaveResult {

@@ -334,7 +334,8 @@ public:
 
     void CreateDefaultDatabase();
     bool SaveDataToFile(bool AutoMode);
-    bool LoadDataFromFile();
+    // False when the file was not read; `stopped` tells when the user stopped the reading.
+    bool LoadDataFromFile(bool *stopped = nullptr);
     void RecordLastFile();
     void SetMainCaption();
     // Saves every price list with unsaved changes; false when one could not be written.

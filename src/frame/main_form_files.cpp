@@ -76,9 +76,11 @@ public:
     {
         m_form.addEditorBoxItems(stored, gradedBy);
     }
-    bool runInTurns(const std::function<bool(const QDeadlineTimer &)> &turn, const std::function<int()> &percent) override
+    bool runInTurns(const std::function<bool(const QDeadlineTimer &)> &turn, const std::function<int()> &percent,
+                    Work work) override
     {
-        return m_form.runInTurns(turn, percent, quote(m_form, "Saving1", "Saving"));
+        return m_form.runInTurns(turn, percent,
+                                 work == Work::Save ? quote(m_form, "Saving1", "Saving") : quote(m_form, "Loading", "Loading"));
     }
 
 private:
@@ -163,12 +165,16 @@ bool TMainForm::SaveDataToFile(bool AutoMode)
     return result.ok;
 }
 
-bool TMainForm::LoadDataFromFile()
+bool TMainForm::LoadDataFromFile(bool *stopped)
 {
     m_fileOperationRunning = true;
     const auto done = qScopeGuard([this] { m_fileOperationRunning = false; });
     FrameSteps steps(*this);
     const CollectionLoadResult result = ::LoadDataFromFile(m_data, steps);
+    if (stopped)
+        *stopped = result.stopped;
+    if (result.stopped)
+        return false;
     releaseFreedMemory();
     // The price lists were read again, whether the collection was replaced or not.
     seriesPricesChanged();
@@ -288,7 +294,8 @@ void TMainForm::MA_OpenExecute()
     m_data.LastFileName = chosen;
     m_data.LastDir = QFileInfo(chosen).absolutePath();
     BitBtn7Click();
-    if (LoadDataFromFile()) {
+    bool stopped = false;
+    if (LoadDataFromFile(&stopped)) {
         RecordLastFile();
         m_data.DataModified = false;
         SetMainCaption();
@@ -297,7 +304,8 @@ void TMainForm::MA_OpenExecute()
         // overwrite the chosen file with it.
         m_data.LastFileName = remembered;
         SetMainCaption();
-        showLoadFail(chosen);
+        if (!stopped)
+            showLoadFail(chosen);
     }
 }
 

@@ -138,12 +138,15 @@ void TMainForm::Timer1Timer()
     }
     m_data.LastDir = QFileInfo(chosen).absolutePath();
     m_data.LastFileName = chosen;
-    if (LoadDataFromFile()) {
+    bool stopped = false;
+    if (LoadDataFromFile(&stopped)) {
         m_data.DataModified = false;
         SetMainCaption();
     } else {
+        // Stopped by the user, as if the file had not been chosen.
         CreateDefaultDatabase();
-        showLoadFail(chosen);
+        if (!stopped)
+            showLoadFail(chosen);
     }
 }
 

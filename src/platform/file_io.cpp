@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -43,24 +44,56 @@ bool readWholeFile(const QString &path, QByteArray &bytes, QString *error, qint6
 
 bool readWholeFile(QFile &file, QByteArray &bytes, QString *error, qint64 maxSize)
 {
+    WholeFileReader reader(file);
+    if (!reader.start(error, maxSize))
+        return false;
+    while (!reader.readPiece()) {
+    }
+    if (reader.failed()) {
+        *error = reader.error();
+        return false;
+    }
+    bytes = reader.take();
+    return true;
+}
+
+bool WholeFileReader::start(QString *error, qint64 maxSize)
+{
+    if (!m_file.isOpen() && !m_file.open(QIODevice::ReadOnly)) {
+        *error = m_file.errorString();
+        return false;
+    }
     // Checked on the open file, so the size is the one read; nothing is allocated before.
-    const qint64 size = file.size();
+    const qint64 size = m_file.size();
     if (size > maxSize) {
         *error = QStringLiteral("the file is too large (%1 MB; files of this kind are at most %2 MB)")
                      .arg(size / (1024 * 1024))
                      .arg(maxSize / (1024 * 1024));
         return false;
     }
-    QByteArray read;
-    read.resize(size);
-    const qint64 got = file.read(read.data(), size);
-    if (got < 0 || file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return false;
-    }
-    read.truncate(got); // a file cut short meanwhile is taken as it was read
-    bytes = std::move(read);
+    m_bytes.resize(size);
     return true;
+}
+
+bool WholeFileReader::readPiece()
+{
+    const qint64 want = std::min(kPiece, m_bytes.size() - m_got);
+    const qint64 got = want > 0 ? m_file.read(m_bytes.data() + m_got, want) : 0;
+    if (got < 0 || m_file.error() != QFileDevice::NoError) {
+        m_error = m_file.errorString();
+        return true;
+    }
+    m_got += got;
+    if (got == want && m_got < m_bytes.size())
+        return false;
+    m_bytes.truncate(m_got); // a file cut short meanwhile is taken as it was read
+    return true;
+}
+
+QByteArray WholeFileReader::take()
+{
+    m_got = 0;
+    return std::move(m_bytes);
 }
 
 bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error, QString *cause)

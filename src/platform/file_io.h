@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <functional>
@@ -24,6 +25,31 @@ constexpr qint64 kMaxStructureFileSize = qint64(64) << 20;  // 64 MiB: a country
 bool readWholeFile(const QString &path, QByteArray &bytes, QString *error, qint64 maxSize = kMaxFileSize);
 // The same from a file already open for reading.
 bool readWholeFile(QFile &file, QByteArray &bytes, QString *error, qint64 maxSize);
+
+// A whole file read a piece at a time, for a large file read in turns of the event loop.
+// The same checks and messages as readWholeFile().
+class WholeFileReader
+{
+public:
+    static constexpr qint64 kPiece = qint64(8) << 20;
+
+    explicit WholeFileReader(QFile &file) : m_file(file) {}
+    // Opens the file, or takes it as opened, and checks its size.
+    bool start(QString *error, qint64 maxSize = kMaxFileSize);
+    // Reads a piece; true once the whole file is read or reading failed (see failed()).
+    bool readPiece();
+    bool failed() const { return !m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+    int percentDone() const { return m_bytes.isEmpty() ? 100 : int(m_got * 100 / m_bytes.size()); }
+    // The bytes read, once done.
+    QByteArray take();
+
+private:
+    QFile &m_file;
+    QByteArray m_bytes;
+    qint64 m_got = 0;
+    QString m_error;
+};
 
 // Writes `bytes` to `path` through a temporary file renamed over it; false with a reason that
 // names the file and says whether the old one is unchanged, and in `cause` the bare cause

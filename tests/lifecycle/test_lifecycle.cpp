@@ -489,6 +489,49 @@ private slots:
         }
     }
 
+    // Opening reads the file and makes its records in turns; stopped, the collection in memory
+    // and its name stay, and no failure is reported.
+    void openRunsInTurns_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("stopped") << true;
+        QTest::newRow("run to its end") << false;
+    }
+    void openRunsInTurns()
+    {
+        QFETCH(bool, escape);
+        WorkInTurns::setTurnMillisecondsForTests(0);
+        const auto normalTurns = qScopeGuard([] { WorkInTurns::setTurnMillisecondsForTests(-1); });
+        const QString small = writeCollection(m_files->filePath(QStringLiteral("Small.QVD")), 5);
+        const QString large = writeCollection(m_files->filePath(QStringLiteral("Large.QVD")), 3000);
+        auto form = startedForm();
+        form->show();
+        FileDialogScript dialogs;
+        dialogs.answer(small);
+        form->MA_OpenExecute();
+        MainData &data = form->data();
+        QCOMPARE(data.CoinList.size(), std::size_t(5));
+        const SeriesNode *firstBefore = data.Tree.firstNode();
+
+        EpicMessageScript messages;
+        dialogs.answer(large);
+        if (escape)
+            QCoreApplication::postEvent(form->TreeView1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        form->MA_OpenExecute();
+        QVERIFY(!WorkInTurns::running());
+        QCOMPARE(messages.asked().size(), 0);
+        if (escape) {
+            QCOMPARE(data.CoinList.size(), std::size_t(5));
+            QCOMPARE(data.Tree.firstNode(), firstBefore);
+            QCOMPARE(data.LastFileName, small);
+            QCOMPARE(form->selectedSeries() != nullptr, true);
+        } else {
+            QCOMPARE(data.CoinList.size(), std::size_t(3000));
+            QCOMPARE(data.LastFileName, large);
+            QCOMPARE(collectionBytes(data), fileBytes(large));
+        }
+    }
+
     void failedOpenKeepsTheCollectionAndItsName()
     {
         const QString good = writeCollection(m_files->filePath(QStringLiteral("Good.QVD")), 5);
