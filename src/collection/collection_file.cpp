@@ -584,7 +584,7 @@ void adopt(MainData &data, LoadedCollection &loaded, CollectionSteps &steps)
     // Views let go of the old tree before it is freed and see the new one only once both the
     // tree and its coins are in place.
     std::optional<MainData::Replacement> replacing(std::in_place, data);
-    data.ClearAllData();
+    std::unique_ptr<RetiredRecords> old = data.retireAllData();
 
     if (loaded.hasThemes)
         data.ThemeNames = loaded.themeNames;
@@ -608,6 +608,8 @@ void adopt(MainData &data, LoadedCollection &loaded, CollectionSteps &steps)
     data.CoinList = std::move(loaded.coins);
     data.MaxInventory = loaded.maxInventory;
     replacing.reset();
+
+    steps.retire(std::move(old));
 
     steps.findSpecialSeries();
     steps.collectionReplaced();

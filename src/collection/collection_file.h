@@ -41,6 +41,9 @@ public:
     virtual void userFieldsChanged() {}
     // The references to the special series follow the new tree.
     virtual void findSpecialSeries() {}
+    // The records of the collection that was replaced, which nothing points at any more: freed
+    // here at once, a part at a time by a window.
+    virtual void retire(std::unique_ptr<RetiredRecords> records) { Q_UNUSED(records); }
     // A new collection is in place: select its first node, hide the coin pages, reset the boxes.
     virtual void collectionReplaced() {}
     // Storage places and grading services met while reading coins, for the editor's boxes.

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -83,12 +84,29 @@ MainData::~MainData()
 
 void MainData::ClearAllData()
 {
+    retireAllData()->freeSome(std::numeric_limits<std::size_t>::max());
+}
+
+std::unique_ptr<RetiredRecords> MainData::retireAllData()
+{
     const Replacement replacing(*this);
     // Nothing may point at a coin or series once it is freed.
     clearCollectionReferences();
-    Tree.clear();
-    while (!CoinList.empty())
-        CoinList.pop_back();
+    auto retired = std::make_unique<RetiredRecords>();
+    retired->tree.swap(Tree);
+    retired->coins.swap(CoinList);
+    return retired;
+}
+
+bool RetiredRecords::freeSome(std::size_t count)
+{
+    for (; count > 0 && !coins.empty(); --count)
+        coins.pop_back();
+    if (!coins.empty())
+        return false;
+    coins.shrink_to_fit();
+    tree.clear();
+    return true;
 }
 
 void MainData::addCollectionListener(CollectionListener *listener)

@@ -49,6 +49,17 @@ protected:
     ~CollectionListener() = default;
 };
 
+// The records of a collection that was emptied or replaced, which nothing points at any more.
+// Freeing a million coins takes a noticeable while, so a window frees them a part at a time.
+struct RetiredRecords {
+    SeriesTree tree;
+    std::vector<std::unique_ptr<tCoinInfo>> coins;
+
+    // Frees up to `count` coins, the newest first, and the series with the last of them;
+    // true once everything is freed.
+    bool freeSome(std::size_t count);
+};
+
 class MainData
 {
 public:
@@ -125,6 +136,9 @@ public:
     // (clearCollectionReferences). The listeners hear of it first, unless a replacement is
     // already under way.
     void ClearAllData();
+    // Empties the collection as ClearAllData() does, but hands its records over instead of
+    // freeing them: nothing points at them any more (see RetiredRecords).
+    std::unique_ptr<RetiredRecords> retireAllData();
 
     void addCollectionListener(CollectionListener *listener);
     void removeCollectionListener(CollectionListener *listener);

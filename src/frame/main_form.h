@@ -336,6 +336,10 @@ public:
     bool SaveDataToFile(bool AutoMode);
     // False when the file was not read; `stopped` tells when the user stopped the reading.
     bool LoadDataFromFile(bool *stopped = nullptr);
+    // Frees the records of a replaced collection a part at a time between event turns, and
+    // then gives the memory back to the system.
+    void freeInTurns(std::unique_ptr<RetiredRecords> records);
+    bool freeingRetiredRecords() const { return !m_retired.empty(); }
     void RecordLastFile();
     void SetMainCaption();
     // Saves every price list with unsaved changes; false when one could not be written.
@@ -384,6 +388,8 @@ private:
     QWidget *m_splash = nullptr;
     FileNotices m_startupNotices; // shown once the window is up
     bool m_fileOperationRunning = false; // a save, load or import is under way
+    std::vector<std::unique_ptr<RetiredRecords>> m_retired; // oldest first
+    QTimer *m_retiredTimer = nullptr;
     bool m_closing = false;
     // --- end of the lifecycle block
 

@@ -76,6 +76,7 @@ public:
     {
         m_form.addEditorBoxItems(stored, gradedBy);
     }
+    void retire(std::unique_ptr<RetiredRecords> records) override { m_form.freeInTurns(std::move(records)); }
     bool runInTurns(const std::function<bool(const QDeadlineTimer &)> &turn, const std::function<int()> &percent,
                     Work work) override
     {
@@ -175,7 +176,6 @@ bool TMainForm::LoadDataFromFile(bool *stopped)
         *stopped = result.stopped;
     if (result.stopped)
         return false;
-    releaseFreedMemory();
     // The price lists were read again, whether the collection was replaced or not.
     seriesPricesChanged();
     showNotices(result.notices);
@@ -187,6 +187,28 @@ bool TMainForm::LoadDataFromFile(bool *stopped)
                             result.droppedCoins == 1 ? QStringLiteral("was") : QStringLiteral("were")));
     }
     return result.ok;
+}
+
+void TMainForm::freeInTurns(std::unique_ptr<RetiredRecords> records)
+{
+    m_retired.push_back(std::move(records));
+    if (!m_retiredTimer) {
+        m_retiredTimer = new QTimer(this);
+        m_retiredTimer->setInterval(0);
+        connect(m_retiredTimer, &QTimer::timeout, this, [this] {
+            constexpr std::size_t kCoinsPerStep = 4096;
+            const QDeadlineTimer turn(WorkInTurns::kTurnMilliseconds);
+            while (!m_retired.empty() && !turn.hasExpired()) {
+                if (m_retired.front()->freeSome(kCoinsPerStep))
+                    m_retired.erase(m_retired.begin());
+            }
+            if (m_retired.empty()) {
+                m_retiredTimer->stop();
+                releaseFreedMemory();
+            }
+        });
+    }
+    m_retiredTimer->start();
 }
 
 void TMainForm::RecordLastFile()

@@ -529,6 +529,8 @@ private slots:
             QCOMPARE(data.CoinList.size(), std::size_t(3000));
             QCOMPARE(data.LastFileName, large);
             QCOMPARE(collectionBytes(data), fileBytes(large));
+            // The coins of the collection before are freed between later event turns.
+            QTRY_VERIFY(!form->freeingRetiredRecords());
         }
     }
 
