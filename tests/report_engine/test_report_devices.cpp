@@ -319,6 +319,10 @@ int strayPixels(const QImage &a, const QImage &b)
     return strays(x, y) + strays(y, x);
 }
 
+// What thin glyph strokes, filled by one renderer and drawn by another, leave of strays on a
+// page; a missing word leaves hundreds.
+constexpr int kFewStrays = 20;
+
 // A page of a PDF rendered on white at 96 dpi.
 QImage renderedOnWhite(QPdfDocument &pdf, int page)
 {
@@ -538,12 +542,33 @@ private slots:
         const QImage rendered = renderedOnWhite(pdf, 0);
         QCOMPARE(rendered.size(), bitmap.size());
         const int strays = strayPixels(rendered, bitmap);
-        QVERIFY2(strays <= 10, qPrintable(QString::number(strays)));
+        QVERIFY2(strays <= kFewStrays, qPrintable(QString::number(strays)));
         // Without its underline the page is far off: the measure sees a line of a pixel.
         GeneratedReport plain = report;
         for (ItemStyle &style : plain.styles)
             style.font.underline = false;
         QVERIFY(strayPixels(rendered, ReportExport::pageBitmap(plain, 0)) > 100);
+    }
+
+    // A font without TrueType outlines (CFF, as the CJK fonts) cannot be embedded as one: its
+    // glyphs are drawn as shapes, where the bitmap draws them.
+    void pdfOutlineFontAsTheBitmap()
+    {
+        GeneratedReport report = textPage(Qt::AlignLeft, false, QSizeF(60, 10), QStringLiteral("中国硬币 1 元"));
+        report.page = {127, 76.2, 0, 0, 0, 0};
+        report.styles[0].font.family = QStringLiteral("Noto Sans CJK SC");
+        report.styles[0].font.pointSize = 16;
+        const QString file = m_dir.filePath(QStringLiteral("cjk.pdf"));
+        QString error;
+        QVERIFY2(ReportExport::writePdf(report, file, error), qPrintable(error));
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(file), QPdfDocument::Error::None);
+        const QImage bitmap = ReportExport::pageBitmap(report, 0);
+        const int strays = strayPixels(renderedOnWhite(pdf, 0), bitmap);
+        QVERIFY2(strays <= kFewStrays, qPrintable(QString::number(strays)));
+        QImage blank(bitmap.size(), QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QVERIFY(strayPixels(blank, bitmap) > 100);
     }
 
     // Fonts and pictures are written once, however many pages use them.

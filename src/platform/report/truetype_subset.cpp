@@ -36,7 +36,7 @@ quint16 u16(const QByteArray &data, qsizetype at)
 {
     if (at < 0 || at + 2 > data.size())
         return 0;
-    return qFromBigEndian<quint16>(data.constData() + at);
+    return quint16(quint8(data.at(at)) << 8 | quint8(data.at(at + 1)));
 }
 
 qint16 s16(const QByteArray &data, qsizetype at)
@@ -48,7 +48,7 @@ quint32 u32(const QByteArray &data, qsizetype at)
 {
     if (at < 0 || at + 4 > data.size())
         return 0;
-    return qFromBigEndian<quint32>(data.constData() + at);
+    return quint32(u16(data, at)) << 16 | u16(data, at + 2);
 }
 
 void put16(QByteArray &data, qsizetype at, quint16 value)
