@@ -118,6 +118,27 @@ QByteArray deflated(const QByteArray &data, int level)
     return out;
 }
 
+// The rectangle a path of four straight sides along the axes makes (as a clip to an item's
+// box is), written as the one operator.
+bool isAxisRectangle(const QPainterPath &path, QRectF &rect)
+{
+    if (path.elementCount() != 5)
+        return false;
+    QPointF p[5];
+    for (int i = 0; i < 5; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.type != (i == 0 ? QPainterPath::MoveToElement : QPainterPath::LineToElement))
+            return false;
+        p[i] = e;
+    }
+    const bool across = p[0].y() == p[1].y() && p[1].x() == p[2].x() && p[2].y() == p[3].y() && p[3].x() == p[0].x();
+    const bool down = p[0].x() == p[1].x() && p[1].y() == p[2].y() && p[2].x() == p[3].x() && p[3].y() == p[0].y();
+    if (p[4] != p[0] || !(across || down))
+        return false;
+    rect = QRectF(p[0], p[2]).normalized();
+    return true;
+}
+
 bool isUniformScale(const QTransform &t)
 {
     return t.type() <= QTransform::TxScale && qFuzzyCompare(std::abs(t.m11()), std::abs(t.m22()));
@@ -199,6 +220,7 @@ private:
     void setFill(const QColor &color);
     void setStroke(const QPen &pen, double scale);
     void appendPath(const QPainterPath &path, const QTransform *map);
+    void appendRect(const QRectF &rect);
     void paintPath(const QPainterPath &path, bool fill, bool stroke);
     void drawImageKeyed(const QRectF &rect, const QImage &image, const QRectF &source, qint64 key);
     int imageObject(const QImage &image);
@@ -624,6 +646,12 @@ void PdfPageEngine::syncClip()
     if (!clip)
         return;
     for (const QPainterPath &path : m_clips) {
+        QRectF rect;
+        if (isAxisRectangle(path, rect)) {
+            appendRect(rect);
+            m_content += "W n\n";
+            continue;
+        }
         appendPath(path, nullptr);
         m_content += path.fillRule() == Qt::OddEvenFill ? "W* n\n" : "W n\n";
     }
@@ -765,6 +793,18 @@ void PdfPageEngine::appendPath(const QPainterPath &path, const QTransform *map)
         m_content += "h\n";
 }
 
+void PdfPageEngine::appendRect(const QRectF &rect)
+{
+    appendNumber(m_content, rect.x(), 2);
+    m_content += ' ';
+    appendNumber(m_content, rect.y(), 2);
+    m_content += ' ';
+    appendNumber(m_content, rect.width(), 2);
+    m_content += ' ';
+    appendNumber(m_content, rect.height(), 2);
+    m_content += " re\n";
+}
+
 void PdfPageEngine::paintPath(const QPainterPath &path, bool fill, bool stroke)
 {
     fill = fill && m_brush.style() != Qt::NoBrush;
@@ -833,17 +873,8 @@ void PdfPageEngine::drawRects(const QRectF *rects, int count)
     syncClip();
     setAlpha(m_brush.color().alpha(), 255);
     setFill(m_brush.color());
-    for (int i = 0; i < count; ++i) {
-        const QRectF r = m_transform.mapRect(rects[i]);
-        appendNumber(m_content, r.x(), 2);
-        m_content += ' ';
-        appendNumber(m_content, r.y(), 2);
-        m_content += ' ';
-        appendNumber(m_content, r.width(), 2);
-        m_content += ' ';
-        appendNumber(m_content, r.height(), 2);
-        m_content += " re\n";
-    }
+    for (int i = 0; i < count; ++i)
+        appendRect(m_transform.mapRect(rects[i]));
     m_content += "f\n";
 }
 
@@ -1028,6 +1059,8 @@ void PdfPageEngine::writeGlyphs(const QRawFont &raw, const quint32 *glyphs, cons
             lineX = pen = newX;
             lineY = newY;
         } else {
+            // Written to a ten-thousandth of the em: viewers place a glyph at a whole pixel
+            // (or a fraction) and a coarser shift would round some to the next one.
             const double shift = std::round((pen - x) * 1e4) / 10;
             if (std::abs(shift) >= 0.1) {
                 m_content += "> ";

@@ -14,7 +14,8 @@ public:
     bool load(const QRawFont &font);
 
     int glyphCount() const { return m_glyphCount; }
-    // The advance of each glyph in thousandths of the em, as a PDF's widths give it.
+    // The advance of each glyph in whole thousandths of the em, as a PDF's widths give it
+    // (readers take them as whole numbers).
     int advance1000(quint32 glyph) const { return glyph < m_advances.size() ? m_advances[glyph] : 0; }
     // In thousandths of the em: xMin, yMin, xMax, yMax.
     const int *bbox() const { return m_bbox; }
