@@ -31,9 +31,10 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 constexpr double kPointsPerInch = 72;
-// Page contents are deflated fast: level 1 makes a report's PDF about a tenth larger than the
-// default level 6 in a third of the time; fonts, written once, take the default.
-constexpr int kContentLevel = 1;
+// Page contents are deflated fast. On a long inventory (65 MB of page contents) level 1
+// gives 11.5 MB in 0.38 s, level 3 9.7 MB in 0.46 s, the default level 6 8.1 MB in 1.0 s.
+// Fonts, written once, take the default.
+constexpr int kContentLevel = 3;
 constexpr int kJpegQuality = 90;
 // Objects written before any other.
 constexpr int kCatalogObject = 1;
