@@ -197,11 +197,17 @@ void layOut(LaidOut &out, const QFont &font, Qt::LayoutDirection direction, cons
 class GlyphBatch
 {
 public:
-    // Our own PDF takes the glyphs as they are; another device through QPainter.
+    // Our own PDF takes the runs as they come and gathers them itself; another device
+    // through QPainter.
     explicit GlyphBatch(PdfGlyphSink *sink) : m_sink(sink) {}
 
     void add(QPainter &painter, const std::vector<QGlyphRun> &runs, const QPointF &at)
     {
+        if (m_sink) {
+            for (const QGlyphRun &run : runs)
+                m_sink->drawGlyphs(painter, run, at);
+            return;
+        }
         for (const QGlyphRun &run : runs) {
             if (!m_indexes.isEmpty() && !(run.rawFont() == m_font))
                 flush(painter);
@@ -215,15 +221,11 @@ public:
     {
         if (m_indexes.isEmpty())
             return;
-        if (m_sink) {
-            m_sink->drawGlyphs(painter, m_font, m_indexes, m_positions);
-        } else {
-            QGlyphRun run;
-            run.setRawFont(m_font);
-            run.setGlyphIndexes(m_indexes);
-            run.setPositions(m_positions);
-            painter.drawGlyphRun(QPointF(0, 0), run);
-        }
+        QGlyphRun run;
+        run.setRawFont(m_font);
+        run.setGlyphIndexes(m_indexes);
+        run.setPositions(m_positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
         m_indexes.clear();
         m_positions.clear();
     }

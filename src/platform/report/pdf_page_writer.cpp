@@ -172,8 +172,7 @@ public:
                    Qt::ImageConversionFlags flags) override;
     void drawTextItem(const QPointF &at, const QTextItem &item) override;
 
-    void drawGlyphs(QPainter &painter, const QRawFont &font, const QList<quint32> &glyphs,
-                    const QList<QPointF> &positions) override;
+    void drawGlyphs(QPainter &painter, const QGlyphRun &run, const QPointF &offset) override;
 
     bool newPage();
     bool failed() const { return m_failed; }
@@ -206,6 +205,20 @@ private:
         int alpha = 0xFFFF; // fill alpha << 8 | stroke alpha
     };
 
+    // The text object left open for the next glyphs.
+    struct TextObject {
+        bool open = false;
+        int font = -1;
+        double size = 0;
+        QRgb color = 0;
+        double opacity = 1;
+        QTransform transform;
+        QPointF first; // the first glyph's position, the text matrix's origin
+        double lineX = 0; // the line's start and the pen, in ems from the origin
+        double lineY = 0;
+        double pen = 0;
+    };
+
     void write(const char *data, qint64 size);
     void write(const QByteArray &bytes) { write(bytes.constData(), bytes.size()); }
     int newObject();
@@ -228,6 +241,8 @@ private:
     RecentFont &fontFor(const QRawFont &raw);
     void writeGlyphs(const QRawFont &raw, const quint32 *glyphs, const QPointF *positions, int count,
                      const QPointF &offset);
+    void closeText();
+    void writeRun();
 
     QIODevice &m_out;
     qint64 m_written = 0;
@@ -256,6 +271,7 @@ private:
     bool m_clipDirty = false;
     bool m_clipWritten = false;
     Emitted m_emitted;
+    TextObject m_text;
 
     std::vector<std::unique_ptr<Font>> m_fonts;
     std::map<QByteArray, int> m_fontByFace;
@@ -265,9 +281,8 @@ private:
     std::vector<int> m_alphas; // fill alpha << 8 | stroke alpha, by resource number
 
     // Glyphs handed over by drawGlyphs() until the painter's state reaches this engine.
-    const QRawFont *m_pendingFont = nullptr;
-    const QList<quint32> *m_pendingGlyphs = nullptr;
-    const QList<QPointF> *m_pendingPositions = nullptr;
+    const QGlyphRun *m_pendingRun = nullptr;
+    QPointF m_pendingOffset;
 };
 
 PdfPageEngine::PdfPageEngine(QIODevice &out, const QSizeF &pageMm, int dpi, const QString &title,
@@ -379,6 +394,7 @@ void PdfPageEngine::beginPage()
 
 void PdfPageEngine::endPage()
 {
+    closeText();
     m_content += "Q\n";
     if (deflateReset(&m_zlib) != Z_OK) {
         m_failed = true;
@@ -641,6 +657,7 @@ void PdfPageEngine::syncClip()
     const bool clip = m_clipEnabled && !m_clips.empty();
     if (!clip && !m_clipWritten)
         return;
+    closeText();
     m_content += "Q q\n";
     m_emitted = Emitted();
     m_clipWritten = clip;
@@ -813,6 +830,7 @@ void PdfPageEngine::paintPath(const QPainterPath &path, bool fill, bool stroke)
     if ((!fill && !stroke) || path.isEmpty())
         return;
     syncClip();
+    closeText();
     setAlpha(fill ? m_brush.color().alpha() : 255, stroke ? m_pen.color().alpha() : 255);
     if (fill)
         setFill(m_brush.color());
@@ -872,6 +890,7 @@ void PdfPageEngine::drawRects(const QRectF *rects, int count)
         return;
     }
     syncClip();
+    closeText();
     setAlpha(m_brush.color().alpha(), 255);
     setFill(m_brush.color());
     for (int i = 0; i < count; ++i)
@@ -891,16 +910,9 @@ void PdfPageEngine::drawLines(const QLineF *lines, int count)
 
 void PdfPageEngine::drawPoints(const QPointF *points, int count)
 {
-    if (m_pendingGlyphs) {
+    if (m_pendingRun) {
         // drawGlyphs() asked QPainter to draw a point so that its state reaches here first.
-        const QRawFont &font = *m_pendingFont;
-        const QList<quint32> &glyphs = *m_pendingGlyphs;
-        const QList<QPointF> &positions = *m_pendingPositions;
-        m_pendingFont = nullptr;
-        m_pendingGlyphs = nullptr;
-        m_pendingPositions = nullptr;
-        writeGlyphs(font, glyphs.constData(), positions.constData(), int(std::min(glyphs.size(), positions.size())),
-                    QPointF());
+        writeRun();
         return;
     }
     QPen pen = m_pen;
@@ -916,24 +928,25 @@ void PdfPageEngine::drawPoints(const QPointF *points, int count)
     std::swap(pen, m_pen);
 }
 
-void PdfPageEngine::drawGlyphs(QPainter &painter, const QRawFont &font, const QList<quint32> &glyphs,
-                               const QList<QPointF> &positions)
+void PdfPageEngine::drawGlyphs(QPainter &painter, const QGlyphRun &run, const QPointF &offset)
 {
-    if (glyphs.isEmpty())
-        return;
-    m_pendingFont = &font;
-    m_pendingGlyphs = &glyphs;
-    m_pendingPositions = &positions;
+    m_pendingRun = &run;
+    m_pendingOffset = offset;
     const QPointF anywhere;
     painter.drawPoints(&anywhere, 1);
-    if (m_pendingGlyphs) {
-        // QPainter drew the point itself (a pen it cannot hand over); the state is here now.
-        m_pendingFont = nullptr;
-        m_pendingGlyphs = nullptr;
-        m_pendingPositions = nullptr;
-        writeGlyphs(font, glyphs.constData(), positions.constData(), int(std::min(glyphs.size(), positions.size())),
-                    QPointF());
-    }
+    // QPainter drew the point itself (a pen it cannot hand over); the state is here now.
+    if (m_pendingRun)
+        writeRun();
+}
+
+void PdfPageEngine::writeRun()
+{
+    const QGlyphRun &run = *m_pendingRun;
+    m_pendingRun = nullptr;
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    writeGlyphs(run.rawFont(), glyphs.constData(), positions.constData(), int(std::min(glyphs.size(), positions.size())),
+                m_pendingOffset);
 }
 
 void PdfPageEngine::drawTextItem(const QPointF &at, const QTextItem &item)
@@ -1002,9 +1015,10 @@ void PdfPageEngine::writeGlyphs(const QRawFont &raw, const quint32 *glyphs, cons
     RecentFont &recent = fontFor(raw);
     Font &font = *m_fonts[recent.font];
     syncClip();
-    setAlpha(m_pen.color().alpha(), 255);
-    setFill(m_pen.color());
     if (font.outlines) {
+        closeText();
+        setAlpha(m_pen.color().alpha(), 255);
+        setFill(m_pen.color());
         // No TrueType outlines to embed: the glyphs are drawn as shapes.
         QPainterPath path;
         for (int i = 0; i < count; ++i) {
@@ -1019,61 +1033,80 @@ void PdfPageEngine::writeGlyphs(const QRawFont &raw, const quint32 *glyphs, cons
         return;
     }
 
-    // One text object: a text matrix at the first glyph, a Td for each further line, and
-    // within a line a TJ array moving a glyph only where it stands off the previous one's
-    // advance. Positions are kept in text space (ems from the first glyph, y up) as rounded
-    // where written, so that the error does not build up along a page.
-    m_content += "BT\n";
-    if (m_emitted.font != recent.font) {
-        m_emitted.font = recent.font;
-        m_content += "/F";
-        appendInt(m_content, recent.font);
-        m_content += " 1 Tf\n";
+    // Text objects stay open while runs come in one font, size, colour and transform: a page
+    // is mostly a few text objects. Each has a text matrix at its first glyph, a Td for each
+    // further line, and within a line a TJ array moving a glyph only where it stands off the
+    // previous one's advance. Positions are kept in text space (ems from the first glyph, y
+    // up) as rounded where written, so that the error does not build up along a page.
+    TextObject &text = m_text;
+    if (!text.open || text.font != recent.font || text.size != size || text.color != m_pen.color().rgba()
+        || text.opacity != m_opacity || text.transform != m_transform) {
+        closeText();
+        setAlpha(m_pen.color().alpha(), 255);
+        setFill(m_pen.color());
+        m_content += "BT\n";
+        if (m_emitted.font != recent.font) {
+            m_emitted.font = recent.font;
+            m_content += "/F";
+            appendInt(m_content, recent.font);
+            m_content += " 1 Tf\n";
+        }
+        text.open = true;
+        text.font = recent.font;
+        text.size = size;
+        text.color = m_pen.color().rgba();
+        text.opacity = m_opacity;
+        text.transform = m_transform;
+        text.first = positions[0] + offset;
+        text.lineX = text.lineY = text.pen = 0;
+        const QPointF origin = m_transform.map(text.first);
+        for (double v : {size * m_transform.m11(), size * m_transform.m12(), -size * m_transform.m21(),
+                         -size * m_transform.m22(), origin.x(), origin.y()}) {
+            appendNumber(m_content, v, 4);
+            m_content += ' ';
+        }
+        m_content += "Tm\n[<";
     }
-    const QPointF first = positions[0] + offset;
-    const QPointF origin = m_transform.map(first);
-    for (double v : {size * m_transform.m11(), size * m_transform.m12(), -size * m_transform.m21(),
-                     -size * m_transform.m22(), origin.x(), origin.y()}) {
-        appendNumber(m_content, v, 4);
-        m_content += ' ';
-    }
-    m_content += "Tm\n[<";
     const auto rounded = [](double v) { return std::round(v * 1e4) / 1e4; };
-    double lineX = 0;
-    double lineY = 0;
-    double pen = 0;
     for (int i = 0; i < count; ++i) {
         const quint32 glyph = glyphs[i];
         if (glyph >= font.used.size())
             continue;
         const QPointF at = positions[i] + offset;
-        const double x = (at.x() - first.x()) / size;
-        const double y = -(at.y() - first.y()) / size;
-        if (std::abs(y - lineY) > 1e-4) {
+        const double x = (at.x() - text.first.x()) / size;
+        const double y = -(at.y() - text.first.y()) / size;
+        if (std::abs(y - text.lineY) > 1e-4) {
             const double newX = rounded(x);
             const double newY = rounded(y);
             m_content += ">] TJ\n";
-            appendNumber(m_content, newX - lineX, 4);
+            appendNumber(m_content, newX - text.lineX, 4);
             m_content += ' ';
-            appendNumber(m_content, newY - lineY, 4);
+            appendNumber(m_content, newY - text.lineY, 4);
             m_content += " Td [<";
-            lineX = pen = newX;
-            lineY = newY;
+            text.lineX = text.pen = newX;
+            text.lineY = newY;
         } else {
             // Written to a ten-thousandth of the em: viewers place a glyph at a whole pixel
             // (or a fraction) and a coarser shift would round some to the next one.
-            const double shift = std::round((pen - x) * 1e4) / 10;
+            const double shift = std::round((text.pen - x) * 1e4) / 10;
             if (std::abs(shift) >= 0.1) {
                 m_content += "> ";
                 appendNumber(m_content, shift, 1);
                 m_content += " <";
-                pen -= shift / 1000;
+                text.pen -= shift / 1000;
             }
         }
         appendHex4(m_content, glyph);
         font.used[glyph] = true;
-        pen += font.face.advance1000(glyph) / 1000.0;
+        text.pen += font.face.advance1000(glyph) / 1000.0;
     }
+}
+
+void PdfPageEngine::closeText()
+{
+    if (!m_text.open)
+        return;
+    m_text.open = false;
     m_content += ">] TJ\nET\n";
 }
 
@@ -1104,6 +1137,7 @@ void PdfPageEngine::drawImageKeyed(const QRectF &rect, const QImage &image, cons
         known = m_imageByKey.emplace(imageKey, int(m_images.size()) - 1).first;
     }
     syncClip();
+    closeText();
     setAlpha(255, 255);
     // The image's unit square onto the rectangle, its first row at the top.
     const QTransform placed = QTransform(rect.width(), 0, 0, -rect.height(), rect.x(), rect.y() + rect.height())

@@ -3,7 +3,6 @@
 // long report costs no more memory than its longest page.
 #pragma once
 
-#include <QList>
 #include <QPaintDevice>
 #include <QPointF>
 #include <QSizeF>
@@ -13,17 +12,17 @@
 
 class QIODevice;
 class QPainter;
-class QRawFont;
+class QGlyphRun;
 
 // Glyphs handed to the PDF by their indexes: QPainter::drawGlyphRun would reach a custom paint
 // engine only as text to lay out again. Found with a dynamic_cast on QPainter::paintEngine().
 class PdfGlyphSink
 {
 public:
-    // Draws the glyphs at `positions` (the painter's coordinates) in the painter's current
-    // transform, pen colour and clip.
-    virtual void drawGlyphs(QPainter &painter, const QRawFont &font, const QList<quint32> &glyphs,
-                            const QList<QPointF> &positions) = 0;
+    // Draws the run's glyphs moved by `offset` (the painter's coordinates) in the painter's
+    // current transform, pen colour and clip. Runs drawn one after another in one font and
+    // colour share a text object.
+    virtual void drawGlyphs(QPainter &painter, const QGlyphRun &run, const QPointF &offset) = 0;
 
 protected:
     ~PdfGlyphSink() = default;
