@@ -208,8 +208,8 @@ QRectF inkedMm(const GeneratedReport &report, double dpi)
 }
 
 // A page of each kind of item the PDF draws: an opaque and a half transparent picture, a line, an
-// ellipse, a filled box, a text cut at its box, and the texts QPainter lays out itself
-// (underlined, right to left). 5 x 3 inches: whole points, and whole pixels at 96 dpi.
+// ellipse, a filled box, a text cut at its box, texts in changing colours, and the texts
+// QPainter lays out itself (underlined, right to left). 5 x 3 inches: whole points, and whole pixels at 96 dpi.
 GeneratedReport mixedPage()
 {
     GeneratedReport report;
@@ -269,6 +269,14 @@ GeneratedReport mixedPage()
     label.font.underline = true;
     add(label, QRectF(20, 40, 80, 9), QStringLiteral("Underlined 1909-S"));
     label.font.underline = false;
+    // Texts of one line in changing colours.
+    label.font.pointSize = 10;
+    add(label, QRectF(5, 66, 30, 6), QStringLiteral("1909-S VDB"));
+    label.fontColor = Qt::red;
+    add(label, QRectF(35, 66, 30, 6), QStringLiteral("1,234.56"));
+    label.fontColor = Qt::black;
+    add(label, QRectF(65, 66, 30, 6), QStringLiteral("MS-63"));
+    label.font.pointSize = 14;
     label.alignment = Qt::AlignRight;
     add(label, QRectF(20, 55, 80, 9), QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"));
     report.pages.push_back(page);
