@@ -1,13 +1,9 @@
 #include "platform/report/pdf_page_writer.h"
 
-#include "platform/report/truetype_subset.h"
+#include "platform/report/pdf_document.h"
 
-#include <QBuffer>
-#include <QDateTime>
 #include <QGlyphRun>
-#include <QIODevice>
 #include <QImage>
-#include <QImageWriter>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPageSize>
@@ -16,108 +12,19 @@
 #include <QRawFont>
 #include <QTextLayout>
 
-#include <zlib.h>
-
-#include <charconv>
-#include <cstdio>
 #include <cmath>
-#include <map>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
+
+using namespace Pdf;
 
 namespace {
 
 constexpr double kMmPerInch = 25.4;
 constexpr double kPointsPerInch = 72;
-// Page contents are deflated fast. On a long inventory (65 MB of page contents) level 1
-// gives 11.5 MB in 0.38 s, level 3 9.7 MB in 0.46 s, the default level 6 8.1 MB in 1.0 s.
-// Fonts, written once, take the default.
-constexpr int kContentLevel = 3;
-constexpr int kJpegQuality = 90;
-// Objects written before any other.
-constexpr int kCatalogObject = 1;
-constexpr int kPagesObject = 2;
-constexpr int kResourcesObject = 3;
 // Fonts kept looked up by the QRawFont last drawn with (one per face and size).
 constexpr std::size_t kRecentFonts = 32;
-
-// A number as the PDF writes it: fixed point, no trailing zeros. Written for every glyph
-// position, so by integer arithmetic rather than a general conversion.
-template<typename Bytes>
-void appendNumber(Bytes &out, double value, int decimals)
-{
-    static constexpr qint64 kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-    decimals = std::clamp(decimals, 0, 6);
-    const double scaled = std::round(std::clamp(std::isfinite(value) ? value : 0.0, -1e9, 1e9) * kScales[decimals]);
-    qint64 units = qint64(scaled);
-    char text[32];
-    char *end = text + sizeof text;
-    char *at = end;
-    const bool negative = units < 0;
-    if (negative)
-        units = -units;
-    qint64 whole = units / kScales[decimals];
-    qint64 fraction = units % kScales[decimals];
-    int digits = decimals;
-    while (digits > 0 && fraction % 10 == 0) {
-        fraction /= 10;
-        --digits;
-    }
-    if (digits > 0) {
-        for (int i = 0; i < digits; ++i) {
-            *--at = char('0' + fraction % 10);
-            fraction /= 10;
-        }
-        *--at = '.';
-    }
-    do {
-        *--at = char('0' + whole % 10);
-        whole /= 10;
-    } while (whole > 0);
-    if (negative && units != 0)
-        *--at = '-';
-    out.append(at, end - at);
-}
-
-template<typename Bytes>
-void appendInt(Bytes &out, qint64 value)
-{
-    char text[24];
-    out.append(text, std::to_chars(text, text + sizeof text, value).ptr - text);
-}
-
-template<typename Bytes>
-void appendHex4(Bytes &out, quint32 value)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    const char text[4] = {digits[(value >> 12) & 15], digits[(value >> 8) & 15], digits[(value >> 4) & 15],
-                          digits[value & 15]};
-    out.append(text, 4);
-}
-
-// A text string of the document's tables: UTF-16 with its byte order mark, in hex.
-QByteArray textString(const QString &text)
-{
-    QByteArray out("<FEFF");
-    for (QChar c : text)
-        appendHex4(out, c.unicode());
-    out += '>';
-    return out;
-}
-
-QByteArray deflated(const QByteArray &data, int level)
-{
-    uLongf size = compressBound(uLong(data.size()));
-    QByteArray out(qsizetype(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.constData()),
-                  uLong(data.size()), level)
-        != Z_OK)
-        return {};
-    out.resize(qsizetype(size));
-    return out;
-}
 
 // The rectangle a path of four straight sides along the axes makes (as a clip to an item's
 // box is), written as the one operator.
@@ -151,7 +58,6 @@ class PdfPageEngine : public QPaintEngine, public PdfGlyphSink
 {
 public:
     PdfPageEngine(QIODevice &out, const QSizeF &pageMm, int dpi, const QString &title, const QString &creator);
-    ~PdfPageEngine() override;
 
     bool begin(QPaintDevice *device) override;
     bool end() override;
@@ -175,17 +81,10 @@ public:
     void drawGlyphs(QPainter &painter, const QGlyphRun &run, const QPointF &offset) override;
 
     bool newPage();
-    bool failed() const { return m_failed; }
+    bool failed() const { return m_document.failed(); }
     void abandon() { m_abandoned = true; }
 
 private:
-    struct Font {
-        TrueTypeFace face;
-        bool outlines = false; // no TrueType outlines: its glyphs are drawn as paths
-        QByteArray name;
-        std::vector<bool> used;
-        int object = 0;
-    };
     struct RecentFont {
         QRawFont raw;
         int font = 0;
@@ -219,15 +118,8 @@ private:
         double pen = 0;
     };
 
-    void write(const char *data, qint64 size);
-    void write(const QByteArray &bytes) { write(bytes.constData(), bytes.size()); }
-    int newObject();
-    void startObject(int object);
-    void writeStream(int object, const QByteArray &dictionary, const QByteArray &data);
     void beginPage();
     void endPage();
-    void finishDocument();
-    void writeFont(Font &font, int index);
 
     void syncClip();
     void setAlpha(int fill, int stroke);
@@ -237,28 +129,18 @@ private:
     void appendRect(const QRectF &rect);
     void paintPath(const QPainterPath &path, bool fill, bool stroke);
     void drawImageKeyed(const QRectF &rect, const QImage &image, const QRectF &source, qint64 key);
-    int imageObject(const QImage &image);
     RecentFont &fontFor(const QRawFont &raw);
     void writeGlyphs(const QRawFont &raw, const quint32 *glyphs, const QPointF *positions, int count,
                      const QPointF &offset);
     void closeText();
     void writeRun();
 
-    QIODevice &m_out;
-    qint64 m_written = 0;
-    bool m_failed = false;
-    bool m_abandoned = false;
+    PdfDocument m_document;
     bool m_begun = false;
+    bool m_abandoned = false;
     QSizeF m_pagePoints;
     double m_pointsPerPixel;
-    QString m_title;
-    QString m_creator;
-    std::vector<qint64> m_offsets{-1};
-    std::vector<int> m_pages;
     std::string m_content; // the page being painted, kept at its size for the next
-    QByteArray m_deflated;
-    z_stream m_zlib{};
-    bool m_zlibReady = false;
 
     // The painter's state as last handed over.
     QTransform m_transform;
@@ -273,12 +155,7 @@ private:
     Emitted m_emitted;
     TextObject m_text;
 
-    std::vector<std::unique_ptr<Font>> m_fonts;
-    std::map<QByteArray, int> m_fontByFace;
     std::vector<RecentFont> m_recentFonts;
-    std::map<std::tuple<qint64, int, int, int, int>, int> m_imageByKey; // by cacheKey and source rectangle
-    std::vector<int> m_images; // objects, by resource number
-    std::vector<int> m_alphas; // fill alpha << 8 | stroke alpha, by resource number
 
     // Glyphs handed over by drawGlyphs() until the painter's state reaches this engine.
     const QGlyphRun *m_pendingRun = nullptr;
@@ -289,56 +166,11 @@ PdfPageEngine::PdfPageEngine(QIODevice &out, const QSizeF &pageMm, int dpi, cons
                              const QString &creator)
     : QPaintEngine(PrimitiveTransform | PixmapTransform | PainterPaths | AlphaBlend | ConstantOpacity
                    | Antialiasing | PaintOutsidePaintEvent)
-    , m_out(out)
     // Whole points, as QPageSize gives a page (and matched to a standard size when near one).
+    , m_document(out, QPageSize(pageMm, QPageSize::Millimeter).sizePoints(), title, creator)
     , m_pagePoints(QPageSize(pageMm, QPageSize::Millimeter).sizePoints())
     , m_pointsPerPixel(kPointsPerInch / dpi)
-    , m_title(title)
-    , m_creator(creator)
 {
-}
-
-PdfPageEngine::~PdfPageEngine()
-{
-    if (m_zlibReady)
-        deflateEnd(&m_zlib);
-}
-
-void PdfPageEngine::write(const char *data, qint64 size)
-{
-    if (m_failed)
-        return;
-    if (m_out.write(data, size) != size) {
-        m_failed = true;
-        return;
-    }
-    m_written += size;
-}
-
-int PdfPageEngine::newObject()
-{
-    m_offsets.push_back(-1);
-    return int(m_offsets.size()) - 1;
-}
-
-void PdfPageEngine::startObject(int object)
-{
-    m_offsets[object] = m_written;
-    QByteArray head;
-    appendInt(head, object);
-    head += " 0 obj\n";
-    write(head);
-}
-
-void PdfPageEngine::writeStream(int object, const QByteArray &dictionary, const QByteArray &data)
-{
-    startObject(object);
-    QByteArray head = "<<" + dictionary + " /Length ";
-    appendInt(head, data.size());
-    head += ">>\nstream\n";
-    write(head);
-    write(data);
-    write("\nendstream\nendobj\n", 18);
 }
 
 bool PdfPageEngine::begin(QPaintDevice *)
@@ -346,16 +178,10 @@ bool PdfPageEngine::begin(QPaintDevice *)
     if (m_begun)
         return false;
     m_begun = true;
-    if (deflateInit(&m_zlib, kContentLevel) != Z_OK)
+    if (!m_document.begin())
         return false;
-    m_zlibReady = true;
-    // Bytes above 127 in the comment tell transfer programs the file is binary.
-    write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n", 15);
-    // The catalog, the page tree and the resources, written last, come first by number.
-    for (int i = 0; i < kResourcesObject; ++i)
-        newObject();
     beginPage();
-    return !m_failed;
+    return !failed();
 }
 
 bool PdfPageEngine::end()
@@ -363,8 +189,8 @@ bool PdfPageEngine::end()
     if (!m_begun || m_abandoned)
         return false;
     endPage();
-    finishDocument();
-    return !m_failed;
+    m_document.finish();
+    return !failed();
 }
 
 bool PdfPageEngine::newPage()
@@ -373,7 +199,7 @@ bool PdfPageEngine::newPage()
         return false;
     endPage();
     beginPage();
-    return !m_failed;
+    return !failed();
 }
 
 void PdfPageEngine::beginPage()
@@ -396,217 +222,7 @@ void PdfPageEngine::endPage()
 {
     closeText();
     m_content += "Q\n";
-    if (deflateReset(&m_zlib) != Z_OK) {
-        m_failed = true;
-        return;
-    }
-    m_deflated.resize(qsizetype(deflateBound(&m_zlib, uLong(m_content.size()))));
-    m_zlib.next_in = reinterpret_cast<Bytef *>(m_content.data());
-    m_zlib.avail_in = uInt(m_content.size());
-    m_zlib.next_out = reinterpret_cast<Bytef *>(m_deflated.data());
-    m_zlib.avail_out = uInt(m_deflated.size());
-    if (deflate(&m_zlib, Z_FINISH) != Z_STREAM_END) {
-        m_failed = true;
-        return;
-    }
-    m_deflated.resize(m_deflated.size() - qsizetype(m_zlib.avail_out));
-    const int contents = newObject();
-    writeStream(contents, " /Filter /FlateDecode", m_deflated);
-    const int page = newObject();
-    startObject(page);
-    QByteArray dictionary = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
-    appendNumber(dictionary, m_pagePoints.width(), 4);
-    dictionary += ' ';
-    appendNumber(dictionary, m_pagePoints.height(), 4);
-    dictionary += "] /Resources 3 0 R /Contents ";
-    appendInt(dictionary, contents);
-    dictionary += " 0 R >>\nendobj\n";
-    write(dictionary);
-    m_pages.push_back(page);
-}
-
-void PdfPageEngine::finishDocument()
-{
-    for (std::size_t i = 0; i < m_fonts.size(); ++i)
-        writeFont(*m_fonts[i], int(i));
-
-    QByteArray resources = "<< /ProcSet [/PDF /Text /ImageB /ImageC]";
-    resources += " /Font <<";
-    for (std::size_t i = 0; i < m_fonts.size(); ++i) {
-        if (m_fonts[i]->object == 0)
-            continue;
-        resources += " /F";
-        appendInt(resources, qint64(i));
-        resources += ' ';
-        appendInt(resources, m_fonts[i]->object);
-        resources += " 0 R";
-    }
-    resources += " >> /XObject <<";
-    for (std::size_t i = 0; i < m_images.size(); ++i) {
-        resources += " /Im";
-        appendInt(resources, qint64(i));
-        resources += ' ';
-        appendInt(resources, m_images[i]);
-        resources += " 0 R";
-    }
-    resources += " >> /ExtGState <<";
-    for (std::size_t i = 0; i < m_alphas.size(); ++i) {
-        resources += " /GA";
-        appendInt(resources, qint64(i));
-        resources += " << /ca ";
-        appendNumber(resources, (m_alphas[i] >> 8) / 255.0, 4);
-        resources += " /CA ";
-        appendNumber(resources, (m_alphas[i] & 0xFF) / 255.0, 4);
-        resources += " >>";
-    }
-    resources += " >> >>\nendobj\n";
-    startObject(kResourcesObject);
-    write(resources);
-
-    startObject(kPagesObject);
-    QByteArray pages = "<< /Type /Pages /Count ";
-    appendInt(pages, qint64(m_pages.size()));
-    pages += " /Kids [";
-    for (std::size_t i = 0; i < m_pages.size(); ++i) {
-        pages += i % 10 == 0 ? '\n' : ' ';
-        appendInt(pages, m_pages[i]);
-        pages += " 0 R";
-    }
-    pages += "] >>\nendobj\n";
-    write(pages);
-
-    startObject(kCatalogObject);
-    write("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
-
-    const int info = newObject();
-    startObject(info);
-    write("<< /Title " + textString(m_title) + " /Creator " + textString(m_creator) + " /Producer "
-          + textString(m_creator) + " /CreationDate (D:"
-          + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z) >>\nendobj\n");
-
-    const qint64 xref = m_written;
-    QByteArray table = "xref\n0 ";
-    appendInt(table, qint64(m_offsets.size()));
-    table += "\n0000000000 65535 f \n";
-    for (std::size_t i = 1; i < m_offsets.size(); ++i) {
-        char entry[32];
-        std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(std::max<qint64>(0, m_offsets[i])));
-        table.append(entry, 20);
-    }
-    table += "trailer\n<< /Size ";
-    appendInt(table, qint64(m_offsets.size()));
-    table += " /Root 1 0 R /Info ";
-    appendInt(table, info);
-    table += " 0 R >>\nstartxref\n";
-    appendInt(table, xref);
-    table += "\n%%EOF\n";
-    write(table);
-}
-
-void PdfPageEngine::writeFont(Font &font, int index)
-{
-    if (font.outlines)
-        return;
-    const QByteArray program = font.face.subset(font.used);
-    QByteArray name;
-    for (int i = 0, n = index; i < 6; ++i, n /= 26)
-        name += char('A' + n % 26);
-    name += '+';
-    name += font.name;
-
-    const int type0 = newObject();
-    const int cidFont = newObject();
-    const int descriptor = newObject();
-    const int file = newObject();
-    const int toUnicode = newObject();
-    font.object = type0;
-
-    QByteArray dictionary = " /Length1 ";
-    appendInt(dictionary, program.size());
-    dictionary += " /Filter /FlateDecode";
-    writeStream(file, dictionary, deflated(program, Z_DEFAULT_COMPRESSION));
-
-    const TrueTypeFace &face = font.face;
-    int flags = 32; // not a symbol font
-    if (face.fixedPitch())
-        flags |= 1;
-    if (face.italicAngle() != 0)
-        flags |= 64;
-    QByteArray d = "<< /Type /FontDescriptor /FontName /" + name + " /Flags ";
-    appendInt(d, flags);
-    d += " /FontBBox [";
-    for (int i = 0; i < 4; ++i) {
-        appendInt(d, face.bbox()[i]);
-        d += i < 3 ? " " : "]";
-    }
-    d += " /ItalicAngle ";
-    appendNumber(d, face.italicAngle(), 2);
-    d += " /Ascent ";
-    appendInt(d, face.ascent());
-    d += " /Descent ";
-    appendInt(d, face.descent());
-    d += " /CapHeight ";
-    appendInt(d, face.ascent());
-    d += face.bold() ? " /StemV 120" : " /StemV 80";
-    d += " /FontFile2 ";
-    appendInt(d, file);
-    d += " 0 R >>\nendobj\n";
-    startObject(descriptor);
-    write(d);
-
-    QByteArray widths;
-    for (quint32 g = 0; g < font.used.size(); ++g) {
-        if (!font.used[g])
-            continue;
-        appendInt(widths, g);
-        widths += " [";
-        for (; g < font.used.size() && font.used[g]; ++g) {
-            appendInt(widths, face.advance1000(g));
-            widths += ' ';
-        }
-        widths += "]\n";
-    }
-    startObject(cidFont);
-    write("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
-          + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
-          + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /W [\n" + widths + "] >>\nendobj\n");
-
-    // Which characters the glyphs stand for, so the text can be searched and copied.
-    const std::vector<char32_t> codes = face.unicodes(font.used);
-    std::vector<quint32> mapped;
-    for (quint32 g = 0; g < codes.size(); ++g) {
-        if (codes[g] != 0)
-            mapped.push_back(g);
-    }
-    QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    for (std::size_t i = 0; i < mapped.size(); i += 100) {
-        const std::size_t n = std::min<std::size_t>(100, mapped.size() - i);
-        appendInt(cmap, qint64(n));
-        cmap += " beginbfchar\n";
-        for (std::size_t k = i; k < i + n; ++k) {
-            cmap += '<';
-            appendHex4(cmap, mapped[k]);
-            cmap += "> <";
-            const char32_t code = codes[mapped[k]];
-            if (code > 0xFFFF) {
-                appendHex4(cmap, QChar::highSurrogate(code));
-                appendHex4(cmap, QChar::lowSurrogate(code));
-            } else {
-                appendHex4(cmap, code);
-            }
-            cmap += ">\n";
-        }
-        cmap += "endbfchar\n";
-    }
-    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    writeStream(toUnicode, " /Filter /FlateDecode", deflated(cmap, Z_DEFAULT_COMPRESSION));
-
-    startObject(type0);
-    write("<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts ["
-          + QByteArray::number(cidFont) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>\nendobj\n");
+    m_document.addPage(m_content);
 }
 
 void PdfPageEngine::updateState(const QPaintEngineState &state)
@@ -683,12 +299,8 @@ void PdfPageEngine::setAlpha(int fill, int stroke)
     if (alpha == m_emitted.alpha)
         return;
     m_emitted.alpha = alpha;
-    const auto known = std::find(m_alphas.begin(), m_alphas.end(), alpha);
-    const auto index = known - m_alphas.begin();
-    if (known == m_alphas.end())
-        m_alphas.push_back(alpha);
     m_content += "/GA";
-    appendInt(m_content, index);
+    appendInt(m_content, m_document.alpha(alpha));
     m_content += " gs\n";
 }
 
@@ -986,23 +598,7 @@ PdfPageEngine::RecentFont &PdfPageEngine::fontFor(const QRawFont &raw)
     }
     if (m_recentFonts.size() >= kRecentFonts)
         m_recentFonts.erase(m_recentFonts.begin());
-    // One PDF font for each face, whatever the sizes drawn.
-    const QByteArray face = raw.familyName().toUtf8() + '\0' + raw.styleName().toUtf8() + '\0'
-        + QByteArray::number(raw.weight()) + '\0' + raw.fontTable("head");
-    auto known = m_fontByFace.find(face);
-    if (known == m_fontByFace.end()) {
-        auto font = std::make_unique<Font>();
-        font->outlines = !font->face.load(raw);
-        // The face's name as a PDF name: letters and digits only.
-        for (QChar c : raw.familyName() + QLatin1Char('-') + raw.styleName()) {
-            if (c.unicode() < 128 && (c.isLetterOrNumber() || c == u'-'))
-                font->name += char(c.unicode());
-        }
-        font->used.assign(font->outlines ? 0 : font->face.glyphCount(), false);
-        m_fonts.push_back(std::move(font));
-        known = m_fontByFace.emplace(face, int(m_fonts.size()) - 1).first;
-    }
-    m_recentFonts.push_back({raw, known->second, {}});
+    m_recentFonts.push_back({raw, m_document.font(raw), {}});
     return m_recentFonts.back();
 }
 
@@ -1013,7 +609,7 @@ void PdfPageEngine::writeGlyphs(const QRawFont &raw, const quint32 *glyphs, cons
     if (count <= 0 || size <= 0 || m_pen.style() == Qt::NoPen)
         return;
     RecentFont &recent = fontFor(raw);
-    Font &font = *m_fonts[recent.font];
+    PdfDocument::Font &font = m_document.fontAt(recent.font);
     syncClip();
     if (font.outlines) {
         closeText();
@@ -1129,13 +725,7 @@ void PdfPageEngine::drawImageKeyed(const QRectF &rect, const QImage &image, cons
     const QRect part = source.toAlignedRect().intersected(whole);
     if (part.isEmpty())
         return;
-    const auto imageKey = std::make_tuple(key, part.x(), part.y(), part.width(), part.height());
-    auto known = m_imageByKey.find(imageKey);
-    if (known == m_imageByKey.end()) {
-        const int object = imageObject(part == whole ? image : image.copy(part));
-        m_images.push_back(object);
-        known = m_imageByKey.emplace(imageKey, int(m_images.size()) - 1).first;
-    }
+    const int resource = m_document.image(image, part, key, m_smooth);
     syncClip();
     closeText();
     setAlpha(255, 255);
@@ -1148,72 +738,8 @@ void PdfPageEngine::drawImageKeyed(const QRectF &rect, const QImage &image, cons
         m_content += ' ';
     }
     m_content += "cm /Im";
-    appendInt(m_content, known->second);
+    appendInt(m_content, resource);
     m_content += " Do Q\n";
-}
-
-int PdfPageEngine::imageObject(const QImage &source)
-{
-    const bool alpha = source.hasAlphaChannel();
-    QImage image = source;
-    bool translucent = false;
-    if (alpha) {
-        image = source.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < image.height() && !translucent; ++y) {
-            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                if (qAlpha(line[x]) != 255) {
-                    translucent = true;
-                    break;
-                }
-            }
-        }
-    }
-    QByteArray dictionary = " /Type /XObject /Subtype /Image /Width ";
-    appendInt(dictionary, image.width());
-    dictionary += " /Height ";
-    appendInt(dictionary, image.height());
-    dictionary += " /BitsPerComponent 8";
-    if (m_smooth)
-        dictionary += " /Interpolate true";
-    const int object = newObject();
-    if (!translucent) {
-        // Opaque pictures (photographs, the most) as JPEG.
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "jpeg");
-        writer.setQuality(kJpegQuality);
-        if (writer.write(image.convertToFormat(QImage::Format_RGB888))) {
-            writeStream(object, dictionary + " /ColorSpace /DeviceRGB /Filter /DCTDecode", jpeg);
-            return object;
-        }
-    }
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    QByteArray pixels;
-    pixels.reserve(qsizetype(rgb.width()) * rgb.height() * 3);
-    for (int y = 0; y < rgb.height(); ++y)
-        pixels.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), qsizetype(rgb.width()) * 3);
-    if (translucent) {
-        QByteArray mask;
-        mask.reserve(qsizetype(image.width()) * image.height());
-        for (int y = 0; y < image.height(); ++y) {
-            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                mask += char(qAlpha(line[x]));
-        }
-        const int maskObject = newObject();
-        QByteArray maskDictionary = " /Type /XObject /Subtype /Image /Width ";
-        appendInt(maskDictionary, image.width());
-        maskDictionary += " /Height ";
-        appendInt(maskDictionary, image.height());
-        maskDictionary += " /BitsPerComponent 8 /ColorSpace /DeviceGray /Filter /FlateDecode";
-        writeStream(maskObject, maskDictionary, deflated(mask, Z_DEFAULT_COMPRESSION));
-        dictionary += " /SMask " + QByteArray::number(maskObject) + " 0 R";
-    }
-    writeStream(object, dictionary + " /ColorSpace /DeviceRGB /Filter /FlateDecode",
-                deflated(pixels, Z_DEFAULT_COMPRESSION));
-    return object;
 }
 
 PdfPageDevice::PdfPageDevice(QIODevice &out, const QSizeF &pageMm, int dpi, const QString &title,
