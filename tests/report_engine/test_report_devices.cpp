@@ -164,6 +164,30 @@ QImage renderedPdf(const QString &file)
     return pdf.render(0, (pdf.pagePointSize(0) * 100 / 72).toSize());
 }
 
+// Our PDF embeds a font's own outlines where Qt's PDF writer re-approximates them, so glyph
+// edges come out a few shades apart; a glyph out of place by a quarter of a pixel, or in
+// another size, differs by far more along its edges.
+constexpr int kGlyphEdgeLevels = 32;
+
+// The largest difference of a channel (alpha included) between two pictures of one size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 255;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            const QRgb q = y.pixel(col, row);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return largest;
+}
+
 // The inked part of the page drawn at `dpi`, in mm.
 QRectF inkedMm(const GeneratedReport &report, double dpi)
 {
@@ -181,6 +205,141 @@ QRectF inkedMm(const GeneratedReport &report, double dpi)
         }
     }
     return QRectF(ink.left() / pixelsPerMm, ink.top() / pixelsPerMm, ink.width() / pixelsPerMm, ink.height() / pixelsPerMm);
+}
+
+// A page of each kind of item the PDF draws: an opaque and a half transparent picture, a line, an
+// ellipse, a filled box, a text cut at its box, texts in changing colours, and the texts
+// QPainter lays out itself (underlined, right to left). 5 x 3 inches: whole points, and whole pixels at 96 dpi.
+GeneratedReport mixedPage()
+{
+    GeneratedReport report;
+    report.name = QStringLiteral("Mixed");
+    report.page = {127, 76.2, 0, 0, 0, 0};
+    GeneratedPage page;
+    const auto add = [&](const ItemStyle &style, QRectF mm, const QString &text = {}, int image = -1) {
+        report.styles.push_back(style);
+        DrawItem item;
+        item.left = float(mm.left());
+        item.top = float(mm.top());
+        item.width = float(mm.width());
+        item.height = float(mm.height());
+        item.style = int(report.styles.size()) - 1;
+        item.text = text;
+        item.image = image;
+        page.items.push_back(item);
+    };
+    // Four coloured quarters show a picture turned or mirrored.
+    QImage quarters(60, 40, QImage::Format_RGB32);
+    quarters.fill(Qt::red);
+    {
+        QPainter painter(&quarters);
+        painter.fillRect(30, 0, 30, 20, Qt::blue);
+        painter.fillRect(0, 20, 30, 20, Qt::green);
+        painter.fillRect(30, 20, 30, 20, Qt::black);
+    }
+    QImage translucent(40, 40, QImage::Format_ARGB32);
+    translucent.fill(Qt::transparent);
+    {
+        QPainter painter(&translucent);
+        painter.fillRect(0, 0, 20, 40, QColor(0, 0, 160));
+    }
+    page.images = {quarters, translucent};
+    ItemStyle picture;
+    picture.kind = ObjectKind::Picture;
+    // On whole pixels of the bitmap, whose edges two renderers would blend each their way.
+    const auto px = [](int pixels) { return pixels * 25.4 / 96; };
+    add(picture, QRectF(px(20), px(20), px(120), px(80)), {}, 0);
+    add(picture, QRectF(px(20), px(108), px(40), px(40)), {}, 1);
+    ItemStyle line;
+    line.kind = ObjectKind::Line;
+    line.penColor = Qt::red;
+    line.penWidth = 0.6;
+    add(line, QRectF(40, 5, 80, 6));
+    ItemStyle ellipse;
+    ellipse.kind = ObjectKind::Shape;
+    ellipse.shape = ShapeKind::Ellipse;
+    ellipse.penWidth = 0.6;
+    ellipse.brushColor = Qt::green;
+    add(ellipse, QRectF(40, 15, 30, 18));
+    ItemStyle label;
+    label.font.pointSize = 14;
+    label.color = QColor(200, 200, 255);
+    add(label, QRectF(75, 15, 25, 9), QStringLiteral("Clipped far beyond its box"));
+    label.color = QColor();
+    label.font.underline = true;
+    add(label, QRectF(20, 40, 80, 9), QStringLiteral("Underlined 1909-S"));
+    label.font.underline = false;
+    // Texts of one line in changing colours.
+    label.font.pointSize = 10;
+    add(label, QRectF(5, 66, 30, 6), QStringLiteral("1909-S VDB"));
+    label.fontColor = Qt::red;
+    add(label, QRectF(35, 66, 30, 6), QStringLiteral("1,234.56"));
+    label.fontColor = Qt::black;
+    add(label, QRectF(65, 66, 30, 6), QStringLiteral("MS-63"));
+    label.font.pointSize = 14;
+    label.alignment = Qt::AlignRight;
+    add(label, QRectF(20, 55, 80, 9), QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"));
+    report.pages.push_back(page);
+    return report;
+}
+
+// Pixels of either picture whose colour is not within the colours (each channel, give or
+// take 64 levels) at and next to its place in the other: two renderers place an edge up to a
+// pixel apart and blend it each their way, and JPEG blurs colour across a sharp edge, but a
+// missing, moved, mirrored or uncut drawing leaves many.
+int strayPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    constexpr int kMargin = 64;
+    const auto strays = [](const QImage &from, const QImage &in) {
+        int count = 0;
+        for (int row = 0; row < from.height(); ++row) {
+            for (int col = 0; col < from.width(); ++col) {
+                int low[3] = {255, 255, 255};
+                int high[3] = {0, 0, 0};
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if (!in.valid(col + dx, row + dy))
+                            continue;
+                        const QRgb q = in.pixel(col + dx, row + dy);
+                        const int channels[3] = {qRed(q), qGreen(q), qBlue(q)};
+                        for (int c = 0; c < 3; ++c) {
+                            low[c] = std::min(low[c], channels[c]);
+                            high[c] = std::max(high[c], channels[c]);
+                        }
+                    }
+                }
+                const QRgb p = from.pixel(col, row);
+                const int channels[3] = {qRed(p), qGreen(p), qBlue(p)};
+                for (int c = 0; c < 3; ++c) {
+                    if (channels[c] < low[c] - kMargin || channels[c] > high[c] + kMargin) {
+                        ++count;
+                        break;
+                    }
+                }
+            }
+        }
+        return count;
+    };
+    return strays(x, y) + strays(y, x);
+}
+
+// What thin glyph strokes, filled by one renderer and drawn by another, leave of strays on a
+// page; a missing word leaves hundreds.
+constexpr int kFewStrays = 20;
+
+// A page of a PDF rendered on white at 96 dpi.
+QImage renderedOnWhite(QPdfDocument &pdf, int page)
+{
+    const QImage drawn = pdf.render(page, (pdf.pagePointSize(page) * 96 / 72).toSize());
+    QImage image(drawn.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawImage(0, 0, drawn);
+    return image;
 }
 
 } // namespace
@@ -348,6 +507,122 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Plain, with a comma")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Münze")));
         QVERIFY(text.contains(QStringLiteral("Page 1 of 1")));
+    }
+
+    // Characters beyond Latin-1, also in a text QPainter lays out itself (underlined), read
+    // back from the embedded fonts' character maps.
+    void pdfTextReadsBack_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("underline");
+        QTest::newRow("accents") << QStringLiteral("Žluťoučký kůň, Münze, façade") << false;
+        QTest::newRow("Greek") << QStringLiteral("Δραχμή Ωμέγα") << false;
+        QTest::newRow("Cyrillic") << QStringLiteral("Рубль Копейка") << false;
+        QTest::newRow("underlined") << QStringLiteral("Δραχμή Рубль façade") << true;
+    }
+
+    void pdfTextReadsBack()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, underline);
+        GeneratedReport report = textPage(Qt::AlignLeft, false, QSizeF(120, 8), text);
+        report.styles[0].font.underline = underline;
+        const QString file = m_dir.filePath(QStringLiteral("text.pdf"));
+        QString error;
+        QVERIFY2(ReportExport::writePdf(report, file, error), qPrintable(error));
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(file), QPdfDocument::Error::None);
+        const QString read = pdf.getAllText(0).text();
+        QVERIFY2(read.contains(text), qPrintable(read));
+    }
+
+    // Each kind of item lands where the bitmap draws it: pictures the right way up, the cut
+    // text cut, the decorations and the right-to-left text drawn.
+    void pdfPageAsTheBitmap()
+    {
+        const GeneratedReport report = mixedPage();
+        const QString file = m_dir.filePath(QStringLiteral("mixed.pdf"));
+        QString error;
+        QVERIFY2(ReportExport::writePdf(report, file, error), qPrintable(error));
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(file), QPdfDocument::Error::None);
+        const QImage bitmap = ReportExport::pageBitmap(report, 0);
+        const QImage rendered = renderedOnWhite(pdf, 0);
+        QCOMPARE(rendered.size(), bitmap.size());
+        const int strays = strayPixels(rendered, bitmap);
+        QVERIFY2(strays <= kFewStrays, qPrintable(QString::number(strays)));
+        // Without its underline the page is far off: the measure sees a line of a pixel.
+        GeneratedReport plain = report;
+        for (ItemStyle &style : plain.styles)
+            style.font.underline = false;
+        QVERIFY(strayPixels(rendered, ReportExport::pageBitmap(plain, 0)) > 100);
+    }
+
+    // A font without TrueType outlines (CFF, as the CJK fonts) cannot be embedded as one: its
+    // glyphs are drawn as shapes, where the bitmap draws them.
+    void pdfOutlineFontAsTheBitmap()
+    {
+        GeneratedReport report = textPage(Qt::AlignLeft, false, QSizeF(60, 10), QStringLiteral("中国硬币 1 元"));
+        report.page = {127, 76.2, 0, 0, 0, 0};
+        report.styles[0].font.family = QStringLiteral("Noto Sans CJK SC");
+        report.styles[0].font.pointSize = 16;
+        const QString file = m_dir.filePath(QStringLiteral("cjk.pdf"));
+        QString error;
+        QVERIFY2(ReportExport::writePdf(report, file, error), qPrintable(error));
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(file), QPdfDocument::Error::None);
+        const QImage bitmap = ReportExport::pageBitmap(report, 0);
+        const int strays = strayPixels(renderedOnWhite(pdf, 0), bitmap);
+        QVERIFY2(strays <= kFewStrays, qPrintable(QString::number(strays)));
+        QImage blank(bitmap.size(), QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QVERIFY(strayPixels(blank, bitmap) > 100);
+    }
+
+    // Fonts and pictures are written once, however many pages use them.
+    void pdfSharesFontsAndPictures()
+    {
+        GeneratedReport report = mixedPage();
+        const auto written = [&](const QString &name) {
+            const QString file = m_dir.filePath(name);
+            QString error;
+            if (!ReportExport::writePdf(report, file, error))
+                return QByteArray();
+            QFile in(file);
+            return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        };
+        const QByteArray one = written(QStringLiteral("one.pdf"));
+        report.pages.push_back(report.pages[0]);
+        report.pages.push_back(report.pages[0]);
+        const QByteArray three = written(QStringLiteral("three.pdf"));
+        QVERIFY(one.count("/FontFile2") >= 1);
+        QCOMPARE(one.count("/Subtype /Image"), 3); // the translucent one with its mask
+        QCOMPARE(three.count("/FontFile2"), one.count("/FontFile2"));
+        QCOMPARE(three.count("/Subtype /Image"), one.count("/Subtype /Image"));
+        QCOMPARE(three.count("/Type /Page "), 3);
+    }
+
+    // A PDF given up after some pages leaves the file that was there as it was.
+    void pdfStoppedLeavesTheOldFile()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("stopped.pdf"));
+        {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the old file");
+        }
+        GeneratedReport report = mixedPage();
+        report.pages.push_back(report.pages[0]);
+        {
+            const auto writer = ReportExport::pageFileWriter(QStringLiteral("PDFFile"), file);
+            QString error;
+            QVERIFY(writer->begin(report, 2, error));
+            QVERIFY(writer->writePage(report.pages[0], 0, error));
+            QVERIFY(writer->writePage(report.pages[1], 1, error));
+        }
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the old file"));
     }
 
     void workbookCells()
@@ -633,10 +908,12 @@ private slots:
         const QString file = m_dir.filePath(QStringLiteral("text.pdf"));
         QString error;
         QVERIFY2(ReportExport::writePdf(report, file, error), qPrintable(error));
-        QCOMPARE(renderedPdf(file), plain);
+        const QImage first = renderedPdf(file);
+        QCOMPARE(first.size(), plain.size());
+        QVERIFY2(largestDifference(first, plain) <= kGlyphEdgeLevels, qPrintable(QString::number(largestDifference(first, plain))));
         QPdfDocument pdf;
         QCOMPARE(pdf.load(file), QPdfDocument::Error::None);
-        QCOMPARE(pdf.render(1, plain.size()), plain);
+        QCOMPARE(pdf.render(1, plain.size()), first);
     }
 
     void failedExportLeavesNoFile()

@@ -1,14 +1,13 @@
 #include "platform/report/report_exports.h"
 
 #include "platform/report/page_painter.h"
+#include "platform/report/pdf_page_writer.h"
 #include "platform/report/report_file_set.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -162,12 +161,8 @@ public:
         m_report = &report;
         if (!m_file.open(error))
             return false;
-        m_pdf = std::make_unique<QPdfWriter>(&m_file.device());
-        m_pdf->setResolution(kPdfDpi);
-        m_pdf->setTitle(report.name);
-        m_pdf->setCreator(QStringLiteral("Orrindel"));
-        m_pdf->setPageSize(QPageSize(QSizeF(report.page.width, report.page.height), QPageSize::Millimeter));
-        m_pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
+        m_pdf = std::make_unique<PdfPageDevice>(m_file.device(), QSizeF(report.page.width, report.page.height), kPdfDpi,
+                                                report.name, QStringLiteral("Orrindel"));
         if (!m_painter.begin(m_pdf.get())) {
             error = QStringLiteral("%1 cannot be written").arg(m_file.fileName());
             return false;
@@ -176,19 +171,23 @@ public:
     }
     bool writePage(const GeneratedPage &page, int pageIndex, QString &error) override
     {
-        if (pageIndex > 0)
-            m_pdf->newPage();
+        if (pageIndex > 0 && !m_pdf->newPage())
+            return m_file.wrote(error) && failed(error);
         paintPage(m_painter, *m_report, page, kPdfDpi / kMmPerInch, &m_texts);
         return m_file.wrote(error);
     }
     bool finish(QString &error, const std::function<void()> &between) override
     {
-        m_painter.end();
+        const bool ended = m_painter.end();
         m_pdf.reset();
+        if (!ended)
+            return m_file.wrote(error) && failed(error);
         return m_file.commit(error, between);
     }
     void abort() override
     {
+        if (m_pdf)
+            m_pdf->abandon();
         if (m_painter.isActive())
             m_painter.end();
         m_pdf.reset();
@@ -196,8 +195,15 @@ public:
     }
 
 private:
+    // A write the file's own checks did not catch.
+    bool failed(QString &error)
+    {
+        error = QStringLiteral("%1 cannot be written").arg(m_file.fileName());
+        return false;
+    }
+
     SaveStream m_file;
-    std::unique_ptr<QPdfWriter> m_pdf;
+    std::unique_ptr<PdfPageDevice> m_pdf;
     QPainter m_painter;
     TextLayoutCache m_texts;
     const GeneratedReport *m_report = nullptr;

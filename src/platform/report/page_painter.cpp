@@ -1,6 +1,7 @@
 #include "platform/report/page_painter.h"
 
 #include "platform/report/barcode128.h"
+#include "platform/report/pdf_page_writer.h"
 #include "platform/report/report_pages.h"
 
 #include <QFontMetricsF>
@@ -196,8 +197,17 @@ void layOut(LaidOut &out, const QFont &font, Qt::LayoutDirection direction, cons
 class GlyphBatch
 {
 public:
+    // Our own PDF takes the runs as they come and gathers them itself; another device
+    // through QPainter.
+    explicit GlyphBatch(PdfGlyphSink *sink) : m_sink(sink) {}
+
     void add(QPainter &painter, const std::vector<QGlyphRun> &runs, const QPointF &at)
     {
+        if (m_sink) {
+            for (const QGlyphRun &run : runs)
+                m_sink->drawGlyphs(painter, run, at);
+            return;
+        }
         for (const QGlyphRun &run : runs) {
             if (!m_indexes.isEmpty() && !(run.rawFont() == m_font))
                 flush(painter);
@@ -221,6 +231,7 @@ public:
     }
 
 private:
+    PdfGlyphSink *m_sink;
     QRawFont m_font;
     QList<quint32> m_indexes;
     QList<QPointF> m_positions;
@@ -237,6 +248,12 @@ void drawLaidOut(QPainter &painter, const LaidOut &text, const QRectF &box, Glyp
     if (text.clip) {
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
+    }
+    if (batch && !text.glyphs.empty()) {
+        batch->add(painter, text.glyphs, box.topLeft());
+        batch->flush(painter);
+        painter.restore();
+        return;
     }
     for (int i = 0; text.layout && i < text.layout->lineCount(); ++i)
         text.layout->lineAt(i).draw(&painter, QPointF(box.x() + text.lineLeft[i], box.y()));
@@ -352,8 +369,10 @@ void paintPage(QPainter &painter, const GeneratedReport &report, const Generated
     // break lines differently at each zoom and clip stretched memos. A run of texts shares
     // one scaled state, as each change of state costs a PDF or a printer a record of its own.
     bool textScale = false;
-    GlyphBatch glyphs;
-    GlyphBatch *batch = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf ? &glyphs : nullptr;
+    auto *sink = dynamic_cast<PdfGlyphSink *>(painter.paintEngine());
+    GlyphBatch glyphs(sink);
+    GlyphBatch *batch = sink || (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf) ? &glyphs
+                                                                                                            : nullptr;
     const auto leaveText = [&] {
         if (textScale) {
             glyphs.flush(painter);
