@@ -98,7 +98,9 @@ int main(int argc, char *argv[])
     std::printf("collection: %zu coins, one series of %d\n", form.data().CoinList.size(), coins / 5);
 
     bench::TurnWatch watch;
-    // The collection alone; the peaks below include it.
+    // The collection alone, as the program holds it after an opening, which gives the memory of
+    // what it read back to the system; the peaks below include it.
+    malloc_trim(0);
     std::printf("resident with the collection loaded: %.0f MB\n", bench::statusMegabytes("VmRSS"));
     resetPeakMemory();
     watch.start();
