@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <cstring>
+
 const std::array<QString, 23> &GraphGradeLabels()
 {
     static const std::array<QString, 23> labels{
@@ -56,65 +58,199 @@ GraphCoinWalk::GraphCoinWalk(const MainData &data, const SeriesNode *selected)
 {
     if (!selected)
         return;
-    QHash<qint32, std::vector<const tCoinInfo *>> bySeries;
-    for (const auto &coin : data.CoinList)
-        bySeries[coin->CoinType].push_back(coin.get());
-    // A series number that stands on two nodes is counted at each, as the walk meets it.
+    m_data = &data;
     std::vector<const SeriesNode *> pending{selected};
     while (!pending.empty()) {
         const SeriesNode *node = pending.back();
         pending.pop_back();
-        const auto found = bySeries.constFind(node->info.CoinType);
-        if (found != bySeries.cend())
-            m_coins.insert(m_coins.end(), found->begin(), found->end());
+        const auto known = m_groups.constFind(node->info.CoinType);
+        int group = 0;
+        if (known != m_groups.cend()) {
+            group = *known;
+        } else {
+            group = int(m_times.size());
+            m_groups.insert(node->info.CoinType, group);
+            m_times.push_back(0);
+        }
+        ++m_times[std::size_t(group)];
+        m_walk.push_back(group);
         for (int row = node->childCount() - 1; row >= 0; --row)
             pending.push_back(node->child(row));
     }
 }
 
+template <typename Visit> void GraphCoinWalk::forEachCoin(Visit visit) const
+{
+    if (!m_data || m_groups.isEmpty())
+        return;
+    const auto &coins = m_data->CoinList;
+    const std::size_t count = coins.size();
+    // Coins of one series mostly stand together: the group is looked up once per run.
+    qint32 lastType = 0;
+    int lastGroup = -1;
+    bool looked = false;
+    for (std::size_t c = 0; c < count; ++c) {
+        if (c + 8 < count)
+            __builtin_prefetch(coins[c + 8].get());
+        const tCoinInfo &coin = *coins[c];
+        if (!looked || coin.CoinType != lastType) {
+            lastType = coin.CoinType;
+            lastGroup = m_groups.value(lastType, -1);
+            looked = true;
+        }
+        if (lastGroup >= 0)
+            visit(coin, lastGroup);
+    }
+}
+
+template <typename Item, typename Take>
+void GraphCoinWalk::inWalkOrder(const std::vector<Item> &gathered, Take take) const
+{
+    // A stable counting sort by group, then each node's group in turn.
+    std::vector<std::size_t> from(m_times.size() + 1, 0);
+    for (const Item &item : gathered)
+        ++from[std::size_t(item.group) + 1];
+    for (std::size_t g = 1; g < from.size(); ++g)
+        from[g] += from[g - 1];
+    std::vector<std::size_t> next(from.begin(), from.end() - 1);
+    std::vector<Item> sorted(gathered.size());
+    for (const Item &item : gathered)
+        sorted[next[std::size_t(item.group)]++] = item;
+    for (const int group : m_walk)
+        for (std::size_t k = from[std::size_t(group)]; k < from[std::size_t(group) + 1]; ++k)
+            take(sorted[k]);
+}
+
 std::array<int, 34> CountGraphCategories(const GraphCoinWalk &walk)
 {
     std::array<int, 34> counts{};
-    walk.forEach([&](const tCoinInfo &coin) {
+    walk.forEachCoin([&](const tCoinInfo &coin, int group) {
         if (coin.Grade >= 0 && coin.Grade < 34)
-            ++counts[static_cast<std::size_t>(coin.Grade)];
+            counts[static_cast<std::size_t>(coin.Grade)] += walk.timesWalked(group);
     });
     return counts;
 }
 
+namespace {
+
+// Numbers distinct texts in the order they are first met. Compared by their characters in a
+// table of its own: a category pie looks up a text for each of a million coins.
+class TextNumbers
+{
+public:
+    // The text's number; a new text gets the next one.
+    int number(const QString &text)
+    {
+        const std::size_t hash = qHash(text);
+        for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
+            Slot &slot = m_slots[i];
+            if (slot.text < 0) {
+                const int added = int(m_texts.size());
+                slot = {hash, added};
+                m_texts.append(text);
+                if (2 * m_texts.size() > qsizetype(m_slots.size()))
+                    grow();
+                return added;
+            }
+            if (slot.hash == hash) {
+                const QString &known = m_texts.at(slot.text);
+                if (known.size() == text.size()
+                    && std::memcmp(known.constData(), text.constData(), std::size_t(text.size()) * sizeof(QChar)) == 0)
+                    return slot.text;
+            }
+        }
+    }
+    qsizetype count() const { return m_texts.size(); }
+    const QString &text(int number) const { return m_texts.at(number); }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        int text = -1;
+    };
+    std::size_t mask() const { return m_slots.size() - 1; }
+    void grow()
+    {
+        std::vector<Slot> old(2 * m_slots.size());
+        old.swap(m_slots);
+        for (const Slot &slot : old) {
+            if (slot.text < 0)
+                continue;
+            std::size_t i = slot.hash & mask();
+            while (m_slots[i].text >= 0)
+                i = (i + 1) & mask();
+            m_slots[i] = slot;
+        }
+    }
+    std::vector<Slot> m_slots = std::vector<Slot>(64);
+    QStringList m_texts;
+};
+
+} // namespace
+
 std::vector<GraphItem> CountGraphCategories(const GraphCoinWalk &walk, bool byService, const QString &emptyName)
 {
-    std::vector<GraphItem> categories;
-    QHash<QString, std::size_t> positions; // folded text -> position in categories
-    QHash<QString, std::size_t> typed;     // text as stored -> position, to fold each text once
-    walk.forEach([&](const tCoinInfo &coin) {
+    // Each distinct text as stored gets a number in the pass over the coins; the categories,
+    // their names and their order come from the walk's order afterwards.
+    struct Met {
+        int group;
+        int text;
+    };
+    std::vector<Met> met;
+    TextNumbers texts;
+    // Texts read from a file share one copy per distinct text, so a small table of the copies
+    // met knows most coins' texts without reading them. Two texts at one address and of one
+    // length are the same text while the coins stay as they are.
+    struct Copy {
+        const QChar *at = nullptr;
+        qint32 size = -1;
+        qint32 text = -1;
+    };
+    constexpr std::size_t kCopies = 1 << 16;
+    std::vector<Copy> copies(kCopies);
+    walk.forEachCoin([&](const tCoinInfo &coin, int group) {
         const QString &stored = byService ? coin.Gradedby : coin.Stored;
-        if (const auto known = typed.constFind(stored); known != typed.cend()) {
-            ++categories[*known].count;
-            return;
+        Copy &copy = copies[(quintptr(stored.constData()) >> 4) & (kCopies - 1)];
+        if (copy.at != stored.constData() || copy.size != stored.size())
+            copy = {stored.constData(), qint32(stored.size()), texts.number(stored)};
+        met.push_back({group, copy.text});
+    });
+
+    // Texts that differ only in case or in blanks at their ends are one category, named by
+    // the text met first; the categories' numbers are their places.
+    std::vector<GraphItem> categories;
+    TextNumbers folded;
+    std::vector<int> categoryOf(std::size_t(texts.count()), -1);
+    const auto &colors = GraphColors();
+    walk.inWalkOrder(met, [&](const Met &each) {
+        int &category = categoryOf[std::size_t(each.text)];
+        if (category < 0) {
+            const QString text = texts.text(each.text).trimmed();
+            category = folded.number(text.toCaseFolded());
+            if (std::size_t(category) == categories.size())
+                categories.push_back({text.isEmpty() ? emptyName : text, 0, colors[categories.size() % colors.size()]});
         }
-        const QString text = stored.trimmed();
-        const QString folded = text.toCaseFolded();
-        const auto found = positions.constFind(folded);
-        if (found != positions.cend()) {
-            typed.insert(stored, *found);
-            ++categories[*found].count;
-            return;
-        }
-        typed.insert(stored, categories.size());
-        positions.insert(folded, categories.size());
-        const auto &colors = GraphColors();
-        categories.push_back({text.isEmpty() ? emptyName : text, 1, colors[categories.size() % colors.size()]});
+        ++categories[std::size_t(category)].count;
     });
     return categories;
 }
 
 std::vector<GraphPoint> AddGraphPoints(const GraphCoinWalk &walk)
 {
-    std::vector<GraphPoint> points;
-    walk.forEach([&](const tCoinInfo &coin) {
+    struct Graded {
+        int group;
+        qint32 year;
+        qint32 grade;
+    };
+    std::vector<Graded> graded;
+    walk.forEachCoin([&](const tCoinInfo &coin, int group) {
         if (coin.Grade >= 0 && coin.Grade <= 22)
-            points.push_back({static_cast<double>(coin.Year), static_cast<double>(coin.Grade), false});
+            graded.push_back({group, coin.Year, coin.Grade});
+    });
+    std::vector<GraphPoint> points;
+    points.reserve(graded.size());
+    walk.inWalkOrder(graded, [&](const Graded &coin) {
+        points.push_back({static_cast<double>(coin.year), static_cast<double>(coin.grade), false});
     });
     return points;
 }

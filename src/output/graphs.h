@@ -4,6 +4,8 @@
 
 #include "output/report_list.h"
 
+#include <QHash>
+
 #include <QString>
 #include <QStringList>
 
@@ -76,21 +78,30 @@ struct GraphData {
 
 inline constexpr GraphRgb kSplatterColor{255, 255, 0};
 
-// Coins of the subtree in pre-order, each node's coins in CoinList order. Built once per graph:
-// the coins of a node come from an index by series number instead of a walk of CoinList per node.
+// The coins of the subtree: those of each node in pre-order, each node's coins in CoinList order;
+// a series number that stands on two nodes brings its coins at each. The coins are read in one
+// pass over CoinList, each once with its series' group; what is gathered of them is put in the
+// walk's order afterwards by group, so a million coins are not visited series by series.
 class GraphCoinWalk
 {
 public:
     GraphCoinWalk(const MainData &data, const SeriesNode *selected);
-    template <typename Visit> void forEach(Visit visit) const
-    {
-        for (const auto *coin : m_coins)
-            visit(*coin);
-    }
-    const auto &coins() const { return m_coins; }
+
+    // visit(const tCoinInfo &coin, int group) for each coin of the subtree's series, in CoinList
+    // order, once however many nodes carry its series number.
+    template <typename Visit> void forEachCoin(Visit visit) const;
+    // How many nodes of the subtree carry the series number of `group`.
+    int timesWalked(int group) const { return m_times[std::size_t(group)]; }
+    int groupCount() const { return int(m_times.size()); }
+    // take(item) for the items gathered in CoinList order (each with the `group` of its coin),
+    // in the walk's order: the items of each node's group in turn, in the order gathered.
+    template <typename Item, typename Take> void inWalkOrder(const std::vector<Item> &gathered, Take take) const;
 
 private:
-    std::vector<const tCoinInfo *> m_coins;
+    const MainData *m_data = nullptr;
+    QHash<qint32, int> m_groups;  // series number -> group
+    std::vector<int> m_walk;      // the group of each node, in pre-order
+    std::vector<int> m_times;     // nodes per group
 };
 
 // Coin records of the subtree by grade index 0 to 33; a coin without grade is not counted.
