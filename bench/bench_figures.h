@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <malloc.h>
 
@@ -54,6 +55,38 @@ inline double milliseconds(const QElapsedTimer &timer)
 {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
+
+// The longest time between two turns of the event loop while it runs: a 1 ms timer can only
+// fire when the window handles its events.
+class TurnWatch
+{
+public:
+    TurnWatch()
+    {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, bench::milliseconds(m_since));
+            m_since.restart();
+        });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_since.start();
+        m_timer.start();
+    }
+    // The longest stretch, the end of the operation counted as a turn.
+    double stop()
+    {
+        m_timer.stop();
+        return std::max(m_longest, bench::milliseconds(m_since));
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    double m_longest = 0;
+};
 
 // A line of /proc/self/status in kB ("VmRSS", "VmHWM"), as megabytes; -1 when unreadable.
 inline double statusMegabytes(const char *field)

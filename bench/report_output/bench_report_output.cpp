@@ -27,38 +27,6 @@
 
 namespace {
 
-// The longest time between two turns of the event loop while it runs: a 1 ms timer can only
-// fire when the window handles its events.
-class TurnWatch
-{
-public:
-    TurnWatch()
-    {
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, bench::milliseconds(m_since));
-            m_since.restart();
-        });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_since.start();
-        m_timer.start();
-    }
-    // The longest stretch, the end of the operation counted as a turn.
-    double stop()
-    {
-        m_timer.stop();
-        return std::max(m_longest, bench::milliseconds(m_since));
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    double m_longest = 0;
-};
-
 // The kernel forgets the process's peak resident set, so the next figure is this step's own.
 void resetPeakMemory()
 {
@@ -129,7 +97,7 @@ int main(int argc, char *argv[])
         return 1;
     std::printf("collection: %zu coins, one series of %d\n", form.data().CoinList.size(), coins / 5);
 
-    TurnWatch watch;
+    bench::TurnWatch watch;
     // The collection alone; the peaks below include it.
     std::printf("resident with the collection loaded: %.0f MB\n", bench::statusMegabytes("VmRSS"));
     resetPeakMemory();

@@ -2,6 +2,7 @@
 
 #include "catalogue/coin_valuation.h"
 #include "collection/main_data.h"
+#include "collection/subtree_coins.h"
 
 #include <QHash>
 
@@ -59,66 +60,20 @@ GraphCoinWalk::GraphCoinWalk(const MainData &data, const SeriesNode *selected)
     if (!selected)
         return;
     m_data = &data;
-    std::vector<const SeriesNode *> pending{selected};
-    while (!pending.empty()) {
-        const SeriesNode *node = pending.back();
-        pending.pop_back();
-        const auto known = m_groups.constFind(node->info.CoinType);
-        int group = 0;
-        if (known != m_groups.cend()) {
-            group = *known;
-        } else {
-            group = int(m_times.size());
-            m_groups.insert(node->info.CoinType, group);
-            m_times.push_back(0);
-        }
-        ++m_times[std::size_t(group)];
-        m_walk.push_back(group);
-        for (int row = node->childCount() - 1; row >= 0; --row)
-            pending.push_back(node->child(row));
-    }
+    m_series.emplace(*selected);
 }
 
 template <typename Visit> void GraphCoinWalk::forEachCoin(Visit visit) const
 {
-    if (!m_data || m_groups.isEmpty())
-        return;
-    const auto &coins = m_data->CoinList;
-    const std::size_t count = coins.size();
-    // Coins of one series mostly stand together: the group is looked up once per run.
-    qint32 lastType = 0;
-    int lastGroup = -1;
-    bool looked = false;
-    for (std::size_t c = 0; c < count; ++c) {
-        if (c + 8 < count)
-            __builtin_prefetch(coins[c + 8].get());
-        const tCoinInfo &coin = *coins[c];
-        if (!looked || coin.CoinType != lastType) {
-            lastType = coin.CoinType;
-            lastGroup = m_groups.value(lastType, -1);
-            looked = true;
-        }
-        if (lastGroup >= 0)
-            visit(coin, lastGroup);
-    }
+    if (m_series)
+        m_series->forEachCoin(m_data->CoinList, visit);
 }
 
 template <typename Item, typename Take>
 void GraphCoinWalk::inWalkOrder(const std::vector<Item> &gathered, Take take) const
 {
-    // A stable counting sort by group, then each node's group in turn.
-    std::vector<std::size_t> from(m_times.size() + 1, 0);
-    for (const Item &item : gathered)
-        ++from[std::size_t(item.group) + 1];
-    for (std::size_t g = 1; g < from.size(); ++g)
-        from[g] += from[g - 1];
-    std::vector<std::size_t> next(from.begin(), from.end() - 1);
-    std::vector<Item> sorted(gathered.size());
-    for (const Item &item : gathered)
-        sorted[next[std::size_t(item.group)]++] = item;
-    for (const int group : m_walk)
-        for (std::size_t k = from[std::size_t(group)]; k < from[std::size_t(group) + 1]; ++k)
-            take(sorted[k]);
+    if (m_series)
+        m_series->inWalkOrder(gathered, [&](const Item &item, std::size_t) { take(item); });
 }
 
 std::array<int, 34> CountGraphCategories(const GraphCoinWalk &walk)

@@ -2,14 +2,15 @@
 // the series below it, computed without a chart so that the chart only draws what is here.
 #pragma once
 
+#include "collection/subtree_coins.h"
 #include "output/report_list.h"
 
-#include <QHash>
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class MainData;
@@ -78,30 +79,22 @@ struct GraphData {
 
 inline constexpr GraphRgb kSplatterColor{255, 255, 0};
 
-// The coins of the subtree: those of each node in pre-order, each node's coins in CoinList order;
-// a series number that stands on two nodes brings its coins at each. The coins are read in one
-// pass over CoinList, each once with its series' group; what is gathered of them is put in the
-// walk's order afterwards by group, so a million coins are not visited series by series.
+// The coins of the subtree in one pass over CoinList (see SubtreeSeries); none without a
+// selected node.
 class GraphCoinWalk
 {
 public:
     GraphCoinWalk(const MainData &data, const SeriesNode *selected);
 
-    // visit(const tCoinInfo &coin, int group) for each coin of the subtree's series, in CoinList
-    // order, once however many nodes carry its series number.
+    // visit(const tCoinInfo &coin, int group), each coin once.
     template <typename Visit> void forEachCoin(Visit visit) const;
-    // How many nodes of the subtree carry the series number of `group`.
-    int timesWalked(int group) const { return m_times[std::size_t(group)]; }
-    int groupCount() const { return int(m_times.size()); }
-    // take(item) for the items gathered in CoinList order (each with the `group` of its coin),
-    // in the walk's order: the items of each node's group in turn, in the order gathered.
+    int timesWalked(int group) const { return m_series->timesWalked(group); }
+    // take(item) for the gathered items in the walk's order.
     template <typename Item, typename Take> void inWalkOrder(const std::vector<Item> &gathered, Take take) const;
 
 private:
     const MainData *m_data = nullptr;
-    QHash<qint32, int> m_groups;  // series number -> group
-    std::vector<int> m_walk;      // the group of each node, in pre-order
-    std::vector<int> m_times;     // nodes per group
+    std::optional<SubtreeSeries> m_series;
 };
 
 // Coin records of the subtree by grade index 0 to 33; a coin without grade is not counted.
