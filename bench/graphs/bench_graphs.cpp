@@ -29,8 +29,10 @@ int main(int argc, char **argv)
     std::printf("%zu coins, %d series, %lld price entries in the price chart\n", data.CoinList.size(),
                 data.Tree.nodeCount(), static_cast<long long>(data.CurrPriceList.size()));
 
+    // Each graph's data in one step, and read in parts as the reports page reads it: the
+    // longest part, from one turn to the next or to the end, is what the window waits for.
     for (int index = 0; index < kGraphCount; ++index) {
-        std::vector<double> times;
+        std::vector<double> times, parts;
         std::size_t size = 0;
         for (int run = 0; run < kRuns; ++run) {
             QElapsedTimer timer;
@@ -38,10 +40,20 @@ int main(int argc, char **argv)
             const GraphData graph = BuildGraphData(data, root, index);
             times.push_back(bench::milliseconds(timer));
             size = graph.items.size() + graph.points.size() + graph.lines.size();
+            double longest = 0;
+            timer.restart();
+            const GraphTurn turn = [&](int) {
+                longest = std::max(longest, bench::milliseconds(timer));
+                timer.restart();
+                return true;
+            };
+            BuildGraphData(data, root, index, turn);
+            parts.push_back(std::max(longest, bench::milliseconds(timer)));
         }
         static const char *const names[kGraphCount] = {"circulation bars", "proof bars", "grade pie",
                                                        "certification pie", "storage pie", "splatter", "price chart"};
-        std::printf("%s data, %zu items: %.2f ms\n", names[index], size, bench::median(times));
+        std::printf("%s data, %zu items: %.2f ms, longest part read in turns %.2f ms\n", names[index], size,
+                    bench::median(times), bench::median(parts));
     }
 
     GraphChart chart;

@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cstring>
 
 const std::array<QString, 23> &GraphGradeLabels()
@@ -55,7 +56,15 @@ const std::array<GraphPriceLine, 6> &GraphPriceLines()
     return lines;
 }
 
-GraphCoinWalk::GraphCoinWalk(const MainData &data, const SeriesNode *selected)
+namespace {
+
+// Coins read between two turns.
+constexpr std::size_t kCoinsPerTurn = 32768;
+
+} // namespace
+
+GraphCoinWalk::GraphCoinWalk(const MainData &data, const SeriesNode *selected, GraphTurn turn)
+    : m_turn(std::move(turn))
 {
     if (!selected)
         return;
@@ -65,8 +74,24 @@ GraphCoinWalk::GraphCoinWalk(const MainData &data, const SeriesNode *selected)
 
 template <typename Visit> void GraphCoinWalk::forEachCoin(Visit visit) const
 {
-    if (m_series)
+    if (!m_series || m_stopped)
+        return;
+    if (!m_turn) {
         m_series->forEachCoin(m_data->CoinList, visit);
+        return;
+    }
+    // The turn is asked after the last part too: the graph is made only after it.
+    const std::size_t total = m_data->CoinList.size();
+    std::size_t next = 0;
+    do {
+        const std::size_t end = std::min(total, next + kCoinsPerTurn);
+        m_series->forEachCoin(m_data->CoinList, next, end, visit);
+        next = end;
+        if (!m_turn(total > 0 ? int(next * 100 / total) : 100)) {
+            m_stopped = true;
+            return;
+        }
+    } while (next < total);
 }
 
 template <typename Item, typename Take>
@@ -239,11 +264,17 @@ std::vector<GraphLine> GraphPriceLinePoints(const MainData &data, const SeriesNo
 
 GraphData BuildGraphData(const MainData &data, const SeriesNode *selected, int graphIndex)
 {
+    return *BuildGraphData(data, selected, graphIndex, GraphTurn());
+}
+
+std::optional<GraphData> BuildGraphData(const MainData &data, const SeriesNode *selected, int graphIndex,
+                                        const GraphTurn &turn)
+{
     GraphData graph;
     graph.index = graphIndex;
     if (selected)
         graph.title = QStringList{selected->text};
-    const GraphCoinWalk walk(data, graphIndex == kGraphPriceChart ? nullptr : selected);
+    const GraphCoinWalk walk(data, graphIndex == kGraphPriceChart ? nullptr : selected, turn);
     const auto &labels = GraphGradeLabels();
     const auto &proofs = GraphProofLabels();
     const auto &colors = GraphColors();
@@ -295,6 +326,8 @@ GraphData BuildGraphData(const MainData &data, const SeriesNode *selected, int g
     default:
         break;
     }
+    if (walk.stopped())
+        return std::nullopt;
     return graph;
 }
 

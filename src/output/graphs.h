@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -79,22 +80,31 @@ struct GraphData {
 
 inline constexpr GraphRgb kSplatterColor{255, 255, 0};
 
+// Asked between parts of a graph's reading of the coins with how far it has come (percent),
+// where the window may handle its events; false stops the reading, and nothing more of the
+// collection is read.
+using GraphTurn = std::function<bool(int percent)>;
+
 // The coins of the subtree in one pass over CoinList (see SubtreeSeries); none without a
 // selected node.
 class GraphCoinWalk
 {
 public:
-    GraphCoinWalk(const MainData &data, const SeriesNode *selected);
+    GraphCoinWalk(const MainData &data, const SeriesNode *selected, GraphTurn turn = {});
 
-    // visit(const tCoinInfo &coin, int group), each coin once.
+    // visit(const tCoinInfo &coin, int group), each coin once; the turn is asked between parts.
     template <typename Visit> void forEachCoin(Visit visit) const;
     int timesWalked(int group) const { return m_series->timesWalked(group); }
     // take(item) for the gathered items in the walk's order.
     template <typename Item, typename Take> void inWalkOrder(const std::vector<Item> &gathered, Take take) const;
+    // Whether the turn stopped a pass: what was gathered is incomplete.
+    bool stopped() const { return m_stopped; }
 
 private:
     const MainData *m_data = nullptr;
     std::optional<SubtreeSeries> m_series;
+    GraphTurn m_turn;
+    mutable bool m_stopped = false;
 };
 
 // Coin records of the subtree by grade index 0 to 33; a coin without grade is not counted.
@@ -109,6 +119,9 @@ std::vector<GraphLine> GraphPriceLinePoints(const MainData &data, const SeriesNo
 
 // The whole graph of graph index 0 to 6; with no selected node an empty chart with no title.
 GraphData BuildGraphData(const MainData &data, const SeriesNode *selected, int graphIndex);
+// The same with the coins read in parts, `turn` asked between them; nothing when it stopped.
+std::optional<GraphData> BuildGraphData(const MainData &data, const SeriesNode *selected, int graphIndex,
+                                        const GraphTurn &turn);
 
 // The left axis of the splatter graph shows grade labels where the values 0 to 22 stand.
 QString GraphAxisLabel(const QString &text, bool leftAxis, int graphIndex);
