@@ -96,8 +96,8 @@ void TMainForm::TrackCoins(int Tag)
         TrackedBinPlanner planner(m_data, *node);
         if (!runOverRecordsInTurns([&planner](const QDeadlineTimer &deadline) { return planner.planUntil(deadline); },
                                    [&planner] { return planner.percentDone(); },
-                                   Translate(QStringLiteral("Tracking"), QStringLiteral("Placing"),
-                                             QStringLiteral("Placing into the report bin"))))
+                                   Translate(QStringLiteral("Tracking"), QStringLiteral("Action 1"),
+                                             QStringLiteral("Place tracked coins in report bin"))))
             return;
         const TrackWalk placed = planner.apply(m_data);
         // Every tracked coin is either put in or counted as there already: none of either

@@ -275,7 +275,7 @@ void TestReportsPage::graphReadInTurns()
     if (recordsLeave)
         QTimer::singleShot(0, f.page.get(), [&] { f.data.recordsAboutToBeRemoved(); });
     f.preview();
-    QCOMPARE(progress, QStringList{QStringLiteral("Reading the coins 100%")});
+    QCOMPARE(progress, QStringList{QStringLiteral("Calculating... 100%")});
     QVERIFY(f.page->StatusBar1->currentMessage().isEmpty());
     QVERIFY(f.page->reportBox()->isEnabled());
 

@@ -428,7 +428,7 @@ void ReportsPage::SetupReportList()
         bool shown = false;
         bool statusWasHidden = false;
         const QString caption =
-            m_host.translate(QStringLiteral("Graphs"), QStringLiteral("Reading"), QStringLiteral("Reading the coins"));
+            m_host.translate(QStringLiteral("Stats"), QStringLiteral("Calculating"), QStringLiteral("Calculating..."));
         const GraphTurn turn = [&, preparation](int percent) {
             if (m_preparation == preparation && slice.elapsed() >= m_host.preparationSliceMs) {
                 if (!shown) {
