@@ -69,8 +69,8 @@ qsizetype ReportBinList::appendAll(const QList<tCoinInfo *> &coins)
         return 0;
     const Change change(*this);
     // Room made once: a million tracked coins would otherwise grow the set many times over.
+    // (The set's room still grows by doubling when many short lists come one after another.)
     m_members.reserve(m_members.size() + coins.size());
-    m_coins.reserve(m_coins.size() + coins.size());
     qsizetype added = 0;
     for (tCoinInfo *coin : coins) {
         if (!coin)
