@@ -5,6 +5,7 @@
 // runs.
 // Usage: bench_tracking [coins] [runs]
 #include "../bench_figures.h"
+#include "catalogue/coin_tracking.h"
 #include "catalogue/report_bin.h"
 #include "frame/epic_message_seam.h"
 #include "frame/main_form.h"
@@ -69,7 +70,7 @@ int main(int argc, char *argv[])
     if (!far)
         return 1;
 
-    Timed track, untrack, toBin, clip, find;
+    Timed track, untrack, toBin, clip, find, count, set;
     qsizetype listed = 0;
     for (int run = 0; run < runs; ++run) {
         EpicMessageScript script;
@@ -84,6 +85,10 @@ int main(int argc, char *argv[])
         listed = QGuiApplication::clipboard()->text().count(QStringLiteral("\r\n     "));
         script.answer(EpicButton1);
         timed(untrack, [&] { form.TrackCoins(2); });
+        // The two steps of track all on their own: the count before the question, the marks
+        // set after the answer (nothing to set: the walk reads each mark all the same).
+        timed(count, [&] { WalkTrackedCoins(data, *root, false, false, false, false); });
+        timed(set, [&] { WalkTrackedCoins(data, *root, true, false, false, false); });
         far->User1 = true;
         form.selectTreeNode(root);
         timed(find, [&] { form.MA_FindTrackedExecute(); });
@@ -99,6 +104,8 @@ int main(int argc, char *argv[])
     };
     print("track all:", track);
     print("untrack all:", untrack);
+    print("  its count:", count);
+    print("  its setting:", set);
     print("to bin:", toBin);
     print("to clipboard:", clip);
     print("find next:", find);
