@@ -21,7 +21,6 @@ public:
     explicit ReportBinAppend(const ReportBinList &bin);
     // Plans the coin at the end; false (nothing planned) when it is in the bin or planned already.
     bool add(tCoinInfo *coin);
-    qsizetype count() const { return m_coins.size(); }
 
 private:
     friend class ReportBinList;

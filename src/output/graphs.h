@@ -5,7 +5,6 @@
 #include "collection/subtree_coins.h"
 #include "output/report_list.h"
 
-
 #include <QString>
 #include <QStringList>
 
