@@ -58,8 +58,9 @@ const std::array<GraphPriceLine, 6> &GraphPriceLines()
 
 namespace {
 
-// Coins read between two turns.
+// Coins read, or category texts folded, between two turns.
 constexpr std::size_t kCoinsPerTurn = 32768;
+constexpr int kTextsPerTurn = 4096;
 
 } // namespace
 
@@ -92,6 +93,13 @@ template <typename Visit> void GraphCoinWalk::forEachCoin(Visit visit) const
             return;
         }
     } while (next < total);
+}
+
+bool GraphCoinWalk::turn(int percent) const
+{
+    if (m_turn && !m_stopped && !m_turn(percent))
+        m_stopped = true;
+    return !m_stopped;
 }
 
 template <typename Item, typename Take>
@@ -196,19 +204,25 @@ std::vector<GraphItem> CountGraphCategories(const GraphCoinWalk &walk, bool bySe
         met.push_back({group, copy.text});
     });
 
-    // Texts that differ only in case or in blanks at their ends are one category, named by
-    // the text met first; the categories' numbers are their places.
-    std::vector<GraphItem> categories;
+    // Texts that differ only in case or in blanks at their ends are one category. Each text is
+    // folded once (thousands of places), in parts between turns; the categories are then
+    // placed and named by the text met first in the walk.
     TextNumbers folded;
-    std::vector<int> categoryOf(std::size_t(texts.count()), -1);
+    std::vector<int> foldedOf(std::size_t(texts.count()));
+    for (int text = 0; text < texts.count(); ++text) {
+        foldedOf[std::size_t(text)] = folded.number(texts.text(text).trimmed().toCaseFolded());
+        if ((text + 1) % kTextsPerTurn == 0 && !walk.turn(100))
+            return {};
+    }
+    std::vector<GraphItem> categories;
+    std::vector<int> categoryOf(std::size_t(folded.count()), -1);
     const auto &colors = GraphColors();
     walk.inWalkOrder(met, [&](const Met &each) {
-        int &category = categoryOf[std::size_t(each.text)];
+        int &category = categoryOf[std::size_t(foldedOf[std::size_t(each.text)])];
         if (category < 0) {
+            category = int(categories.size());
             const QString text = texts.text(each.text).trimmed();
-            category = folded.number(text.toCaseFolded());
-            if (std::size_t(category) == categories.size())
-                categories.push_back({text.isEmpty() ? emptyName : text, 0, colors[categories.size() % colors.size()]});
+            categories.push_back({text.isEmpty() ? emptyName : text, 0, colors[categories.size() % colors.size()]});
         }
         ++categories[std::size_t(category)].count;
     });

@@ -96,7 +96,9 @@ public:
     int timesWalked(int group) const { return m_series->timesWalked(group); }
     // take(item) for the gathered items in the walk's order.
     template <typename Item, typename Take> void inWalkOrder(const std::vector<Item> &gathered, Take take) const;
-    // Whether the turn stopped a pass: what was gathered is incomplete.
+    // Asks the turn between parts of later work on what was gathered; false once stopped.
+    bool turn(int percent) const;
+    // Whether the turn stopped the walk: what was gathered is incomplete.
     bool stopped() const { return m_stopped; }
 
 private:
