@@ -73,9 +73,8 @@ public:
     int groupCount() const { return int(m_times.size()); }
     // How many nodes of the subtree carry the group's series number.
     int timesWalked(int group) const { return m_times[std::size_t(group)]; }
-    // The nodes in pre-order, and the group of each.
+    // The nodes in pre-order.
     const std::vector<const SeriesNode *> &nodes() const { return m_nodes; }
-    const std::vector<int> &walk() const { return m_walk; }
 
     // visit(Coin &coin, int group) for each coin of `coins` (CoinList) whose series number is
     // in the subtree, in list order, once however many nodes carry the number.
@@ -134,6 +133,6 @@ public:
 private:
     QHash<qint32, int> m_groups; // series number -> group
     std::vector<const SeriesNode *> m_nodes;
-    std::vector<int> m_walk;
+    std::vector<int> m_walk;  // the group of each node, in pre-order
     std::vector<int> m_times; // nodes per group
 };
