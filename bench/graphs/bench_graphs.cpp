@@ -1,5 +1,5 @@
 // Graphs of the realistic collection (100,000 coins unless asked) from its root: each graph's
-// data, and the splatter graph (one point per graded coin) and the pie of the storage places
+// data in one step and the longest part of it read in turns, and the splatter graph (one point per graded coin) and the pie of the storage places
 // (thousands of slices) built into the chart and painted, and each replaced by the next graph.
 // Usage: bench_graphs [coins] [runs]
 #include "../bench_figures.h"
@@ -9,7 +9,7 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <utility>
+#include <tuple>
 
 int main(int argc, char **argv)
 {
@@ -29,8 +29,10 @@ int main(int argc, char **argv)
     std::printf("%zu coins, %d series, %lld price entries in the price chart\n", data.CoinList.size(),
                 data.Tree.nodeCount(), static_cast<long long>(data.CurrPriceList.size()));
 
+    // Each graph's data in one step, and read in parts as the reports page reads it: the
+    // longest part, from one turn to the next or to the end, is what the window waits for.
     for (int index = 0; index < kGraphCount; ++index) {
-        std::vector<double> times;
+        std::vector<double> times, parts;
         std::size_t size = 0;
         for (int run = 0; run < kRuns; ++run) {
             QElapsedTimer timer;
@@ -38,10 +40,20 @@ int main(int argc, char **argv)
             const GraphData graph = BuildGraphData(data, root, index);
             times.push_back(bench::milliseconds(timer));
             size = graph.items.size() + graph.points.size() + graph.lines.size();
+            double longest = 0;
+            timer.restart();
+            const GraphTurn turn = [&](int) {
+                longest = std::max(longest, bench::milliseconds(timer));
+                timer.restart();
+                return true;
+            };
+            BuildGraphData(data, root, index, turn);
+            parts.push_back(std::max(longest, bench::milliseconds(timer)));
         }
         static const char *const names[kGraphCount] = {"circulation bars", "proof bars", "grade pie",
                                                        "certification pie", "storage pie", "splatter", "price chart"};
-        std::printf("%s data, %zu items: %.2f ms\n", names[index], size, bench::median(times));
+        std::printf("%s data, %zu items: %.2f ms, longest part read in turns %.2f ms\n", names[index], size,
+                    bench::median(times), bench::median(parts));
     }
 
     GraphChart chart;
@@ -50,13 +62,17 @@ int main(int argc, char **argv)
     // Each run builds and paints the graph, then puts the circulation bars in its place (what
     // the user waits for on choosing the next graph); the two are timed apart.
     const auto shown = [&](int index) {
-        std::vector<double> times, replaced;
+        std::vector<double> times, drawn, replaced;
         for (int run = 0; run < kRuns; ++run) {
             QElapsedTimer timer;
             timer.start();
-            chart.BuildGraph(BuildGraphData(data, root, index));
+            const GraphData graph = BuildGraphData(data, root, index);
+            QElapsedTimer drawing;
+            drawing.start();
+            chart.BuildGraph(graph);
             const QPixmap painted = chart.grab();
             times.push_back(bench::milliseconds(timer));
+            drawn.push_back(bench::milliseconds(drawing));
             if (painted.isNull())
                 std::fprintf(stderr, "graph %d not painted\n", index);
             const GraphData bars = BuildGraphData(data, root, 0);
@@ -64,14 +80,16 @@ int main(int argc, char **argv)
             chart.BuildGraph(bars);
             replaced.push_back(bench::milliseconds(timer));
         }
-        return std::pair(bench::median(times), bench::median(replaced));
+        return std::tuple(bench::median(times), bench::median(replaced), bench::median(drawn));
     };
-    const auto splatter = shown(kGraphSplatter);
-    std::printf("splatter graph built and painted: %.1f ms, replaced by the next graph: %.1f ms\n", splatter.first,
-                splatter.second);
+    const auto [splatter, splatterReplaced, splatterDrawn] = shown(kGraphSplatter);
+    std::printf("splatter graph built and painted: %.1f ms (the chart alone %.1f ms), replaced by the next graph: "
+                "%.1f ms\n",
+                splatter, splatterDrawn, splatterReplaced);
     const std::size_t places = BuildGraphData(data, root, 4).items.size();
-    const auto pie = shown(4);
-    std::printf("storage pie of %zu places built and painted: %.1f ms, replaced by the next graph: %.1f ms\n", places,
-                pie.first, pie.second);
+    const auto [pie, pieReplaced, pieDrawn] = shown(4);
+    std::printf("storage pie of %zu places built and painted: %.1f ms (the chart alone %.1f ms), replaced by the next "
+                "graph: %.1f ms\n",
+                places, pie, pieDrawn, pieReplaced);
     return 0;
 }

@@ -5,6 +5,7 @@
 // runs.
 // Usage: bench_tracking [coins] [runs]
 #include "../bench_figures.h"
+#include "catalogue/coin_tracking.h"
 #include "catalogue/report_bin.h"
 #include "frame/epic_message_seam.h"
 #include "frame/main_form.h"
@@ -21,13 +22,22 @@ namespace {
 
 constexpr int kDefaultRuns = 9;
 
+// The whole command, and the longest stretch in it without a turn of the event loop.
+struct Timed {
+    std::vector<double> total;
+    std::vector<double> longest;
+};
+
 template <typename Step>
-double timed(Step &&step)
+void timed(Timed &figures, Step &&step)
 {
+    bench::TurnWatch watch;
     QElapsedTimer timer;
     timer.start();
+    watch.start();
     step();
-    return bench::milliseconds(timer);
+    figures.longest.push_back(watch.stop());
+    figures.total.push_back(bench::milliseconds(timer));
 }
 
 } // namespace
@@ -60,32 +70,44 @@ int main(int argc, char *argv[])
     if (!far)
         return 1;
 
-    std::vector<double> track, untrack, toBin, clip, find;
+    Timed track, untrack, toBin, clip, find, count, set;
     qsizetype listed = 0;
     for (int run = 0; run < runs; ++run) {
         EpicMessageScript script;
         script.answer(EpicButton1);
-        track.push_back(timed([&] { form.TrackCoins(1); }));
+        timed(track, [&] { form.TrackCoins(1); });
         EmptyBin(data);
         form.updateBinDisplay();
         script.answer(EpicButton1);
-        toBin.push_back(timed([&] { form.TrackCoins(3); }));
+        timed(toBin, [&] { form.TrackCoins(3); });
         script.answer(EpicButton1);
-        clip.push_back(timed([&] { form.TrackCoins(4); }));
+        timed(clip, [&] { form.TrackCoins(4); });
         listed = QGuiApplication::clipboard()->text().count(QStringLiteral("\r\n     "));
         script.answer(EpicButton1);
-        untrack.push_back(timed([&] { form.TrackCoins(2); }));
+        timed(untrack, [&] { form.TrackCoins(2); });
+        // The two steps of track all on their own: the count before the question, the marks
+        // set after the answer (nothing to set: the walk reads each mark all the same).
+        timed(count, [&] { WalkTrackedCoins(data, *root, false, false, false, false); });
+        timed(set, [&] { WalkTrackedCoins(data, *root, true, false, false, false); });
         far->User1 = true;
         form.selectTreeNode(root);
-        find.push_back(timed([&] { form.MA_FindTrackedExecute(); }));
+        timed(find, [&] { form.MA_FindTrackedExecute(); });
         far->User1 = false;
         form.selectTreeNode(root);
     }
     std::printf("coins %zu, listed %lld\n", data.CoinList.size(), static_cast<long long>(listed));
-    std::printf("track all:        %8.2f ms\n", bench::median(track));
-    std::printf("untrack all:      %8.2f ms\n", bench::median(untrack));
-    std::printf("to bin:           %8.2f ms\n", bench::median(toBin));
-    std::printf("to clipboard:     %8.2f ms\n", bench::median(clip));
-    std::printf("find next:        %8.2f ms\n", bench::median(find));
+    // Track and untrack all ask between their count and their change: here the scripted answer
+    // comes at once, where a real question lets the window handle its events.
+    const auto print = [](const char *name, const Timed &figures) {
+        std::printf("%-16s %8.2f ms, longest without events %8.2f ms\n", name, bench::median(figures.total),
+                    bench::median(figures.longest));
+    };
+    print("track all:", track);
+    print("untrack all:", untrack);
+    print("  its count:", count);
+    print("  its setting:", set);
+    print("to bin:", toBin);
+    print("to clipboard:", clip);
+    print("find next:", find);
     return 0;
 }

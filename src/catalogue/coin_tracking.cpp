@@ -3,58 +3,148 @@
 #include "catalogue/binary_insertion.h"
 #include "catalogue/coin_list.h"
 #include "catalogue/report_bin.h"
-#include "catalogue/series_coins.h"
 #include "collection/subtree_coins.h"
 #include "collection/main_data.h"
+#include "collection/report_bin_list.h"
 #include "collection/series_tree.h"
 
 #include <QSet>
 
 #include <algorithm>
 
-TrackWalk WalkTrackedCoins(MainData &data, const SeriesCoins &coins, SeriesNode &node, bool Set, bool Value,
-                           bool Collect, bool ToBin)
+TrackWalk WalkTrackedCoins(MainData &data, SeriesNode &node, bool Set, bool Value, bool Collect, bool ToBin)
 {
+    if (ToBin) {
+        TrackedBinPlanner planner(data, node);
+        while (!planner.planUntil(QDeadlineTimer(QDeadlineTimer::Forever))) {
+        }
+        return planner.apply(data);
+    }
     TrackWalk walk;
-    QList<tCoinInfo *> toBin;
-    // A series number shared by two nodes brings its coins twice: the second time every tracked
-    // one counts as in the bin already, as it was or went in the first time.
-    QSet<qint32> walked;
-    forEachSubtreeNode(node, [&](SeriesNode &at) {
-        const qint32 coinType = at.info.CoinType;
-        bool again = false;
-        if (ToBin) {
-            again = walked.contains(coinType);
-            walked.insert(coinType);
-        }
-        for (tCoinInfo *const each : coins.coinsOf(coinType)) {
-            tCoinInfo &coin = *each;
-            if (ToBin) {
-                if (!coin.User1)
-                    continue;
-                if (again || IsInReportBin(data, &coin)) {
-                    ++walk.U;
-                } else {
-                    toBin.append(&coin);
-                    ++walk.T;
-                }
-            } else if (Collect) {
-                if (coin.User1) {
-                    walk.collected.append(TrackedCoin{&at, &coin});
-                    ++walk.T;
-                }
-            } else if (Set) {
-                coin.User1 = Value;
+    const SubtreeSeries series(node);
+    if (!Collect) {
+        // Order plays no part: one pass over the list, each coin counted once for every node
+        // that carries its series number.
+        series.forEachCoin(data.CoinList, [&](tCoinInfo &coin, int group) {
+            if (Set) {
+                if (coin.User1 != Value) // a coin already so is left untouched
+                    coin.User1 = Value;
             } else if (coin.User1) {
-                ++walk.T;
+                walk.T += series.timesWalked(group);
             } else {
-                ++walk.U;
+                walk.U += series.timesWalked(group);
             }
-        }
+        });
+        return walk;
+    }
+    struct Tracked {
+        int group;
+        tCoinInfo *coin;
+    };
+    std::vector<Tracked> tracked;
+    series.forEachCoin(data.CoinList, [&](tCoinInfo &coin, int group) {
+        if (coin.User1)
+            tracked.push_back({group, &coin});
     });
-    if (!toBin.isEmpty())
-        PutCoinsInBin(data, toBin);
+    walk.collected.reserve(qsizetype(tracked.size()));
+    series.inWalkOrder(tracked, [&](const Tracked &each, std::size_t step) {
+        walk.collected.append(TrackedCoin{series.nodes()[step], each.coin});
+    });
+    walk.T = walk.collected.size();
     return walk;
+}
+
+// --- Into the bin in turns
+
+namespace {
+
+// Coins between two looks at the clock.
+constexpr std::size_t kBinCoinsPerStep = 8192;
+
+} // namespace
+
+struct TrackedBinPlanner::Tracked {
+    int group;
+    tCoinInfo *coin;
+};
+
+TrackedBinPlanner::TrackedBinPlanner(const MainData &data, SeriesNode &node)
+    : m_data(data)
+    , m_series(std::make_unique<SubtreeSeries>(node))
+    , m_append(std::make_unique<ReportBinAppend>(data.BinList))
+{
+}
+
+TrackedBinPlanner::~TrackedBinPlanner() = default;
+
+bool TrackedBinPlanner::planUntil(const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        switch (m_phase) {
+        case Phase::Read: {
+            const std::size_t total = m_data.CoinList.size();
+            const std::size_t end = std::min(total, m_next + kBinCoinsPerStep);
+            m_series->forEachCoin(m_data.CoinList, m_next, end, [this](tCoinInfo &coin, int group) {
+                if (coin.User1)
+                    m_tracked.push_back({group, &coin});
+            });
+            m_next = end;
+            if (m_next == total) {
+                m_phase = Phase::Order;
+                return false; // the ordering gets a turn of its own
+            }
+            break;
+        }
+        case Phase::Order:
+            m_met.reserve(m_tracked.size());
+            m_series->inWalkOrder(m_tracked, [this](const Tracked &each, std::size_t) { m_met.push_back(each.coin); });
+            m_tracked = {};
+            m_next = 0;
+            m_phase = Phase::Place;
+            return false;
+        case Phase::Place: {
+            const std::size_t end = std::min(m_met.size(), m_next + kBinCoinsPerStep);
+            // A coin in the bin already, or met a second time under another node of its series
+            // number, counts as in the bin already.
+            for (std::size_t i = m_next; i < end; ++i) {
+                if (m_append->add(m_met[i]))
+                    ++m_walk.T;
+                else
+                    ++m_walk.U;
+            }
+            m_next = end;
+            if (m_next == m_met.size()) {
+                m_met = {};
+                m_phase = Phase::Ready;
+                return true;
+            }
+            break;
+        }
+        case Phase::Ready:
+            return true;
+        }
+        if (deadline.hasExpired())
+            return false;
+    }
+}
+
+int TrackedBinPlanner::percentDone() const
+{
+    const auto share = [](std::size_t done, std::size_t total) { return total > 0 ? int(done * 100 / total) : 100; };
+    switch (m_phase) {
+    case Phase::Read: return share(m_next, m_data.CoinList.size()) * 50 / 100;
+    case Phase::Order: return 50;
+    case Phase::Place: return 60 + share(m_next, m_met.size()) * 40 / 100;
+    case Phase::Ready: return 100;
+    }
+    return 100;
+}
+
+TrackWalk TrackedBinPlanner::apply(MainData &data)
+{
+    Q_ASSERT(m_phase == Phase::Ready);
+    PutCoinsInBin(data, std::move(*m_append));
+    return m_walk;
 }
 
 bool IsInReportBin(const MainData &data, const tCoinInfo *coin)

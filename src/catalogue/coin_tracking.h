@@ -13,12 +13,14 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class MainData;
-class SeriesCoins;
 class SeriesNode;
 class SeriesTree;
+class SubtreeSeries;
+class ReportBinAppend;
 
 // The commands' numbers, kept as their actions' data.
 namespace TrackCommand {
@@ -42,8 +44,36 @@ struct TrackWalk {
 // CoinList order). With ToBin the tracked coins not yet in the bin go to its end, in that order,
 // as one change of the bin; otherwise with Collect the tracked coins are collected; otherwise
 // with Set every coin's mark becomes Value; otherwise the coins are only counted.
-TrackWalk WalkTrackedCoins(MainData &data, const SeriesCoins &coins, SeriesNode &node, bool Set, bool Value,
-                           bool Collect, bool ToBin);
+TrackWalk WalkTrackedCoins(MainData &data, SeriesNode &node, bool Set, bool Value, bool Collect, bool ToBin);
+
+// Tracked coins into the report bin in two parts, so a large collection can be walked in turns
+// of the event loop: the plan reads the coins and changes nothing; apply then puts them in as
+// one short change of the bin. The collection must not change from the plan's start until apply.
+class TrackedBinPlanner
+{
+public:
+    TrackedBinPlanner(const MainData &data, SeriesNode &node);
+    ~TrackedBinPlanner();
+
+    // Works until the deadline passes (after at least one step); true once the plan is ready.
+    bool planUntil(const QDeadlineTimer &deadline);
+    int percentDone() const;
+    // With the plan ready: the coins go to the bin's end in the walk's order; T of the result
+    // is how many went in, U how many tracked coins were in it already.
+    TrackWalk apply(MainData &data);
+
+private:
+    enum class Phase { Read, Order, Place, Ready };
+    struct Tracked;
+    const MainData &m_data;
+    std::unique_ptr<SubtreeSeries> m_series;
+    std::unique_ptr<ReportBinAppend> m_append;
+    Phase m_phase = Phase::Read;
+    std::size_t m_next = 0; // the next coin of CoinList, or of m_met
+    std::vector<Tracked> m_tracked;
+    std::vector<tCoinInfo *> m_met; // the tracked coins in the walk's order
+    TrackWalk m_walk;
+};
 
 bool IsInReportBin(const MainData &data, const tCoinInfo *coin);
 

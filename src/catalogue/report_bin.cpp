@@ -50,6 +50,11 @@ qsizetype PutCoinsInBin(MainData &data, const QList<tCoinInfo *> &coins)
     return data.BinList.appendAll(coins);
 }
 
+qsizetype PutCoinsInBin(MainData &data, ReportBinAppend &&planned)
+{
+    return data.BinList.append(std::move(planned));
+}
+
 void TakeCoinsOutOfBin(MainData &data, const QList<tCoinInfo *> &coins)
 {
     if (coins.size() == 1) {

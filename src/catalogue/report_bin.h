@@ -14,6 +14,7 @@
 #include <array>
 
 class MainData;
+class ReportBinAppend;
 struct tCoinInfo;
 
 // The main image list's pictures of the bin symbol.
@@ -33,6 +34,8 @@ void BinSymbolClick(MainData &data, const QList<tCoinInfo *> &visible, tCoinInfo
 // Coins added by other commands (new coins with the automatic bin, imports, tracked coins): those
 // not yet in the bin go to its end in the given order. Returns how many went in.
 qsizetype PutCoinsInBin(MainData &data, const QList<tCoinInfo *> &coins);
+// The same for coins planned beforehand (a long list planned in turns of the event loop).
+qsizetype PutCoinsInBin(MainData &data, ReportBinAppend &&planned);
 // Coins about to leave the collection: out of the bin, before they are freed.
 void TakeCoinsOutOfBin(MainData &data, const QList<tCoinInfo *> &coins);
 void TakeCoinsOutOfBin(MainData &data, const QSet<const tCoinInfo *> &coins);

@@ -6,8 +6,9 @@
 class ReportBinList::Change
 {
 public:
-    explicit Change(const ReportBinList &list) : m_list(list)
+    explicit Change(ReportBinList &list) : m_list(list)
     {
+        ++list.m_version;
         if (m_list.m_listener.aboutToChange)
             m_list.m_listener.aboutToChange();
     }
@@ -22,6 +23,25 @@ public:
 private:
     const ReportBinList &m_list;
 };
+
+ReportBinAppend::ReportBinAppend(const ReportBinList &bin)
+    : m_version(bin.m_version)
+    , m_members(bin.m_members)
+{
+}
+
+bool ReportBinAppend::add(tCoinInfo *coin)
+{
+    if (!coin)
+        return false;
+    // One look-up: the set grows only by a coin not in it yet.
+    const qsizetype members = m_members.size();
+    m_members.insert(coin);
+    if (m_members.size() == members)
+        return false;
+    m_coins.append(coin);
+    return true;
+}
 
 qsizetype ReportBinList::lastIndexOf(const tCoinInfo *coin) const
 {
@@ -48,12 +68,19 @@ qsizetype ReportBinList::appendAll(const QList<tCoinInfo *> &coins)
     if (!anyNew)
         return 0;
     const Change change(*this);
+    // Room made once: a million tracked coins would otherwise grow the set many times over.
+    // (The set's room still grows by doubling when many short lists come one after another.)
+    m_members.reserve(m_members.size() + coins.size());
     qsizetype added = 0;
     for (tCoinInfo *coin : coins) {
-        if (!coin || m_members.contains(coin))
+        if (!coin)
+            continue;
+        // One look-up: the set grows only by a coin not in it yet.
+        const qsizetype members = m_members.size();
+        m_members.insert(coin);
+        if (m_members.size() == members)
             continue;
         m_coins.append(coin);
-        m_members.insert(coin);
         ++added;
     }
     return added;
@@ -74,6 +101,21 @@ qsizetype ReportBinList::removeIf(const std::function<bool(const tCoinInfo *)> &
         return true;
     });
     return removed;
+}
+
+qsizetype ReportBinList::append(ReportBinAppend &&planned)
+{
+    if (planned.m_version != m_version)
+        return appendAll(planned.m_coins);
+    if (planned.m_coins.isEmpty())
+        return 0;
+    const Change change(*this);
+    const qsizetype added = planned.m_coins.size();
+    m_coins.append(planned.m_coins);
+    m_members = std::move(planned.m_members);
+    planned.m_coins.clear();
+    planned.m_members.clear();
+    return added;
 }
 
 bool ReportBinList::remove(const tCoinInfo *coin)

@@ -10,6 +10,25 @@
 
 struct tCoinInfo;
 
+class ReportBinList;
+
+// A long append made ready beforehand, a part at a time, so that the change of the bin itself is
+// short: the coins to go in and the membership the bin will have with them. Nothing of the bin
+// changes until ReportBinList::append takes it.
+class ReportBinAppend
+{
+public:
+    explicit ReportBinAppend(const ReportBinList &bin);
+    // Plans the coin at the end; false (nothing planned) when it is in the bin or planned already.
+    bool add(tCoinInfo *coin);
+
+private:
+    friend class ReportBinList;
+    quint64 m_version = 0; // the bin's changes when the plan began
+    QList<tCoinInfo *> m_coins;
+    QSet<const tCoinInfo *> m_members;
+};
+
 class ReportBinList
 {
 public:
@@ -33,6 +52,9 @@ public:
     // Appends, in their order, those of `coins` not yet in the bin, as one change; returns how
     // many went in.
     qsizetype appendAll(const QList<tCoinInfo *> &coins);
+    // The planned coins appended as one change; returns how many went in. A plan made before
+    // another change of the bin is appended as appendAll would, its membership made again.
+    qsizetype append(ReportBinAppend &&planned);
     // Takes the coins for which `leaves` holds out, the others closing up; returns how many left.
     qsizetype removeIf(const std::function<bool(const tCoinInfo *)> &leaves);
     bool remove(const tCoinInfo *coin);
@@ -50,9 +72,11 @@ public:
     void setListener(Listener listener) { m_listener = std::move(listener); }
 
 private:
+    friend class ReportBinAppend;
     class Change;
 
     QList<tCoinInfo *> m_coins;
     QSet<const tCoinInfo *> m_members;
     Listener m_listener;
+    quint64 m_version = 0; // counts the changes
 };

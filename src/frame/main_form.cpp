@@ -154,6 +154,23 @@ bool TMainForm::runInTurns(const std::function<bool(const QDeadlineTimer &)> &tu
     return ended;
 }
 
+bool TMainForm::runOverRecordsInTurns(const std::function<bool(const QDeadlineTimer &)> &turn,
+                                      const std::function<int()> &percent, const QString &caption)
+{
+    const quint64 started = m_recordsLeaving;
+    bool leaving = false;
+    const bool ended = runInTurns(
+        [&](const QDeadlineTimer &deadline) {
+            if (m_recordsLeaving != started) {
+                leaving = true;
+                return true; // the work ends here, unfinished
+            }
+            return turn(deadline);
+        },
+        percent, caption);
+    return ended && !leaving;
+}
+
 void TMainForm::setStatusText(const QString &text)
 {
     HelpBar->clearMessage();

@@ -88,6 +88,10 @@ public:
     // and how far it has come; false when Escape stopped it.
     bool runInTurns(const std::function<bool(const QDeadlineTimer &)> &turn, const std::function<int()> &percent,
                     const QString &caption);
+    // The same over the collection's records: also stopped (false) when records are about to go
+    // or the collection to be replaced between two turns.
+    bool runOverRecordsInTurns(const std::function<bool(const QDeadlineTimer &)> &turn,
+                               const std::function<int()> &percent, const QString &caption);
 
     // The series whose pages are shown. The series tree calls this on every selection: the
     // coins and pricing pages follow it, the varieties page when the series has varieties or
@@ -432,7 +436,11 @@ public:
     // paint nothing until the new ones are in.
     void collectionAboutToBeReplaced() override;
     void collectionReplaced() override;
+    void recordsAboutToBeRemoved() override { ++m_recordsLeaving; }
     bool m_replacingCollection = false;
+    // Counts the times records were about to go or the collection to be replaced: long work in
+    // turns over the records stops when it changes.
+    quint64 m_recordsLeaving = 0;
     // The price lists were read again: second lines, name styles and the current lists follow.
     void seriesPricesChanged();
     // The series name in the selection title at the largest size that fits (8 points at least).

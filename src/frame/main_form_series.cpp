@@ -244,6 +244,7 @@ void TMainForm::applySeriesTreeTexts()
 void TMainForm::collectionAboutToBeReplaced()
 {
     m_replacingCollection = true;
+    ++m_recordsLeaving;
     // Nothing of the old tree or its coins may be touched again: the drag, DragNode, the
     // selection and every index, the shown coin. The views paint nothing until the new
     // collection is in (a status text shown meanwhile repaints the window).

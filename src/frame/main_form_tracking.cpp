@@ -5,7 +5,6 @@
 
 #include "catalogue/coin_tracking.h"
 #include "catalogue/find.h"
-#include "catalogue/series_coins.h"
 #include "frame/epic_message_seam.h"
 
 #include <QAction>
@@ -60,9 +59,9 @@ void TMainForm::TrackCoins(int Tag)
         // A long list is gathered and written in turns, the status bar showing how far it has
         // come; stopped with Escape, the clipboard keeps what it held.
         TrackedListWriter writer(m_data, *node);
-        if (!runInTurns([&writer](const QDeadlineTimer &deadline) { return writer.writeUntil(deadline); },
-                        [&writer] { return writer.percentDone(); },
-                        Translate(QStringLiteral("Quote"), QStringLiteral("Copying"), QStringLiteral("Copying"))))
+        if (!runOverRecordsInTurns([&writer](const QDeadlineTimer &deadline) { return writer.writeUntil(deadline); },
+                                   [&writer] { return writer.percentDone(); },
+                                   Translate(QStringLiteral("Quote"), QStringLiteral("Copying"), QStringLiteral("Copying"))))
             return;
         if (writer.count() == 0) {
             notice(trackNothingNotice(Tag, tr));
@@ -74,12 +73,10 @@ void TMainForm::TrackCoins(int Tag)
         return;
     }
 
-    // One grouping of the coins by series serves the count and the command.
-    const SeriesCoins coins(m_data);
-    const TrackWalk counted = WalkTrackedCoins(m_data, coins, *node, false, false, false, false);
     switch (Tag) {
     case TrackCommand::TrackAll:
     case TrackCommand::UntrackAll: {
+        const TrackWalk counted = WalkTrackedCoins(m_data, *node, false, false, false, false);
         const bool track = Tag == TrackCommand::TrackAll;
         if ((track ? counted.U : counted.T) == 0) {
             notice(trackNothingNotice(Tag, tr));
@@ -87,18 +84,28 @@ void TMainForm::TrackCoins(int Tag)
         }
         if (!asked(track ? trackAllQuestion(counted.T, counted.U, tr) : untrackAllQuestion(counted.T, tr)))
             return;
-        WalkTrackedCoins(m_data, coins, *node, true, track, false, false);
+        WalkTrackedCoins(m_data, *node, true, track, false, false);
         m_data.DataModified = true;
         SetMainCaption();
         tracksChanged();
         return;
     }
     case TrackCommand::ToBin: {
-        if (counted.T == 0) {
+        // The coins are read in turns, the status bar showing how far it has come, and go into
+        // the bin in one step at the end; stopped with Escape, the bin stays as it was.
+        TrackedBinPlanner planner(m_data, *node);
+        if (!runOverRecordsInTurns([&planner](const QDeadlineTimer &deadline) { return planner.planUntil(deadline); },
+                                   [&planner] { return planner.percentDone(); },
+                                   Translate(QStringLiteral("Tracking"), QStringLiteral("Action 1"),
+                                             QStringLiteral("Place tracked coins in report bin"))))
+            return;
+        const TrackWalk placed = planner.apply(m_data);
+        // Every tracked coin is either put in or counted as there already: none of either
+        // means none is tracked.
+        if (placed.T + placed.U == 0) {
             notice(trackNothingNotice(Tag, tr));
             return;
         }
-        const TrackWalk placed = WalkTrackedCoins(m_data, coins, *node, false, false, false, true);
         updateBinDisplay();
         notice(trackToBinNotice(placed.T, placed.U, tr));
         return;

@@ -2,12 +2,15 @@
 // the series below it, computed without a chart so that the chart only draws what is here.
 #pragma once
 
+#include "collection/subtree_coins.h"
 #include "output/report_list.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class MainData;
@@ -76,21 +79,33 @@ struct GraphData {
 
 inline constexpr GraphRgb kSplatterColor{255, 255, 0};
 
-// Coins of the subtree in pre-order, each node's coins in CoinList order. Built once per graph:
-// the coins of a node come from an index by series number instead of a walk of CoinList per node.
+// Asked between parts of a graph's reading of the coins with how far it has come (percent),
+// where the window may handle its events; false stops the reading, and nothing more of the
+// collection is read.
+using GraphTurn = std::function<bool(int percent)>;
+
+// The coins of the subtree in one pass over CoinList (see SubtreeSeries); none without a
+// selected node.
 class GraphCoinWalk
 {
 public:
-    GraphCoinWalk(const MainData &data, const SeriesNode *selected);
-    template <typename Visit> void forEach(Visit visit) const
-    {
-        for (const auto *coin : m_coins)
-            visit(*coin);
-    }
-    const auto &coins() const { return m_coins; }
+    GraphCoinWalk(const MainData &data, const SeriesNode *selected, GraphTurn turn = {});
+
+    // visit(const tCoinInfo &coin, int group), each coin once; the turn is asked between parts.
+    template <typename Visit> void forEachCoin(Visit visit) const;
+    int timesWalked(int group) const { return m_series->timesWalked(group); }
+    // take(item) for the gathered items in the walk's order.
+    template <typename Item, typename Take> void inWalkOrder(const std::vector<Item> &gathered, Take take) const;
+    // Asks the turn between parts of later work on what was gathered; false once stopped.
+    bool turn(int percent) const;
+    // Whether the turn stopped the walk: what was gathered is incomplete.
+    bool stopped() const { return m_stopped; }
 
 private:
-    std::vector<const tCoinInfo *> m_coins;
+    const MainData *m_data = nullptr;
+    std::optional<SubtreeSeries> m_series;
+    GraphTurn m_turn;
+    mutable bool m_stopped = false;
 };
 
 // Coin records of the subtree by grade index 0 to 33; a coin without grade is not counted.
@@ -105,6 +120,9 @@ std::vector<GraphLine> GraphPriceLinePoints(const MainData &data, const SeriesNo
 
 // The whole graph of graph index 0 to 6; with no selected node an empty chart with no title.
 GraphData BuildGraphData(const MainData &data, const SeriesNode *selected, int graphIndex);
+// The same with the coins read in parts, `turn` asked between them; nothing when it stopped.
+std::optional<GraphData> BuildGraphData(const MainData &data, const SeriesNode *selected, int graphIndex,
+                                        const GraphTurn &turn);
 
 // The left axis of the splatter graph shows grade labels where the values 0 to 22 stand.
 QString GraphAxisLabel(const QString &text, bool leftAxis, int graphIndex);

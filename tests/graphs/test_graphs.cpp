@@ -4,6 +4,8 @@
 #include "output/graphs.h"
 #include "test_collection.h"
 
+#include <QHash>
+#include <QRandomGenerator>
 #include <QTest>
 
 Q_DECLARE_METATYPE(GraphRgb)
@@ -51,6 +53,46 @@ struct GraphFixture {
     }
 };
 
+// The graphs' counts as they were first written: the subtree's coins gathered node by node in
+// pre-order from a grouping by series number, then each category text folded as it is met.
+std::vector<const tCoinInfo *> referenceWalk(const MainData &data, const SeriesNode *selected)
+{
+    QHash<qint32, std::vector<const tCoinInfo *>> bySeries;
+    for (const auto &coin : data.CoinList)
+        bySeries[coin->CoinType].push_back(coin.get());
+    std::vector<const tCoinInfo *> walked;
+    std::vector<const SeriesNode *> pending{selected};
+    while (!pending.empty()) {
+        const SeriesNode *node = pending.back();
+        pending.pop_back();
+        const auto found = bySeries.constFind(node->info.CoinType);
+        if (found != bySeries.cend())
+            walked.insert(walked.end(), found->begin(), found->end());
+        for (int row = node->childCount() - 1; row >= 0; --row)
+            pending.push_back(node->child(row));
+    }
+    return walked;
+}
+
+std::vector<GraphItem> referenceCategories(const std::vector<const tCoinInfo *> &walked, bool byService,
+                                           const QString &emptyName)
+{
+    std::vector<GraphItem> categories;
+    QHash<QString, std::size_t> positions;
+    for (const tCoinInfo *coin : walked) {
+        const QString text = (byService ? coin->Gradedby : coin->Stored).trimmed();
+        const QString folded = text.toCaseFolded();
+        const auto found = positions.constFind(folded);
+        if (found != positions.cend()) {
+            ++categories[*found].count;
+            continue;
+        }
+        positions.insert(folded, categories.size());
+        categories.push_back({text.isEmpty() ? emptyName : text, 1, GraphColors()[categories.size() % 23]});
+    }
+    return categories;
+}
+
 QList<GraphPoint> pointList(const std::vector<GraphPoint> &points)
 {
     return QList<GraphPoint>(points.begin(), points.end());
@@ -69,6 +111,7 @@ private slots:
     void noSelectedSeries();
     void categories_data();
     void categories();
+    void sameAsPerNodeWalk();
     void priceLines();
     void sliderMappings_data();
     void sliderMappings();
@@ -196,6 +239,57 @@ void TestGraphs::categories()
         QCOMPARE(pie.items[i].label, names[static_cast<qsizetype>(i)]);
         QCOMPARE(pie.items[i].count, counts[static_cast<qsizetype>(i)]);
         QCOMPARE(pie.items[i].color, GraphColors()[i]);
+    }
+}
+
+void TestGraphs::sameAsPerNodeWalk()
+{
+    // Series numbers repeated on two nodes, coins of a series scattered through the list, coins
+    // of numbers on no node, and texts that differ in case, in blanks, or only in being a
+    // copy of their own or shared with other coins.
+    QRandomGenerator rng(20261213);
+    MainData data;
+    std::vector<SeriesNode *> nodes{addSeries(data, nullptr, QStringLiteral("Top"), 1)};
+    for (int i = 0; i < 40; ++i) {
+        SeriesNode *parent = nodes[rng.bounded(int(nodes.size()))];
+        const qint32 number = rng.bounded(4) == 0 ? nodes[rng.bounded(int(nodes.size()))]->info.CoinType : 2 + i;
+        nodes.push_back(addSeries(data, parent, QStringLiteral("S%1").arg(i), number));
+    }
+    const QStringList places{QStringLiteral("Album 1"), QStringLiteral("album 1 "), QStringLiteral(" ALBUM 1"),
+                             QStringLiteral("Safe"), QString(), QStringLiteral("  "), QStringLiteral("Box 2")};
+    for (int i = 0; i < 600; ++i) {
+        auto coin = std::make_unique<tCoinInfo>();
+        coin->CoinType = 1 + rng.bounded(50);
+        coin->Year = 1900 + rng.bounded(100);
+        coin->Grade = rng.bounded(40) - 3;
+        coin->Stored = places[rng.bounded(int(places.size()))];
+        if (rng.bounded(3) == 0)
+            coin->Stored = QString(coin->Stored.constData(), coin->Stored.size()); // a copy of its own
+        coin->Gradedby = places[rng.bounded(int(places.size()))].toUpper();
+        data.CoinList.push_back(std::move(coin));
+    }
+
+    for (const SeriesNode *selected : {nodes[0], nodes[1], nodes[7], nodes[20]}) {
+        const std::vector<const tCoinInfo *> walked = referenceWalk(data, selected);
+        std::array<int, 34> grades{};
+        QList<GraphPoint> points;
+        for (const tCoinInfo *coin : walked) {
+            if (coin->Grade >= 0 && coin->Grade < 34)
+                ++grades[std::size_t(coin->Grade)];
+            if (coin->Grade >= 0 && coin->Grade <= 22)
+                points.append({double(coin->Year), double(coin->Grade), false});
+        }
+        const GraphData bars = BuildGraphData(data, selected, 0);
+        for (std::size_t i = 0; i < 23; ++i)
+            QCOMPARE(bars.items[i].count, grades[i]);
+        const GraphData proofs = BuildGraphData(data, selected, 1);
+        for (std::size_t i = 0; i < 11; ++i)
+            QCOMPARE(proofs.items[i].count, grades[23 + i]);
+        QCOMPARE(pointList(BuildGraphData(data, selected, kGraphSplatter).points), points);
+        QCOMPARE(BuildGraphData(data, selected, 3).items,
+                 referenceCategories(walked, true, QStringLiteral("Uncertified")));
+        QCOMPARE(BuildGraphData(data, selected, 4).items,
+                 referenceCategories(walked, false, QStringLiteral("Unspecified")));
     }
 }
 

@@ -3,6 +3,7 @@
 // a row shows, the button panel's arithmetic, and the membership kept with the list.
 #include "../coin_list/coin_list_fixture.h"
 #include "catalogue/report_bin.h"
+#include "collection/report_bin_list.h"
 #include "collection/series_pictures.h"
 
 #include <QTest>
@@ -76,6 +77,8 @@ private slots:
     void moveRow();
     void removalsFromTheCollection();
     void listenerHearsEveryChange();
+    void plannedAppend_data();
+    void plannedAppend();
     void rowTexts_data();
     void rowTexts();
     void pictureChoice_data();
@@ -230,6 +233,47 @@ void TestReportBin::listenerHearsEveryChange()
     TakeCoinsOutOfBin(b.data, b.list(QStringLiteral("c9"))); // not in the bin: nothing heard
     QCOMPARE(heard, QStringList({"before 0", "after 3", "before 3", "after 2", "before 2", "after 1"}));
     b.data.BinList.setListener({});
+}
+
+// Coins planned for the bin beforehand go in as appendAll would put them: those not in it yet,
+// each once, in order, as one change; a plan that another change of the bin overtook is checked
+// against the bin as it is then.
+void TestReportBin::plannedAppend_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("planned");
+    QTest::addColumn<QString>("meanwhile"); // appended between the plan and its append
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("added");
+    QTest::newRow("into an empty bin") << "" << "a b c" << "" << "a b c" << 3;
+    QTest::newRow("those in the bin and repeats left out") << "b" << "a b a c" << "" << "b a c" << 2;
+    QTest::newRow("the bin changed meanwhile") << "b" << "a c d" << "c" << "b c a d" << 2;
+    QTest::newRow("nothing new") << "a b" << "b a" << "" << "a b" << 0;
+}
+
+void TestReportBin::plannedAppend()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, planned);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, after);
+    QFETCH(int, added);
+    Bin b;
+    b.fill(before);
+    ReportBinAppend plan(b.data.BinList);
+    for (tCoinInfo *coin : b.list(planned))
+        plan.add(coin);
+    QCOMPARE(b.bin(), before); // nothing changes while the plan is made
+    for (tCoinInfo *coin : b.list(meanwhile))
+        b.data.BinList.append(coin);
+    int changes = 0;
+    b.data.BinList.setListener({[&] { ++changes; }, {}});
+    QCOMPARE(PutCoinsInBin(b.data, std::move(plan)), added);
+    b.data.BinList.setListener({});
+    QCOMPARE(b.bin(), after);
+    QCOMPARE(changes, added > 0 ? 1 : 0);
+    for (tCoinInfo *coin : b.list(QStringLiteral("a b c d c1")))
+        QCOMPARE(b.data.BinList.contains(coin), b.data.BinList.coins().contains(coin));
 }
 
 void TestReportBin::rowTexts_data()

@@ -3,6 +3,7 @@
 // export devices, the zoom and page boxes, the status text and the centred controls.
 #include "collection/main_data.h"
 #include "collection/series_tree.h"
+#include "output/graphs.h"
 #include "output/report_pipelines.h"
 #include "output/ui/graph_chart.h"
 #include "output/ui/reports_page.h"
@@ -14,9 +15,12 @@
 #include "platform/report/ui/report_viewer.h"
 #include "platform/widgets/file_dialog_seam.h"
 
+#include <QBarSet>
+#include <QChart>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStackedBarSeries>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -131,6 +135,8 @@ private slots:
     void templateNotLoaded();
     void blackAndWhite();
     void graphEntry();
+    void graphReadInTurns_data();
+    void graphReadInTurns();
     void saved();
     void zoomBox_data();
     void zoomBox();
@@ -239,6 +245,52 @@ void TestReportsPage::graphEntry()
     QVERIFY(f.page->spbPreviewPrint->isEnabled());
     QVERIFY(f.page->SpeedButton1->isEnabled());
     QCOMPARE(f.page->GraphView->graphIndex(), 0);
+}
+
+// A graph's coins read in turns (here with the window's events at every turn): run to its end
+// the chart shows what the graph's data made in one step says; when the records are about to
+// go meanwhile, the chart shows no graph of them.
+void TestReportsPage::graphReadInTurns_data()
+{
+    QTest::addColumn<bool>("recordsLeave");
+    QTest::newRow("run to its end") << false;
+    QTest::newRow("records about to go") << true;
+}
+
+void TestReportsPage::graphReadInTurns()
+{
+    QFETCH(bool, recordsLeave);
+    PageFixture f(0);
+    for (std::size_t i = 0; i < f.data.CoinList.size(); ++i)
+        f.data.CoinList[i]->Grade = int(i % 5) * 3;
+    std::vector<ReportEntry> entries;
+    entries.push_back(::graphEntry(0, kEnglish));
+    f.page->reportBox()->setEntries(std::move(entries), 0);
+    f.page->show();
+    QStringList progress;
+    connect(f.page->StatusBar1, &QStatusBar::messageChanged, this, [&](const QString &text) {
+        if (!text.isEmpty())
+            progress << text;
+    });
+    if (recordsLeave)
+        QTimer::singleShot(0, f.page.get(), [&] { f.data.recordsAboutToBeRemoved(); });
+    f.preview();
+    QCOMPARE(progress, QStringList{QStringLiteral("Calculating... 100%")});
+    QVERIFY(f.page->StatusBar1->currentMessage().isEmpty());
+    QVERIFY(f.page->reportBox()->isEnabled());
+
+    const GraphData expected = BuildGraphData(f.data, recordsLeave ? nullptr : f.series, 0);
+    QCOMPARE(f.page->GraphView->chart()->title().isEmpty(), recordsLeave);
+    const auto *bars = qobject_cast<QStackedBarSeries *>(f.page->GraphView->chart()->series().value(0));
+    QVERIFY(bars);
+    QCOMPARE(bars->count(), qsizetype(expected.items.size()));
+    for (qsizetype i = 0; i < bars->count(); ++i) {
+        const QBarSet *set = bars->barSets().at(i);
+        QCOMPARE(set->label(), expected.items[std::size_t(i)].label);
+        QCOMPARE(set->sum(), double(expected.items[std::size_t(i)].count));
+    }
+    if (!recordsLeave)
+        QCOMPARE(bars->barSets().at(0)->sum(), 12.0); // G4: every fifth coin
 }
 
 void TestReportsPage::saved()

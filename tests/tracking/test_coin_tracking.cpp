@@ -6,6 +6,7 @@
 #include "catalogue/coin_tracking.h"
 #include "catalogue/report_bin.h"
 #include "catalogue/series_coins.h"
+#include "collection/subtree_coins.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -65,8 +66,7 @@ struct Collection {
     }
     TrackWalk walk(SeriesNode *node, bool Set, bool Value, bool Collect, bool ToBin)
     {
-        const SeriesCoins grouped(data);
-        return WalkTrackedCoins(data, grouped, *node, Set, Value, Collect, ToBin);
+        return WalkTrackedCoins(data, *node, Set, Value, Collect, ToBin);
     }
 };
 
@@ -87,12 +87,83 @@ QString linesJoined(const QList<TrackedCoin> &coins)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+QList<qint32> yearsOf(const QList<tCoinInfo *> &coins)
+{
+    QList<qint32> years;
+    for (const tCoinInfo *coin : coins)
+        years.append(coin->Year);
+    return years;
+}
+
 QString collectedNames(const QList<TrackedCoin> &coins)
 {
     QStringList names;
     for (const TrackedCoin &entry : coins)
         names << entry.coin->Notes;
     return names.join(u' ');
+}
+
+// The walk as it was first written: the coins grouped by series number, then visited node by
+// node, each tracked coin checked against the bin as it is met.
+TrackWalk referenceWalk(MainData &data, SeriesNode &node, bool Set, bool Value, bool Collect, bool ToBin)
+{
+    const SeriesCoins coins(data);
+    TrackWalk walk;
+    QList<tCoinInfo *> toBin;
+    QSet<qint32> walked;
+    forEachSubtreeNode(node, [&](SeriesNode &at) {
+        const bool again = walked.contains(at.info.CoinType);
+        walked.insert(at.info.CoinType);
+        for (tCoinInfo *coin : coins.coinsOf(at.info.CoinType)) {
+            if (ToBin) {
+                if (!coin->User1)
+                    continue;
+                if (again || data.BinList.contains(coin)) {
+                    ++walk.U;
+                } else {
+                    toBin.append(coin);
+                    ++walk.T;
+                }
+            } else if (Collect) {
+                if (coin->User1) {
+                    walk.collected.append(TrackedCoin{&at, coin});
+                    ++walk.T;
+                }
+            } else if (Set) {
+                coin->User1 = Value;
+            } else if (coin->User1) {
+                ++walk.T;
+            } else {
+                ++walk.U;
+            }
+        }
+    });
+    if (!toBin.isEmpty())
+        data.BinList.appendAll(toBin);
+    return walk;
+}
+
+// A random tree whose series numbers now and then stand on two nodes, with coins scattered
+// through CoinList (some of numbers on no node), a share of them tracked and a few in the bin.
+void randomCollection(MainData &data, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    std::vector<SeriesNode *> nodes{addSeries(data, nullptr, QStringLiteral("Top"), 1)};
+    for (int i = 0; i < 30; ++i) {
+        SeriesNode *parent = nodes[std::size_t(rng.bounded(int(nodes.size())))];
+        const qint32 number = rng.bounded(4) == 0 ? nodes[std::size_t(rng.bounded(int(nodes.size())))]->info.CoinType
+                                                  : 2 + i;
+        nodes.push_back(addSeries(data, parent, QStringLiteral("S%1").arg(i), number));
+    }
+    for (int i = 0; i < 400; ++i) {
+        auto coin = std::make_unique<tCoinInfo>();
+        coin->CoinType = 1 + rng.bounded(36);
+        coin->Year = 1900 + i;
+        coin->User1 = rng.bounded(3) != 0;
+        data.CoinList.push_back(std::move(coin));
+    }
+    for (int i = 0; i < 40; ++i)
+        data.BinList.append(data.CoinList[std::size_t(rng.bounded(400))].get());
 }
 
 } // namespace
@@ -111,6 +182,8 @@ private slots:
     void toBin_data();
     void toBin();
     void toBinTwiceFromEmpty();
+    void sameAsNodeByNodeWalk_data();
+    void sameAsNodeByNodeWalk();
     void clipboardList();
     void clipboardNotice_data();
     void clipboardNotice();
@@ -273,6 +346,47 @@ void TestCoinTracking::toBinTwiceFromEmpty()
     QCOMPARE(sharedWalk.T, 1);
     QCOMPARE(sharedWalk.U, 1);
     QCOMPARE(shared.data.BinList.size(), 1);
+}
+
+void TestCoinTracking::sameAsNodeByNodeWalk_data()
+{
+    QTest::addColumn<bool>("Set");
+    QTest::addColumn<bool>("Value");
+    QTest::addColumn<bool>("Collect");
+    QTest::addColumn<bool>("ToBin");
+    QTest::newRow("count") << false << false << false << false;
+    QTest::newRow("track all") << true << true << false << false;
+    QTest::newRow("untrack all") << true << false << false << false;
+    QTest::newRow("collect") << false << false << true << false;
+    QTest::newRow("to the bin") << false << false << false << true;
+}
+
+void TestCoinTracking::sameAsNodeByNodeWalk()
+{
+    QFETCH(bool, Set);
+    QFETCH(bool, Value);
+    QFETCH(bool, Collect);
+    QFETCH(bool, ToBin);
+    for (const quint32 seed : {1u, 2u, 3u}) {
+        MainData walked, expected;
+        randomCollection(walked, seed);
+        randomCollection(expected, seed);
+        const auto subtrees = [](MainData &data) { return data.Tree.preOrder(); };
+        for (const std::size_t at : {std::size_t(0), std::size_t(3), std::size_t(11)}) {
+            const TrackWalk got = WalkTrackedCoins(walked, *subtrees(walked)[at], Set, Value, Collect, ToBin);
+            const TrackWalk want = referenceWalk(expected, *subtrees(expected)[at], Set, Value, Collect, ToBin);
+            QCOMPARE(got.T, want.T);
+            QCOMPARE(got.U, want.U);
+            QCOMPARE(got.collected.size(), want.collected.size());
+            for (qsizetype i = 0; i < got.collected.size(); ++i) {
+                QCOMPARE(got.collected[i].coin->Year, want.collected[i].coin->Year);
+                QCOMPARE(got.collected[i].node->text, want.collected[i].node->text);
+            }
+            QCOMPARE(yearsOf(walked.BinList.coins()), yearsOf(expected.BinList.coins()));
+            for (std::size_t i = 0; i < walked.CoinList.size(); ++i)
+                QCOMPARE(walked.CoinList[i]->User1, expected.CoinList[i]->User1);
+        }
+    }
 }
 
 void TestCoinTracking::clipboardList()

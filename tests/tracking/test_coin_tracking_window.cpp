@@ -2,7 +2,9 @@
 // track marks and the editor's box following; tracked coins into the bin with its symbol full;
 // the list read back from the clipboard; and the find of the next tracked coin.
 #include "../coin_list/coin_list_fixture.h"
+#include "catalogue/report_bin.h"
 #include "catalogue/ui/bin_symbol.h"
+#include "catalogue/coin_tracking.h"
 #include "catalogue/ui/coin_editor_panel.h"
 #include "catalogue/ui/coin_grid_view.h"
 #include "catalogue/ui/coin_list_model.h"
@@ -20,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class TestCoinTrackingWindow : public WindowTest
@@ -190,6 +193,56 @@ private slots:
                      QStringLiteral("Lincoln Cents\r\n     1999-S (Proof)\r\n\r\r\nWheat Ears\r\n     1950-P"));
         }
         QVERIFY(!form().data().DataModified);
+    }
+
+    // Into the bin in turns (here each as short as it can be): run to its end the bin holds what
+    // the one-step walk puts in; stopped with Escape, or because records are about to leave the
+    // collection, the bin is as it was and nothing is said.
+    void toBinInTurns_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::newRow("run to its end") << QString();
+        QTest::newRow("escape") << QStringLiteral("escape");
+        QTest::newRow("records leaving") << QStringLiteral("records");
+    }
+    void toBinInTurns()
+    {
+        QFETCH(QString, stop);
+        WorkInTurns::setTurnMillisecondsForTests(0);
+        const auto normalTurns = qScopeGuard([] { WorkInTurns::setTurnMillisecondsForTests(-1); });
+        MainData &data = form().data();
+        for (const char *name : {"c1", "c3", "c4", "c5", "n1"})
+            coin(name)->User1 = true;
+        data.BinList.append(coin("c4"));
+        form().updateBinDisplay();
+        form().selectTreeNode(form().data().Tree.firstNode());
+
+        EpicMessageScript script;
+        script.answer(EpicButton1);
+        if (stop == QStringLiteral("escape"))
+            QCoreApplication::postEvent(form().CoinGrid, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        if (stop == QStringLiteral("records"))
+            QTimer::singleShot(0, &form(), [&data] { data.recordsAboutToBeRemoved(); });
+        form().MA_TrackToBin->trigger();
+        QCOMPARE(script.faults(), 0);
+        if (!stop.isEmpty()) {
+            QCOMPARE(script.asked().size(), 0);
+            QCOMPARE(data.BinList.coins(), QList<tCoinInfo *>{coin("c4")});
+            QCOMPARE(form().binSymbol()->BinLabel->text(), QStringLiteral("1"));
+            return;
+        }
+        QCOMPARE(script.asked().size(), 1);
+        QCOMPARE(script.asked().first().Messagetext,
+                 QStringLiteral("4 tracked coins have been placed into the report bin.  1 tracked coin was already "
+                                "in the report bin."));
+        QCOMPARE(form().binSymbol()->BinLabel->text(), QStringLiteral("5"));
+        // The same bin as the walk in one step makes from the same start.
+        const QList<tCoinInfo *> inTurns = data.BinList.coins();
+        EmptyBin(data);
+        data.BinList.append(coin("c4"));
+        WalkTrackedCoins(data, *data.Tree.firstNode(), false, false, false, true);
+        QCOMPARE(inTurns, data.BinList.coins());
+        QCOMPARE(inTurns, (QList<tCoinInfo *>{coin("c4"), coin("c1"), coin("c3"), coin("c5"), coin("n1")}));
     }
 
     void findNextTracked()

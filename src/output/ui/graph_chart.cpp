@@ -62,6 +62,45 @@ constexpr std::size_t kMostChartSlices = 300;
 constexpr qreal kPieDepth = 9;
 constexpr qreal kLegendDepth = 12;
 
+// The points' distinct spots, each where it first comes. Whole years and grades, as the
+// splatter graph's points are, are told apart by a table of all their spots; a million coins
+// fall on a few thousand of them.
+QList<QPointF> distinctSpots(const std::vector<GraphPoint> &points)
+{
+    QList<QPointF> spots;
+    if (points.empty())
+        return spots;
+    double low = points.front().x, high = low;
+    bool whole = true;
+    for (const GraphPoint &point : points) {
+        low = std::min(low, point.x);
+        high = std::max(high, point.x);
+        whole = whole && point.x == std::floor(point.x) && point.y == std::floor(point.y) && point.y >= 0
+                && point.y <= kSplatterTopGrade;
+    }
+    constexpr double kMostYears = 1 << 16;
+    if (whole && high - low < kMostYears) {
+        const auto years = std::size_t(high - low) + 1;
+        std::vector<bool> taken(years * (kSplatterTopGrade + 1), false);
+        for (const GraphPoint &point : points) {
+            const std::size_t at = std::size_t(point.x - low) * (kSplatterTopGrade + 1) + std::size_t(point.y);
+            if (taken[at])
+                continue;
+            taken[at] = true;
+            spots.append(QPointF(point.x, point.y));
+        }
+        return spots;
+    }
+    QSet<QPair<double, double>> drawn;
+    for (const GraphPoint &point : points) {
+        if (drawn.contains({point.x, point.y}))
+            continue;
+        drawn.insert({point.x, point.y});
+        spots.append(QPointF(point.x, point.y));
+    }
+    return spots;
+}
+
 double screenFactor(const QWidget *widget)
 {
     return widget->logicalDpiY() / 96.0;
@@ -313,15 +352,10 @@ void GraphChart::addPoints(const GraphData &graph)
     series->setColor(toColor(kSplatterColor));
     double first = 0, last = 0;
     // Coins of one year and grade fall on one spot: one point each draws the same picture.
-    QSet<QPair<double, double>> drawn;
-    QList<QPointF> spots;
-    for (const GraphPoint &point : graph.points) {
-        if (drawn.contains({point.x, point.y}))
-            continue;
-        drawn.insert({point.x, point.y});
-        spots.append(QPointF(point.x, point.y));
-        first = spots.size() == 1 ? point.x : std::min(first, point.x);
-        last = spots.size() == 1 ? point.x : std::max(last, point.x);
+    const QList<QPointF> spots = distinctSpots(graph.points);
+    for (qsizetype i = 0; i < spots.size(); ++i) {
+        first = i == 0 ? spots[i].x() : std::min(first, spots[i].x());
+        last = i == 0 ? spots[i].x() : std::max(last, spots[i].x());
     }
     // The series holds no points: it gives the axes and the marker, the spots are drawn apart.
     m_chart->addSeries(series);

@@ -420,7 +420,47 @@ void ReportsPage::SetupReportList()
         Label8->hide();
         ChartPanel->show();
         ColorCheck->hide();
-        GraphView->BuildGraph(BuildGraphData(data, selected, info->Pipeline));
+        // A graph of a large collection reads its coins in parts, the window handling its
+        // events between them and the status bar showing how far it has come; it stops, with
+        // nothing shown of it, when the records are about to go or another report is chosen.
+        QElapsedTimer slice;
+        slice.start();
+        bool shown = false;
+        bool statusWasHidden = false;
+        const QString caption =
+            m_host.translate(QStringLiteral("Stats"), QStringLiteral("Calculating"), QStringLiteral("Calculating..."));
+        const GraphTurn turn = [&, preparation](int percent) {
+            if (m_preparation == preparation && slice.elapsed() >= m_host.preparationSliceMs) {
+                if (!shown) {
+                    statusWasHidden = StatusBar1->isHidden();
+                    StatusBar1->show();
+                    shown = true;
+                }
+                StatusBar1->showMessage(caption + u' ' + QString::number(percent) + u'%');
+                QCoreApplication::processEvents();
+                slice.restart();
+            }
+            return m_preparation == preparation;
+        };
+        const auto hideProgress = [&] {
+            if (!shown)
+                return;
+            StatusBar1->clearMessage();
+            StatusBar1->setVisible(!statusWasHidden);
+        };
+        const std::optional<GraphData> graph = BuildGraphData(data, selected, info->Pipeline, turn);
+        if (m_preparation != preparation) {
+            // The records may be gone: the chart keeps no graph made of them unless another
+            // preparation has taken the page over meanwhile.
+            if (m_setups == setup) {
+                hideProgress();
+                GraphView->BuildGraph(BuildGraphData(data, nullptr, info->Pipeline));
+                setControlsEnabled(true);
+            }
+            return;
+        }
+        hideProgress();
+        GraphView->BuildGraph(*graph);
         setControlsEnabled(true);
         showControls(true);
         m_ready = true;
