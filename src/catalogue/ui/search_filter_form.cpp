@@ -12,14 +12,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,6 +49,10 @@ constexpr int kBoxExtra = 23;   // a check box's width beyond its caption
 constexpr int kEditorGap = 4;   // between a check box and its editor
 constexpr int kPhoneWidth = 98;
 constexpr int kNameRoom = 6;    // the series name keeps this much of its label free
+// A count takes coins in slices and looks at the clock between them; a turn of the event loop
+// ends once it has counted this long.
+constexpr std::size_t kCountSlice = 8192;
+constexpr qint64 kCountTurnMs = 40;
 constexpr int kSmallestNamePoint = 8;
 
 struct FixedRow {
@@ -198,6 +205,14 @@ void TSortForm::FormCreate(const TranslateText &translate)
         CountLabels[i] = label;
     }
     counts->addStretch(1);
+    CountProgress = new QProgressBar(Panel1);
+    CountProgress->setObjectName(QStringLiteral("CountProgress"));
+    CountProgress->setRange(0, 100);
+    CountProgress->setTextVisible(false);
+    CountProgress->setMaximumHeight(scaled(8));
+    CountProgress->hide();
+    counts->addWidget(CountProgress);
+    counts->addSpacing(scaled(4));
     ClearButton = new QPushButton(translate("Tracking", "Clear existing", "Clear existing tracks"), Panel1);
     ClearButton->setObjectName(QStringLiteral("ClearButton"));
     ClearButton->setAutoDefault(false);
@@ -221,6 +236,10 @@ void TSortForm::FormCreate(const TranslateText &translate)
     BitBtn1->setGeometry(scaled(kClientWidth - kMargin - kButtonWidth) + extra, scaled(buttonTop),
                          scaled(kButtonWidth), scaled(kButtonHeight));
 
+    m_countTimer = new QTimer(this);
+    m_countTimer->setSingleShot(true);
+    m_countTimer->setInterval(0);
+    connect(m_countTimer, &QTimer::timeout, this, &TSortForm::continueCount);
     connect(ClearButton, &QPushButton::clicked, this, &TSortForm::ClearButtonClick);
     connect(BitBtn2, &QPushButton::clicked, this, &TSortForm::BitBtn2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TSortForm::BitBtn1Click);
@@ -235,7 +254,7 @@ void TSortForm::FormCreate(const TranslateText &translate)
         }
     }
     m_creating = false;
-    ApplyFilter(false, false);
+    Recount();
 }
 
 QLineEdit *TSortForm::makeEdit(QWidget *content, int maxLength, Keys keys, int widthChars)
@@ -519,13 +538,13 @@ void TSortForm::CheckBox1Click()
 {
     ShowCriterionEditors();
     if (!m_creating)
-        ApplyFilter(false, false);
+        Recount();
 }
 
 void TSortForm::Edit1Change()
 {
     if (!m_creating)
-        ApplyFilter(false, false);
+        Recount();
 }
 
 namespace {
@@ -600,9 +619,45 @@ FilterCriteria TSortForm::readCriteria()
 
 void TSortForm::ApplyFilter(bool Mark, bool Clear)
 {
+    m_countTimer->stop();
+    m_filter.endCount();
     m_counts = m_filter.ApplyFilter(m_series, readCriteria(), Mark, Clear);
     if ((m_counts.newlyTracked || m_counts.cleared) && m_setMainCaption)
         m_setMainCaption();
+    ClearButton->setEnabled(m_counts.anyTracked);
+    showCounts();
+}
+
+void TSortForm::Recount()
+{
+    m_filter.beginCount(m_series, readCriteria());
+    m_countTimer->stop();
+    continueCount();
+}
+
+bool TSortForm::counting() const
+{
+    return m_filter.counting();
+}
+
+void TSortForm::continueCount()
+{
+    QElapsedTimer turn;
+    turn.start();
+    bool done = false;
+    while (!(done = m_filter.countStep(kCountSlice)) && turn.elapsed() < kCountTurnMs) {
+    }
+    // The counts shown stay greyed while they are not yet those of the current criteria.
+    for (QLabel *label : CountLabels)
+        label->setEnabled(done);
+    if (!done) {
+        CountProgress->setValue(int(m_filter.countProgress() * 100));
+        CountProgress->show();
+        m_countTimer->start();
+        return;
+    }
+    CountProgress->hide();
+    m_counts = m_filter.finishedCounts();
     ClearButton->setEnabled(m_counts.anyTracked);
     showCounts();
 }
@@ -649,6 +704,13 @@ void TSortForm::BitBtn1Click()
 void TSortForm::ClearButtonClick()
 {
     ApplyFilter(false, true);
+}
+
+void TSortForm::done(int result)
+{
+    m_countTimer->stop();
+    m_filter.endCount();
+    QDialog::done(result);
 }
 
 void TSortForm::moveEvent(QMoveEvent *event)
