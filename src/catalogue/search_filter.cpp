@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <utility>
 
@@ -593,10 +594,50 @@ struct TextPlace {
     bool operator==(const TextPlace &) const = default;
 };
 
-size_t qHash(const TextPlace &place, size_t seed = 0) noexcept
+// The storage places met so far. Nearly every coin brings one already met, so the test must be
+// cheap: a table of places, a power of two at most half full, found by their address.
+class PlaceSet
 {
-    return qHashMulti(seed, place.characters, place.size);
-}
+public:
+    // Whether `place` was new, adding it.
+    bool insert(const TextPlace &place)
+    {
+        if (2 * (m_used + 1) > m_table.size())
+            grow();
+        std::size_t at = slotOf(place);
+        while (m_table[at].size >= 0) {
+            if (m_table[at] == place)
+                return false;
+            at = (at + 1) & (m_table.size() - 1);
+        }
+        m_table[at] = place;
+        ++m_used;
+        return true;
+    }
+
+private:
+    static constexpr TextPlace kFree{nullptr, -1};
+
+    std::size_t slotOf(const TextPlace &place) const
+    {
+        const auto address = reinterpret_cast<quintptr>(place.characters) ^ (quint64(place.size) << 48);
+        return static_cast<std::size_t>((quint64(address) * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+    void grow()
+    {
+        std::vector<TextPlace> old = std::move(m_table);
+        m_table.assign(old.empty() ? 1024 : old.size() * 2, kFree);
+        m_shift = 64 - std::countr_zero(m_table.size());
+        m_used = 0;
+        for (const TextPlace &place : old)
+            if (place.size >= 0)
+                insert(place);
+    }
+
+    std::vector<TextPlace> m_table;
+    std::size_t m_used = 0;
+    int m_shift = 64;
+};
 
 QStringView trimmedView(const QString &text)
 {
@@ -616,17 +657,13 @@ public:
         if (place == m_last)
             return;
         m_last = place;
-        const qsizetype before = m_places.size();
-        m_places.insert(place);
-        if (m_places.size() == before)
+        if (!m_places.insert(place))
             return;
         const QStringView text = trimmedView(value);
-        if (text.isEmpty())
+        if (text.isEmpty() || m_seen.contains(text))
             return;
-        const qsizetype known = m_seen.size();
-        m_seen.insert(text);
-        if (m_seen.size() != known)
-            m_texts.append(text.toString());
+        m_texts.append(text.toString());
+        m_seen.insert(m_texts.constLast());
     }
 
     // Sorted by the locale; texts it holds equal keep their order of first appearance.
@@ -648,35 +685,73 @@ public:
 
 private:
     TextPlace m_last{nullptr, -1};
-    QSet<TextPlace> m_places;
-    // Views into the coins' own texts, so only the distinct ones are copied.
+    PlaceSet m_places;
+    // Views into the copies in m_texts, which stay put as the list grows: a gathering taken in
+    // steps keeps no view into a coin's text from one step to the next.
     QSet<QStringView> m_seen;
     QStringList m_texts;
 };
 
 } // namespace
 
+struct CoinTextGathering::State {
+    QList<QString tCoinInfo::*> fields;
+    std::vector<DistinctTexts> lists;
+    const void *coinsAt = nullptr; // the collection gathered from
+    std::size_t coinCount = 0;
+    std::size_t next = 0;
+};
+
+CoinTextGathering::CoinTextGathering(const QList<QString tCoinInfo::*> &fields)
+    : m_state(std::make_unique<State>())
+{
+    m_state->fields = fields;
+    m_state->lists.resize(std::size_t(fields.size()));
+}
+
+CoinTextGathering::~CoinTextGathering() = default;
+
+bool CoinTextGathering::step(const MainData &data, std::size_t coins)
+{
+    State &state = *m_state;
+    if (state.coinsAt != data.CoinList.data() || state.coinCount != data.CoinList.size()) {
+        state.lists.assign(std::size_t(state.fields.size()), DistinctTexts());
+        state.coinsAt = data.CoinList.data();
+        state.coinCount = data.CoinList.size();
+        state.next = 0;
+    }
+    // One walk for every field: a million coins are a million places in memory to visit, and
+    // the coins a few steps ahead are asked for while this one is looked at.
+    const std::size_t count = state.coinCount;
+    const std::size_t end = state.next + std::min(coins, count - state.next);
+    for (std::size_t c = state.next; c < end; ++c) {
+        if (c + 16 < count)
+            for (QString tCoinInfo::*field : state.fields)
+                __builtin_prefetch(&((*data.CoinList[c + 16]).*field));
+        const tCoinInfo &coin = *data.CoinList[c];
+        for (qsizetype i = 0; i < state.fields.size(); ++i)
+            state.lists[std::size_t(i)].add(coin.*state.fields.at(i));
+    }
+    state.next = end;
+    return end == count;
+}
+
+QList<QStringList> CoinTextGathering::texts(const QLocale &locale) const
+{
+    const QCollator collator(locale);
+    QList<QStringList> out;
+    out.reserve(m_state->fields.size());
+    for (const DistinctTexts &list : m_state->lists)
+        out.append(list.sorted(collator));
+    return out;
+}
+
 QList<QStringList> distinctCoinTexts(const MainData &data, const QList<QString tCoinInfo::*> &fields,
                                      const QLocale &locale)
 {
-    std::vector<DistinctTexts> lists(std::size_t(fields.size()));
-    // One walk for every field: a million coins are a million places in memory to visit, and
-    // the coins a few steps ahead are asked for while this one is looked at.
-    const std::size_t count = data.CoinList.size();
-    for (std::size_t c = 0; c < count; ++c) {
-        if (c + 16 < count)
-            for (QString tCoinInfo::*field : fields)
-                __builtin_prefetch(&((*data.CoinList[c + 16]).*field));
-        const tCoinInfo &coin = *data.CoinList[c];
-        for (qsizetype i = 0; i < fields.size(); ++i)
-            lists[std::size_t(i)].add(coin.*fields.at(i));
-    }
-    const QCollator collator(locale);
-    QList<QStringList> out;
-    out.reserve(fields.size());
-    for (const DistinctTexts &list : lists)
-        out.append(list.sorted(collator));
-    return out;
+    CoinTextGathering gathering(fields);
+    gathering.step(data, data.CoinList.size());
+    return gathering.texts(locale);
 }
 
 QStringList distinctCoinTexts(const MainData &data, QString tCoinInfo::*field, const QLocale &locale)

@@ -187,6 +187,22 @@ QStringList distinctCoinTexts(const MainData &data, QString tCoinInfo::*field, c
 QList<QStringList> distinctCoinTexts(const MainData &data, const QList<QString tCoinInfo::*> &fields,
                                      const QLocale &locale = QLocale());
 
+// The same gathered in steps, so that a large collection does not hold up a window: step()
+// takes up to `coins` more coins and tells whether every coin was taken; texts() then gives
+// each field's list. A collection that gained or lost coins between steps is gathered anew.
+class CoinTextGathering
+{
+public:
+    explicit CoinTextGathering(const QList<QString tCoinInfo::*> &fields);
+    ~CoinTextGathering();
+    bool step(const MainData &data, std::size_t coins);
+    QList<QStringList> texts(const QLocale &locale = QLocale()) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 // Editor keys. `key` is the typed character, Backspace as QChar(8).
 // Digits-only editors: digits and Backspace.
 bool digitKeyAccepted(QChar key);

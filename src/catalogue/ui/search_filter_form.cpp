@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -239,7 +240,7 @@ void TSortForm::FormCreate(const TranslateText &translate)
     m_countTimer = new QTimer(this);
     m_countTimer->setSingleShot(true);
     m_countTimer->setInterval(0);
-    connect(m_countTimer, &QTimer::timeout, this, &TSortForm::continueCount);
+    connect(m_countTimer, &QTimer::timeout, this, &TSortForm::continueWork);
     connect(ClearButton, &QPushButton::clicked, this, &TSortForm::ClearButtonClick);
     connect(BitBtn2, &QPushButton::clicked, this, &TSortForm::BitBtn2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TSortForm::BitBtn1Click);
@@ -288,14 +289,16 @@ QWidget *TSortForm::makeDatePicker(QWidget *content, int monthsBack)
 
 void TSortForm::createFixedRows(const TranslateText &translate, QWidget *content)
 {
-    const auto textList = [this, content](const QStringList &items) {
+    // Filled once their texts are gathered; looking into one first finishes the gathering.
+    const auto textList = [this, content] {
         auto *box = new QComboBox(content);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->lineEdit()->setMaxLength(kTextListLength);
-        box->addItems(items);
         box->setCurrentIndex(-1);
         box->setEditText(QString());
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
         const QFontMetrics metrics(box->font());
         box->setFixedWidth(metrics.averageCharWidth() * kTextListLength + int(34 * m_factor));
         connect(box, &QComboBox::editTextChanged, this, &TSortForm::Edit1Change);
@@ -313,14 +316,14 @@ void TSortForm::createFixedRows(const TranslateText &translate, QWidget *content
     };
     const QStringList mintError{translate("Tracking", "Is checked", "Is checked"),
                                 translate("Tracking", "Not checked", "Is not checked")};
-    const QList<QStringList> texts = distinctCoinTexts(m_data, {&tCoinInfo::Gradedby, &tCoinInfo::Stored});
+    m_gathering = std::make_unique<CoinTextGathering>(QList<QString tCoinInfo::*>{&tCoinInfo::Gradedby, &tCoinInfo::Stored});
     for (const FixedRow &fixed : kFixedRows) {
         QWidget *editor = nullptr;
         switch (fixed.tag) {
         case 0:
         case 1: editor = makeEdit(content, kYearLength, Keys::Digits, kYearLength + 1); break;
-        case 2: editor = textList(texts.at(0)); break;
-        case 3: editor = textList(texts.at(1)); break;
+        case 2: editor = textList(); break;
+        case 3: editor = textList(); break;
         case 4:
         case 5:
         case 15:
@@ -631,8 +634,11 @@ void TSortForm::ApplyFilter(bool Mark, bool Clear)
 void TSortForm::Recount()
 {
     m_filter.beginCount(m_series, readCriteria());
+    // The counts shown stay greyed while they are not yet those of the current criteria.
+    for (QLabel *label : CountLabels)
+        label->setEnabled(false);
     m_countTimer->stop();
-    continueCount();
+    continueWork();
 }
 
 bool TSortForm::counting() const
@@ -640,26 +646,62 @@ bool TSortForm::counting() const
     return m_filter.counting();
 }
 
-void TSortForm::continueCount()
+void TSortForm::continueWork()
 {
     QElapsedTimer turn;
     turn.start();
-    bool done = false;
-    while (!(done = m_filter.countStep(kCountSlice)) && turn.elapsed() < kCountTurnMs) {
+    const auto timeLeft = [&turn] { return turn.elapsed() < kCountTurnMs; };
+    if (m_filter.counting()) {
+        bool done = false;
+        while (!(done = m_filter.countStep(kCountSlice)) && timeLeft()) {
+        }
+        if (done) {
+            CountProgress->hide();
+            m_counts = m_filter.finishedCounts();
+            ClearButton->setEnabled(m_counts.anyTracked);
+            showCounts();
+            for (QLabel *label : CountLabels)
+                label->setEnabled(true);
+        } else {
+            CountProgress->setValue(int(m_filter.countProgress() * 100));
+            CountProgress->show();
+        }
     }
-    // The counts shown stay greyed while they are not yet those of the current criteria.
-    for (QLabel *label : CountLabels)
-        label->setEnabled(done);
-    if (!done) {
-        CountProgress->setValue(int(m_filter.countProgress() * 100));
-        CountProgress->show();
+    if (m_gathering && timeLeft()) {
+        bool done = false;
+        while (!(done = m_gathering->step(m_data, kCountSlice)) && timeLeft()) {
+        }
+        if (done)
+            fillTextLists();
+    }
+    if (m_filter.counting() || m_gathering)
         m_countTimer->start();
+}
+
+void TSortForm::finishGathering()
+{
+    if (!m_gathering)
         return;
+    while (!m_gathering->step(m_data, m_data.CoinList.size())) {
     }
-    CountProgress->hide();
-    m_counts = m_filter.finishedCounts();
-    ClearButton->setEnabled(m_counts.anyTracked);
-    showCounts();
+    fillTextLists();
+}
+
+void TSortForm::fillTextLists()
+{
+    const QList<QStringList> texts = m_gathering->texts();
+    m_gathering.reset();
+    for (int i = 0; i < 2; ++i) {
+        auto *box = qobject_cast<QComboBox *>(criterionEditor(2 + i));
+        // What is typed stays as it is, and is no change to count.
+        const QString typed = box->currentText();
+        const int caret = box->lineEdit()->cursorPosition();
+        const QSignalBlocker quiet(box);
+        box->addItems(texts.at(i));
+        box->setCurrentIndex(-1);
+        box->setEditText(typed);
+        box->lineEdit()->setCursorPosition(caret);
+    }
 }
 
 void TSortForm::showCounts()
@@ -710,6 +752,7 @@ void TSortForm::done(int result)
 {
     m_countTimer->stop();
     m_filter.endCount();
+    m_gathering.reset();
     QDialog::done(result);
 }
 
@@ -721,6 +764,13 @@ void TSortForm::moveEvent(QMoveEvent *event)
 
 bool TSortForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_gathering && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)) {
+        for (int tag : {2, 3}) {
+            auto *box = qobject_cast<QComboBox *>(criterionEditor(tag));
+            if (box && (watched == box || watched == box->lineEdit()))
+                finishGathering();
+        }
+    }
     const auto rule = m_keys.constFind(watched);
     if (rule == m_keys.cend())
         return QDialog::eventFilter(watched, event);

@@ -1,7 +1,8 @@
 // The Search & Track dialog: criteria on the coins of the selected series and its sub-series,
 // one row each (a check box and its editor), the fixed coin fields first and then the
 // collection's user fields; the counts of tracked and untracked coins that match follow every
-// change, counted in turns of the event loop when the collection is large. OK tracks the
+// change, counted in turns of the event loop when the collection is large, as are the lists of
+// the graded-by and stored-in boxes, so the window shows at once. OK tracks the
 // matching coins; "Clear existing tracks" takes the subtree's tracks away.
 #pragma once
 
@@ -65,6 +66,8 @@ public:
     // done. A new change starts the count over.
     void Recount();
     bool counting() const;
+    // Whether the graded-by and stored-in lists are still being gathered.
+    bool gathering() const { return m_gathering != nullptr; }
     void ShowCriterionEditors();
     void CheckBox1Click();
     void Edit1Change();
@@ -102,7 +105,10 @@ private:
     int countsPanelWidth() const;
     void fitSeriesName();
     void showCounts();
-    void continueCount();
+    // One turn of the work left: the count under way, then the gathering of the lists.
+    void continueWork();
+    void fillTextLists();
+    void finishGathering();
     const Row *row(int tag) const;
 
     MainData &m_data;
@@ -113,6 +119,8 @@ private:
     std::vector<Row> m_rows; // in row order from the top
     QHash<QObject *, Keys> m_keys;
     FilterCounts m_counts;
-    QTimer *m_countTimer = nullptr; // the next turn of a count
+    QTimer *m_countTimer = nullptr; // the next turn of the work left
+    // The graded-by and stored-in lists while they are gathered.
+    std::unique_ptr<CoinTextGathering> m_gathering;
     bool m_creating = true;
 };
