@@ -707,6 +707,38 @@ private slots:
                  (QList<QStringList>{graders, places}));
     }
 
+    // Gathered in steps, the lists are those of one walk, and stay whole when a text already
+    // taken is freed between steps; a collection that gains a coin is gathered anew.
+    void distinctTextsInSteps()
+    {
+        MainData data;
+        makeSyntheticCollection(data, 3000, 20, 4);
+        const QLocale english(QLocale::English);
+        const QList<QString tCoinInfo::*> fields{&tCoinInfo::Gradedby, &tCoinInfo::Stored};
+        for (const std::size_t step : {std::size_t(1), std::size_t(37)}) {
+            data.CoinList[0]->Gradedby = QStringLiteral("First grader %1").arg(step);
+            data.CoinList[0]->Stored = QStringLiteral("First place %1").arg(step);
+            const QList<QStringList> walked = distinctCoinTexts(data, fields, english);
+            CoinTextGathering gathering(fields);
+            QVERIFY(!gathering.step(data, step));
+            // The first coin, already taken, gets texts of its own and frees the old ones.
+            const QString unique = QStringLiteral("Only here %1").arg(step);
+            data.CoinList[0]->Gradedby = unique;
+            data.CoinList[0]->Stored = unique;
+            while (!gathering.step(data, step)) {
+            }
+            QCOMPARE(gathering.texts(english), walked);
+        }
+        CoinTextGathering grown(fields);
+        QVERIFY(!grown.step(data, 100));
+        addCoin(data, data.Tree.firstNode(), [](tCoinInfo &c) { c.Stored = QStringLiteral("Added while gathering"); });
+        while (!grown.step(data, 100)) {
+        }
+        const QList<QStringList> texts = grown.texts(english);
+        QVERIFY(texts.at(1).contains(QStringLiteral("Added while gathering")));
+        QCOMPARE(texts, distinctCoinTexts(data, fields, english));
+    }
+
     void gradeTitles()
     {
         const QStringList &titles = filterGradeTitles();
