@@ -1,5 +1,5 @@
 // The Search & Track dialog over the realistic collection (100,000 coins unless asked) with the root
-// selected: opening it, and a recount with every fixed criterion but the value ticked and two
+// selected: opening it (and the turns that finish its counts and lists), and a recount with every fixed criterion but the value ticked and two
 // user-field criteria, then with a value limit as well. The criteria are chosen so that nearly
 // every coin passes every test, so each recount runs all of them. Medians of several runs.
 // Usage: bench_search_filter [coins] [runs]
@@ -83,12 +83,16 @@ int main(int argc, char *argv[])
     SeriesNode *root = data.Tree.firstNode();
     const auto translate = [](const char *, const char *, const char *english) { return QString::fromUtf8(english); };
 
-    std::vector<double> opens;
+    // The window is made at once; its counts and lists follow in turns of the event loop.
+    std::vector<double> opens, readies;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer timer;
         timer.start();
         TSortForm form(data, *root, translate, 1.0, {});
         opens.push_back(milliseconds(timer));
+        while (form.counting() || form.gathering())
+            QCoreApplication::processEvents();
+        readies.push_back(milliseconds(timer));
     }
 
     TSortForm form(data, *root, translate, 1.0, {});
@@ -135,7 +139,8 @@ int main(int argc, char *argv[])
 
     std::printf("coins %zu, price entries %zu, series %d\n", data.CoinList.size(), data.PriceList.size(),
                 data.Tree.nodeCount());
-    std::printf("open the dialog (root selected): median %.1f ms (limit 100)\n", median(opens));
+    std::printf("open the dialog (root selected): median %.1f ms (limit 100); counts and lists done after %.1f ms\n",
+                median(opens), median(readies));
     std::printf("recount, fixed criteria but value + two user fields: median %.1f ms (limit 30), min %.1f, max %.1f;"
                 " %lld of %lld match\n",
                 median(plain), *std::min_element(plain.begin(), plain.end()),

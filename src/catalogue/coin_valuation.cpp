@@ -126,6 +126,19 @@ tPriceInfo *GetCoinValue(const MainData &data, const tCoinInfo *MyCoinInfo, Curr
     return entry;
 }
 
+void warmCoinValue(const MainData &data, const tCoinInfo &coin, PriceIndex::Step step)
+{
+    static const std::size_t amountsAt = [] {
+        const tPriceInfo entry;
+        return static_cast<std::size_t>(reinterpret_cast<const char *>(entry.Value.data())
+                                        - reinterpret_cast<const char *>(&entry));
+    }();
+    const std::size_t amountOffset = coin.Grade >= 0 && coin.Grade < kGradeCount
+        ? amountsAt + static_cast<std::size_t>(coin.Grade) * sizeof(Currency)
+        : 0;
+    data.warmPriceEntry(step, coin.CoinType, coin.Year, coin.Mint, amountOffset);
+}
+
 Currency CoinAndPriceToVaue(const MainData &data, const tPriceInfo *PriceInfo, const tCoinInfo *CoinInfo)
 {
     if (!CoinInfo)

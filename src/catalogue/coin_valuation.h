@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/currency.h"
+#include "collection/price_index.h"
 #include "collection/records.h"
 
 #include <array>
@@ -22,6 +23,10 @@ Currency faceAmount(qint32 faceValueCode);
 // (DumbGet) of an unlocked coin gives 0.
 tPriceInfo *GetCoinValue(const MainData &data, const tCoinInfo *MyCoinInfo, Currency &Value,
                          bool CurrPriceListOnly, bool DumbGet);
+// Asks for what GetCoinValue() of the whole price list will read of the index and the entry at
+// `step`, the entry's amount for the coin's grade included (see PriceIndex::warm): a run of
+// coins valued together is warmed step by step first.
+void warmCoinValue(const MainData &data, const tCoinInfo &coin, PriceIndex::Step step);
 // The value of a coin from the given entry (none: only a locked price counts).
 Currency CoinAndPriceToVaue(const MainData &data, const tPriceInfo *PriceInfo, const tCoinInfo *CoinInfo);
 // What the entry's metal content is worth at today's spot price; 0 without content, for a

@@ -13,7 +13,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <limits>
+#include <utility>
 
 bool containsKind(qint32 Sorttype)
 {
@@ -192,52 +195,259 @@ SearchFilter::SearchFilter(MainData &data)
 {
 }
 
+SearchFilter::~SearchFilter() = default;
+
+namespace {
+
+// The stretches of a coin record a run reads, by their distance from the record's start, in
+// order; stretches less than a cache line apart are joined, as they share no line the gap
+// alone would take.
+std::vector<std::pair<std::size_t, std::size_t>> bytesRead(const FilterCriteria &c)
+{
+    static const tCoinInfo sample;
+    std::vector<std::pair<std::size_t, std::size_t>> fields;
+    const auto read = [&fields](const auto &field) {
+        const auto at = static_cast<std::size_t>(reinterpret_cast<const char *>(&field)
+                                                 - reinterpret_cast<const char *>(&sample));
+        fields.emplace_back(at, at + sizeof field);
+    };
+    read(sample.CoinType);
+    read(sample.User1);
+    if (c.minYear || c.maxYear)
+        read(sample.Year);
+    // An empty beginning matches without a look at the text.
+    if (c.gradedBy && !c.gradedBy->isEmpty())
+        read(sample.Gradedby);
+    if (c.stored && !c.stored->isEmpty())
+        read(sample.Stored);
+    if (c.minPrice || c.maxPrice)
+        read(sample.PurchasePrice);
+    if (c.minGrade || c.maxGrade)
+        read(sample.Grade);
+    if (c.minPurchased || c.maxPurchased)
+        read(sample.Purchased);
+    if (c.minHave)
+        read(sample.Have);
+    if (c.minNeed)
+        read(sample.Need);
+    if (c.minSell)
+        read(sample.Sell);
+    if (c.minSold)
+        read(sample.Sold);
+    if (c.mintError)
+        read(sample.MintError);
+    if (!c.user.empty())
+        read(sample.UDFstring);
+    if (c.minValue || c.maxValue) {
+        for (const QString *key : {&sample.Mint, &sample.Variety, &sample.GM})
+            read(*key);
+        read(sample.Grade);
+        read(sample.BuyLock);
+        read(sample.SellLock);
+        read(sample.PurchasePrice);
+        read(sample.SellPrice);
+    }
+    std::sort(fields.begin(), fields.end());
+    std::vector<std::pair<std::size_t, std::size_t>> joined;
+    for (const auto &field : fields) {
+        if (!joined.empty() && field.first < joined.back().second + 64)
+            joined.back().second = std::max(joined.back().second, field.second);
+        else
+            joined.push_back(field);
+    }
+    return joined;
+}
+
+// Asks for every cache line of the stretches of `coin`: its first byte, every 64th after it
+// and its last lie on each of them.
+void prefetchBytes(const tCoinInfo *coin, const std::vector<std::pair<std::size_t, std::size_t>> &stretches)
+{
+    const char *base = reinterpret_cast<const char *>(coin);
+    for (const auto &[first, end] : stretches) {
+        for (std::size_t at = first; at < end; at += 64)
+            __builtin_prefetch(base + at);
+        __builtin_prefetch(base + end - 1);
+    }
+}
+
+} // namespace
+
+// Where a run stands. Coins are taken in CoinList order, the order they lie in memory, rather
+// than series by series: a walk by series jumps all over a large collection's memory. A series
+// number that stands on several nodes of the subtree has its coins visited once for each, as
+// a walk node by node would.
+struct SearchFilter::Run {
+    // A large collection does not fit in the processor's caches, and each coin record and its
+    // user-field text wait for memory in turn. So they are asked for ahead of their turn: a
+    // coin's first line (which tells its series) kLineAhead coins before, the other lines the
+    // criteria read kAhead before once it is known to belong to the subtree, its user-field
+    // text kTextAhead before.
+    static constexpr std::size_t kLineAhead = 32;
+    static constexpr std::size_t kAhead = 16;
+    static constexpr std::size_t kTextAhead = 6;
+    static constexpr std::size_t kRing = 32;
+    static_assert(kRing > kAhead && kAhead > kTextAhead && kLineAhead > kAhead);
+    // The value comes last and costs the most: the coins that pass every other test wait in a
+    // batch, whose price lookups are then warmed step by step together, so that the waits of
+    // one batch overlap. Coins are independent, so counting them a little later changes nothing.
+    static constexpr std::size_t kBatch = 16;
+
+    FilterCriteria criteria;
+    bool Mark = false;
+    bool Clear = false;
+    QHash<qint32, int> visits; // series number -> the nodes of the subtree that stand on it
+    std::vector<std::pair<std::size_t, std::size_t>> stretches;
+    // The collection the run began on; one that gained or lost coins since is counted anew.
+    const void *coinsAt = nullptr;
+    std::size_t coinCount = 0;
+    std::size_t next = 0; // the next coin to count
+    std::size_t ahead = 0; // coins up to here have their visits in visitsAhead
+    std::array<int, kRing> visitsAhead{};
+    std::vector<std::pair<tCoinInfo *, int>> batch;
+    FilterCounts counts;
+};
+
+std::unique_ptr<SearchFilter::Run> SearchFilter::startRun(SeriesNode &top, const FilterCriteria &criteria, bool Mark,
+                                                          bool Clear)
+{
+    auto run = std::make_unique<Run>();
+    run->criteria = criteria;
+    run->Mark = Mark;
+    run->Clear = Clear;
+    forEachSubtreeNode(top, [&run](SeriesNode &node) { ++run->visits[node.info.CoinType]; });
+    run->stretches = bytesRead(criteria);
+    run->coinsAt = m_data.CoinList.data();
+    run->coinCount = m_data.CoinList.size();
+    run->batch.reserve(Run::kBatch);
+    return run;
+}
+
 FilterCounts SearchFilter::ApplyFilter(SeriesNode &top, const FilterCriteria &criteria, bool Mark, bool Clear)
 {
-    FilterCounts counts;
-    EvaluateFilterOnSeries(top, criteria, Mark, Clear, counts);
+    const std::unique_ptr<Run> run = startRun(top, criteria, Mark, Clear);
+    EvaluateFilterOnSeries(*run, run->coinCount);
+    FilterCounts counts = run->counts;
     counts.anyTracked = counts.tracked() > 0 || (Mark && counts.untrackedMatch > 0);
     if (counts.newlyTracked || counts.cleared)
         m_data.DataModified = true;
     return counts;
 }
 
-void SearchFilter::EvaluateFilterOnSeries(SeriesNode &top, const FilterCriteria &criteria, bool Mark, bool Clear,
-                                          FilterCounts &counts)
+void SearchFilter::beginCount(SeriesNode &top, const FilterCriteria &criteria)
 {
-    // Each coin is tested on its own, so the subtree's coins are taken in CoinList order, the
-    // order they lie in memory, rather than series by series: a walk by series jumps all over a
-    // large collection's memory. A series number that stands on several nodes of the subtree
-    // has its coins visited once for each, as a walk node by node would.
-    QHash<qint32, int> visits;
-    forEachSubtreeNode(top, [&visits](SeriesNode &node) { ++visits[node.info.CoinType]; });
+    m_run = startRun(top, criteria, false, false);
+    m_runDone = false;
+}
+
+bool SearchFilter::countStep(std::size_t coins)
+{
+    if (!m_run)
+        return true;
+    if (m_runDone)
+        return true;
+    Run &run = *m_run;
+    if (run.coinsAt != m_data.CoinList.data() || run.coinCount != m_data.CoinList.size()) {
+        Run fresh;
+        fresh.criteria = std::move(run.criteria);
+        fresh.visits = std::move(run.visits);
+        fresh.stretches = std::move(run.stretches);
+        fresh.coinsAt = m_data.CoinList.data();
+        fresh.coinCount = m_data.CoinList.size();
+        run = std::move(fresh);
+    }
+    if (!EvaluateFilterOnSeries(run, run.next + std::min(coins, run.coinCount - run.next)))
+        return false;
+    m_finished = run.counts;
+    m_finished.anyTracked = m_finished.tracked() > 0;
+    m_runDone = true;
+    return true;
+}
+
+void SearchFilter::endCount()
+{
+    m_run.reset();
+    m_runDone = false;
+}
+
+double SearchFilter::countProgress() const
+{
+    if (!m_run || m_runDone || m_run->coinCount == 0)
+        return 1.0;
+    return double(m_run->next) / double(m_run->coinCount);
+}
+
+bool SearchFilter::EvaluateFilterOnSeries(Run &run, std::size_t end)
+{
+    const FilterCriteria &criteria = run.criteria;
+    FilterCounts &counts = run.counts;
     const auto &coins = m_data.CoinList;
-    constexpr std::size_t kAhead = 8; // ask for the next coins early
-    for (std::size_t i = 0; i < coins.size(); ++i) {
-        if (i + kAhead < coins.size())
-            __builtin_prefetch(coins[i + kAhead].get());
-        tCoinInfo *coin = coins[i].get();
-        const auto found = visits.constFind(coin->CoinType);
-        if (found == visits.cend())
-            continue;
-        bool matches = false;
-        for (int visit = 0; visit < *found; ++visit) {
-            if (Clear && coin->User1) {
-                coin->User1 = false;
+    const std::size_t count = run.coinCount;
+    end = std::min(end, count);
+
+    // A coin's count and marks for each of its visits, Clear taking its track away first.
+    const auto settle = [&](tCoinInfo &coin, int visitCount, bool matches) {
+        for (int visit = 0; visit < visitCount; ++visit) {
+            if (run.Clear && coin.User1) {
+                coin.User1 = false;
                 counts.cleared = true;
             }
-            if (visit == 0)
-                matches = coinMatches(*coin, criteria);
-            if (coin->User1)
+            if (coin.User1)
                 ++(matches ? counts.trackedMatch : counts.trackedMiss);
             else
                 ++(matches ? counts.untrackedMatch : counts.untrackedMiss);
-            if (Mark && matches && !coin->User1) {
-                coin->User1 = true;
+            if (run.Mark && matches && !coin.User1) {
+                coin.User1 = true;
                 counts.newlyTracked = true;
             }
         }
+    };
+    const auto lookAhead = [&](std::size_t at) {
+        const tCoinInfo *coin = coins[at].get();
+        const auto found = run.visits.constFind(coin->CoinType);
+        const int visitCount = found == run.visits.cend() ? 0 : *found;
+        run.visitsAhead[at % Run::kRing] = visitCount;
+        if (visitCount > 0)
+            prefetchBytes(coin, run.stretches);
+    };
+    const bool valued = criteria.minValue || criteria.maxValue;
+    const auto valueBatch = [&] {
+        for (const PriceIndex::Step step : {PriceIndex::Step::Place, PriceIndex::Step::Slots, PriceIndex::Step::Entries})
+            for (const auto &[coin, visitCount] : run.batch)
+                warmCoinValue(m_data, *coin, step);
+        for (const auto &[coin, visitCount] : run.batch)
+            settle(*coin, visitCount, valueTestsPass(*coin, criteria));
+        run.batch.clear();
+    };
+
+    const bool readsText = !criteria.user.empty();
+    for (; run.ahead < std::min(run.next + Run::kAhead, count); ++run.ahead)
+        lookAhead(run.ahead);
+    for (std::size_t i = run.next; i < end; ++i) {
+        if (i + Run::kLineAhead < count)
+            __builtin_prefetch(coins[i + Run::kLineAhead].get());
+        if (i + Run::kAhead < count) {
+            lookAhead(i + Run::kAhead);
+            run.ahead = i + Run::kAhead + 1;
+        }
+        if (readsText && i + Run::kTextAhead < count && run.visitsAhead[(i + Run::kTextAhead) % Run::kRing] > 0)
+            __builtin_prefetch(coins[i + Run::kTextAhead]->UDFstring.constData());
+        const int visitCount = run.visitsAhead[i % Run::kRing];
+        if (visitCount == 0)
+            continue;
+        tCoinInfo &coin = *coins[i];
+        const bool passes = fixedTestsPass(coin, criteria) && userTestsPass(coin, criteria);
+        if (passes && valued) {
+            run.batch.emplace_back(&coin, visitCount);
+            if (run.batch.size() == Run::kBatch)
+                valueBatch();
+            continue;
+        }
+        settle(coin, visitCount, passes);
     }
+    // No coin waits past the end of a step: the collection may change before the next.
+    valueBatch();
+    run.next = end;
+    return end == count;
 }
 
 bool SearchFilter::coinMatches(const tCoinInfo &coin, const FilterCriteria &criteria)
@@ -384,10 +594,50 @@ struct TextPlace {
     bool operator==(const TextPlace &) const = default;
 };
 
-size_t qHash(const TextPlace &place, size_t seed = 0) noexcept
+// The storage places met so far. Nearly every coin brings one already met, so the test must be
+// cheap: a table of places, a power of two at most half full, found by their address.
+class PlaceSet
 {
-    return qHashMulti(seed, place.characters, place.size);
-}
+public:
+    // Whether `place` was new, adding it.
+    bool insert(const TextPlace &place)
+    {
+        if (2 * (m_used + 1) > m_table.size())
+            grow();
+        std::size_t at = slotOf(place);
+        while (m_table[at].size >= 0) {
+            if (m_table[at] == place)
+                return false;
+            at = (at + 1) & (m_table.size() - 1);
+        }
+        m_table[at] = place;
+        ++m_used;
+        return true;
+    }
+
+private:
+    static constexpr TextPlace kFree{nullptr, -1};
+
+    std::size_t slotOf(const TextPlace &place) const
+    {
+        const auto address = reinterpret_cast<quintptr>(place.characters) ^ (quint64(place.size) << 48);
+        return static_cast<std::size_t>((quint64(address) * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+    void grow()
+    {
+        std::vector<TextPlace> old = std::move(m_table);
+        m_table.assign(old.empty() ? 1024 : old.size() * 2, kFree);
+        m_shift = 64 - std::countr_zero(m_table.size());
+        m_used = 0;
+        for (const TextPlace &place : old)
+            if (place.size >= 0)
+                insert(place);
+    }
+
+    std::vector<TextPlace> m_table;
+    std::size_t m_used = 0;
+    int m_shift = 64;
+};
 
 QStringView trimmedView(const QString &text)
 {
@@ -407,17 +657,13 @@ public:
         if (place == m_last)
             return;
         m_last = place;
-        const qsizetype before = m_places.size();
-        m_places.insert(place);
-        if (m_places.size() == before)
+        if (!m_places.insert(place))
             return;
         const QStringView text = trimmedView(value);
-        if (text.isEmpty())
+        if (text.isEmpty() || m_seen.contains(text))
             return;
-        const qsizetype known = m_seen.size();
-        m_seen.insert(text);
-        if (m_seen.size() != known)
-            m_texts.append(text.toString());
+        m_texts.append(text.toString());
+        m_seen.insert(m_texts.constLast());
     }
 
     // Sorted by the locale; texts it holds equal keep their order of first appearance.
@@ -439,35 +685,73 @@ public:
 
 private:
     TextPlace m_last{nullptr, -1};
-    QSet<TextPlace> m_places;
-    // Views into the coins' own texts, so only the distinct ones are copied.
+    PlaceSet m_places;
+    // Views into the copies in m_texts, which stay put as the list grows: a gathering taken in
+    // steps keeps no view into a coin's text from one step to the next.
     QSet<QStringView> m_seen;
     QStringList m_texts;
 };
 
 } // namespace
 
+struct CoinTextGathering::State {
+    QList<QString tCoinInfo::*> fields;
+    std::vector<DistinctTexts> lists;
+    const void *coinsAt = nullptr; // the collection gathered from
+    std::size_t coinCount = 0;
+    std::size_t next = 0;
+};
+
+CoinTextGathering::CoinTextGathering(const QList<QString tCoinInfo::*> &fields)
+    : m_state(std::make_unique<State>())
+{
+    m_state->fields = fields;
+    m_state->lists.resize(std::size_t(fields.size()));
+}
+
+CoinTextGathering::~CoinTextGathering() = default;
+
+bool CoinTextGathering::step(const MainData &data, std::size_t coins)
+{
+    State &state = *m_state;
+    if (state.coinsAt != data.CoinList.data() || state.coinCount != data.CoinList.size()) {
+        state.lists.assign(std::size_t(state.fields.size()), DistinctTexts());
+        state.coinsAt = data.CoinList.data();
+        state.coinCount = data.CoinList.size();
+        state.next = 0;
+    }
+    // One walk for every field: a million coins are a million places in memory to visit, and
+    // the coins a few steps ahead are asked for while this one is looked at.
+    const std::size_t count = state.coinCount;
+    const std::size_t end = state.next + std::min(coins, count - state.next);
+    for (std::size_t c = state.next; c < end; ++c) {
+        if (c + 16 < count)
+            for (QString tCoinInfo::*field : state.fields)
+                __builtin_prefetch(&((*data.CoinList[c + 16]).*field));
+        const tCoinInfo &coin = *data.CoinList[c];
+        for (qsizetype i = 0; i < state.fields.size(); ++i)
+            state.lists[std::size_t(i)].add(coin.*state.fields.at(i));
+    }
+    state.next = end;
+    return end == count;
+}
+
+QList<QStringList> CoinTextGathering::texts(const QLocale &locale) const
+{
+    const QCollator collator(locale);
+    QList<QStringList> out;
+    out.reserve(m_state->fields.size());
+    for (const DistinctTexts &list : m_state->lists)
+        out.append(list.sorted(collator));
+    return out;
+}
+
 QList<QStringList> distinctCoinTexts(const MainData &data, const QList<QString tCoinInfo::*> &fields,
                                      const QLocale &locale)
 {
-    std::vector<DistinctTexts> lists(std::size_t(fields.size()));
-    // One walk for every field: a million coins are a million places in memory to visit, and
-    // the coins a few steps ahead are asked for while this one is looked at.
-    const std::size_t count = data.CoinList.size();
-    for (std::size_t c = 0; c < count; ++c) {
-        if (c + 16 < count)
-            for (QString tCoinInfo::*field : fields)
-                __builtin_prefetch(&((*data.CoinList[c + 16]).*field));
-        const tCoinInfo &coin = *data.CoinList[c];
-        for (qsizetype i = 0; i < fields.size(); ++i)
-            lists[std::size_t(i)].add(coin.*fields.at(i));
-    }
-    const QCollator collator(locale);
-    QList<QStringList> out;
-    out.reserve(fields.size());
-    for (const DistinctTexts &list : lists)
-        out.append(list.sorted(collator));
-    return out;
+    CoinTextGathering gathering(fields);
+    gathering.step(data, data.CoinList.size());
+    return gathering.texts(locale);
 }
 
 QStringList distinctCoinTexts(const MainData &data, QString tCoinInfo::*field, const QLocale &locale)

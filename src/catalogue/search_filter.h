@@ -132,18 +132,36 @@ class SearchFilter
 public:
     explicit SearchFilter(MainData &data);
 
+    ~SearchFilter();
+
     // Counts the coins of the subtree of `top`. Clear takes every coin's track away first; Mark
     // tracks every matching coin after counting it. A change marks the collection modified.
     FilterCounts ApplyFilter(SeriesNode &top, const FilterCriteria &criteria, bool Mark, bool Clear);
+
+    // The same count without Mark or Clear, taken in steps so that a large collection does not
+    // hold up the window: beginCount() starts it (dropping a count under way), countStep()
+    // takes up to `coins` more coins of the collection and tells whether the count is done,
+    // and finishedCounts() then holds the counts. A count whose collection gained or lost coins
+    // between steps starts over.
+    void beginCount(SeriesNode &top, const FilterCriteria &criteria);
+    bool countStep(std::size_t coins);
+    bool counting() const { return m_run != nullptr && !m_runDone; }
+    // Drops a count under way.
+    void endCount();
+    // How far the count under way has gone, 0 to 1.
+    double countProgress() const;
+    const FilterCounts &finishedCounts() const { return m_finished; }
 
     // The tests in order, the first failure deciding: year, graded by, stored in, price, grade,
     // purchase date, have, need, sell, sold, mint error; the user-field criteria; the value.
     bool coinMatches(const tCoinInfo &coin, const FilterCriteria &criteria);
 
 private:
-    // The coins of `top` and every series below it.
-    void EvaluateFilterOnSeries(SeriesNode &top, const FilterCriteria &criteria, bool Mark, bool Clear,
-                                FilterCounts &counts);
+    // A run over the coins of `top` and every series below it, taken in steps.
+    struct Run;
+    std::unique_ptr<Run> startRun(SeriesNode &top, const FilterCriteria &criteria, bool Mark, bool Clear);
+    // Takes coins of the run up to `end`, a position in CoinList; true once the run is done.
+    bool EvaluateFilterOnSeries(Run &run, std::size_t end);
     bool fixedTestsPass(const tCoinInfo &coin, const FilterCriteria &criteria) const;
     bool userTestsPass(const tCoinInfo &coin, const FilterCriteria &criteria);
     bool valueTestsPass(const tCoinInfo &coin, const FilterCriteria &criteria) const;
@@ -153,6 +171,10 @@ private:
     // m_decoded for the items that had to be decoded.
     std::vector<QStringView> m_values;
     std::vector<QString> m_decoded;
+    // The stepped count.
+    std::unique_ptr<Run> m_run;
+    bool m_runDone = false;
+    FilterCounts m_finished;
 };
 
 // The grade lists: "G-4" to "MS-70", then "Proof-60" to "Proof-70", grade positions 0 to 33.
@@ -164,6 +186,22 @@ QStringList distinctCoinTexts(const MainData &data, QString tCoinInfo::*field, c
 // The same for several fields at once, in their order.
 QList<QStringList> distinctCoinTexts(const MainData &data, const QList<QString tCoinInfo::*> &fields,
                                      const QLocale &locale = QLocale());
+
+// The same gathered in steps, so that a large collection does not hold up a window: step()
+// takes up to `coins` more coins and tells whether every coin was taken; texts() then gives
+// each field's list. A collection that gained or lost coins between steps is gathered anew.
+class CoinTextGathering
+{
+public:
+    explicit CoinTextGathering(const QList<QString tCoinInfo::*> &fields);
+    ~CoinTextGathering();
+    bool step(const MainData &data, std::size_t coins);
+    QList<QStringList> texts(const QLocale &locale = QLocale()) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // Editor keys. `key` is the typed character, Backspace as QChar(8).
 // Digits-only editors: digits and Backspace.

@@ -200,6 +200,12 @@ public:
     {
         return m_priceIndex.first(PriceList, m_priceGeneration, coinType, year, mint, accept);
     }
+    // Asks for what firstPriceEntry() of these keys will read at `step` (see PriceIndex::warm).
+    void warmPriceEntry(PriceIndex::Step step, qint32 coinType, qint32 year, const QString &mint,
+                        std::size_t entryOffset) const
+    {
+        m_priceIndex.warm(step, PriceList, m_priceGeneration, coinType, year, mint, entryOffset);
+    }
     // Frees the entries of PriceList for which `drop` holds, after taking them out of every
     // list, coin and undo record that refers to them.
     void dropPriceEntries(const std::function<bool(const tPriceInfo &)> &drop);

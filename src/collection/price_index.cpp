@@ -93,3 +93,40 @@ std::span<const PriceIndex::Slot> PriceIndex::bucket(qint32 coinType, qint32 yea
                                                           static_cast<std::size_t>(bucket.count));
     }
 }
+
+void PriceIndex::warm(Step step, const Entries &entries, quint64 generation, qint32 coinType, qint32 year,
+                      const QString &mint, std::size_t entryOffset) const
+{
+    if (!builtFor(generation, entries.size()) || m_buckets.empty())
+        return;
+    const quint32 mintKey = mintKeyOf(mint);
+    if (step == Step::Place) {
+        __builtin_prefetch(&m_buckets[placeOf(keyOf(coinType, year), mintKey, m_shift)]);
+        return;
+    }
+    const std::span<const Slot> candidates = bucket(coinType, year, mintKey);
+    if (step == Step::Slots) {
+        if (!candidates.empty()) {
+            __builtin_prefetch(&candidates.front());
+            __builtin_prefetch(&candidates.back());
+        }
+        return;
+    }
+    // The keys a lookup compares run from the series number to the grade modifier.
+    static const std::size_t keysEnd = [] {
+        const tPriceInfo entry;
+        return static_cast<std::size_t>(reinterpret_cast<const char *>(&entry.GM + 1)
+                                        - reinterpret_cast<const char *>(&entry));
+    }();
+    for (const Slot &slot : candidates) {
+        // Prefetches never fault, so a freed entry costs nothing but the request. The first,
+        // the 64th and the last byte of the keys lie on every line the keys take.
+        const char *entry = reinterpret_cast<const char *>(slot.entry);
+        __builtin_prefetch(entry);
+        __builtin_prefetch(entry + 64);
+        __builtin_prefetch(entry + keysEnd - 1);
+        __builtin_prefetch(entry + entryOffset);
+        if (static_cast<std::size_t>(slot.position) < entries.size())
+            __builtin_prefetch(&entries[static_cast<std::size_t>(slot.position)]);
+    }
+}

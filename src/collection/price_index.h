@@ -57,6 +57,18 @@ public:
         return nullptr;
     }
 
+    // The three steps of a lookup that wait for memory: the table place, the group's slots,
+    // the entries they name.
+    enum class Step { Place, Slots, Entries };
+    // Asks for what a lookup of these keys will read at `step`, reading only what the step
+    // before brought: a run of lookups warmed step by step, each step for all of them, has
+    // their waits for memory overlap rather than follow each other. The Entries step asks for
+    // each candidate entry's keys and the line at `entryOffset` within it as well, and reads
+    // none of them, as an entry may have been freed since. Changes nothing and rebuilds
+    // nothing: warming an index not built for this list does nothing.
+    void warm(Step step, const Entries &entries, quint64 generation, qint32 coinType, qint32 year, const QString &mint,
+              std::size_t entryOffset) const;
+
 private:
     // A hash of a mint with A to Z folded to lower case: mints that compare equal share it.
     static quint32 mintKeyOf(const QString &mint);

@@ -20,34 +20,37 @@ struct tPriceInfo;
 constexpr int kGradeCount = 34;
 
 struct tCoinInfo {
+    // The numbers and marks first, then the user-field text and the keys of the coin's price
+    // entry: a search or a valuation over a large collection reads these for every coin, and
+    // kept together they take two or three cache lines of the record rather than six.
     qint32 CoinType = 0;
     qint32 Year = 0;
-    QString Mint;
-    QString Variety; // as shown, never packed
-    QString GM;
     qint32 Grade = 0;
     qint32 Have = 0;
     qint32 Need = 0;
     qint32 Sell = 0;
     qint32 Sold = 0;
-    QString Gradedby;
-    QString Stored;
     qint32 Purchased = 0; // day number
     Currency PurchasePrice;
     Currency SellPrice;
+    bool BuyLock = false;
+    bool SellLock = false;
+    bool MintError = false;
+    bool User1 = false; // tracked
+    qint32 Inventory = 0;
+    QString UDFstring; // comma text, one item per user-defined field
+    QString Mint;
+    QString Variety; // as shown, never packed
+    QString GM;
+    QString Gradedby;
+    QString Stored;
     Currency TempValue; // run time
     QString Notes;
     QString Obverse;
     QString Reverse;
     QString Receipt;
     QString OtherImages; // comma text of path and label pairs
-    qint32 Inventory = 0;
     QString Comment;
-    bool BuyLock = false;
-    bool SellLock = false;
-    bool MintError = false;
-    bool User1 = false; // tracked
-    QString UDFstring;  // comma text, one item per user-defined field
     SeriesNode *Folder = nullptr;    // run time
     bool selected = false;           // run time
     tPriceInfo *PriceInfo = nullptr; // run time

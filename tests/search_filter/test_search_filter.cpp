@@ -225,6 +225,77 @@ private slots:
         }
     }
 
+    // A count taken in steps of any size gives the counts of the whole run, without touching a
+    // mark; a collection that gains a coin between steps is counted anew.
+    void steppedCount_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("one coin") << 1 << false;
+        QTest::newRow("odd steps") << 17 << false;
+        QTest::newRow("whole") << 100000 << false;
+        QTest::newRow("grows between steps") << 50 << true;
+    }
+    void steppedCount()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, grows);
+        MainData data;
+        makeSyntheticCollection(data, 2000, 30, 9);
+        QRandomGenerator rng(3);
+        for (const auto &coin : data.CoinList) {
+            if (rng.bounded(4) == 0)
+                continue;
+            auto entry = std::make_unique<tPriceInfo>();
+            entry->CoinType = coin->CoinType;
+            entry->Year = coin->Year;
+            entry->Mint = coin->Mint;
+            entry->Variety = PackVariety(coin->Variety);
+            for (Currency &value : entry->Value)
+                value = Currency::fromUnits(qint64(rng.bounded(100)));
+            data.PriceList.push_back(std::move(entry));
+        }
+        data.pricesChanged();
+        SeriesNode *root = data.Tree.firstNode();
+        FilterCriteria criteria;
+        criteria.minValue = Currency::fromUnits(30);
+        criteria.maxYear = 1990;
+        UserCriterion contains;
+        contains.UDFline = 2;
+        contains.Sorttype = SortKind::TextContains;
+        contains.text = QStringLiteral("smith");
+        criteria.user.push_back(contains);
+
+        SearchFilter stepped(data);
+        stepped.beginCount(*root, criteria);
+        int steps = 0;
+        while (!stepped.countStep(std::size_t(step))) {
+            QVERIFY(stepped.counting());
+            if (grows && ++steps == 3) {
+                addCoin(data, root->child(0), [](tCoinInfo &c) {
+                    c.Year = 1900;
+                    c.UDFstring = QStringLiteral(",,Smith");
+                    c.BuyLock = true;
+                    c.PurchasePrice = Currency::fromUnits(50);
+                });
+            }
+        }
+        QVERIFY(!stepped.counting());
+        const FilterCounts &counts = stepped.finishedCounts();
+        const bool anyTracked = std::any_of(data.CoinList.begin(), data.CoinList.end(),
+                                            [](const auto &coin) { return coin->User1; });
+        SearchFilter whole(data);
+        const FilterCounts expected = whole.ApplyFilter(*root, criteria, false, false);
+        QCOMPARE(counts.trackedMatch, expected.trackedMatch);
+        QCOMPARE(counts.trackedMiss, expected.trackedMiss);
+        QCOMPARE(counts.untrackedMatch, expected.untrackedMatch);
+        QCOMPARE(counts.untrackedMiss, expected.untrackedMiss);
+        QCOMPARE(counts.total(), qint64(data.CoinList.size()));
+        QCOMPARE(counts.anyTracked, anyTracked);
+        QVERIFY(counts.matching() > 0 && counts.missing() > 0);
+        QVERIFY(!counts.newlyTracked && !counts.cleared && !data.DataModified);
+    }
+
     // "Lincoln Cents" 1001 with a child 1002 and a separate 2001; the minimum need of 2 over
     // 1001's subtree. The counts come before the marks; OK marks the collection only when it
     // tracked a coin anew.
@@ -634,6 +705,38 @@ private slots:
         QCOMPARE(distinctCoinTexts(data, &tCoinInfo::Gradedby, english), graders);
         QCOMPARE(distinctCoinTexts(data, {&tCoinInfo::Gradedby, &tCoinInfo::Stored}, english),
                  (QList<QStringList>{graders, places}));
+    }
+
+    // Gathered in steps, the lists are those of one walk, and stay whole when a text already
+    // taken is freed between steps; a collection that gains a coin is gathered anew.
+    void distinctTextsInSteps()
+    {
+        MainData data;
+        makeSyntheticCollection(data, 3000, 20, 4);
+        const QLocale english(QLocale::English);
+        const QList<QString tCoinInfo::*> fields{&tCoinInfo::Gradedby, &tCoinInfo::Stored};
+        for (const std::size_t step : {std::size_t(1), std::size_t(37)}) {
+            data.CoinList[0]->Gradedby = QStringLiteral("First grader %1").arg(step);
+            data.CoinList[0]->Stored = QStringLiteral("First place %1").arg(step);
+            const QList<QStringList> walked = distinctCoinTexts(data, fields, english);
+            CoinTextGathering gathering(fields);
+            QVERIFY(!gathering.step(data, step));
+            // The first coin, already taken, gets texts of its own and frees the old ones.
+            const QString unique = QStringLiteral("Only here %1").arg(step);
+            data.CoinList[0]->Gradedby = unique;
+            data.CoinList[0]->Stored = unique;
+            while (!gathering.step(data, step)) {
+            }
+            QCOMPARE(gathering.texts(english), walked);
+        }
+        CoinTextGathering grown(fields);
+        QVERIFY(!grown.step(data, 100));
+        addCoin(data, data.Tree.firstNode(), [](tCoinInfo &c) { c.Stored = QStringLiteral("Added while gathering"); });
+        while (!grown.step(data, 100)) {
+        }
+        const QList<QStringList> texts = grown.texts(english);
+        QVERIFY(texts.at(1).contains(QStringLiteral("Added while gathering")));
+        QCOMPARE(texts, distinctCoinTexts(data, fields, english));
     }
 
     void gradeTitles()

@@ -12,14 +12,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,6 +50,10 @@ constexpr int kBoxExtra = 23;   // a check box's width beyond its caption
 constexpr int kEditorGap = 4;   // between a check box and its editor
 constexpr int kPhoneWidth = 98;
 constexpr int kNameRoom = 6;    // the series name keeps this much of its label free
+// A count takes coins in slices and looks at the clock between them; a turn of the event loop
+// ends once it has counted this long.
+constexpr std::size_t kCountSlice = 8192;
+constexpr qint64 kCountTurnMs = 40;
 constexpr int kSmallestNamePoint = 8;
 
 struct FixedRow {
@@ -198,6 +206,14 @@ void TSortForm::FormCreate(const TranslateText &translate)
         CountLabels[i] = label;
     }
     counts->addStretch(1);
+    CountProgress = new QProgressBar(Panel1);
+    CountProgress->setObjectName(QStringLiteral("CountProgress"));
+    CountProgress->setRange(0, 100);
+    CountProgress->setTextVisible(false);
+    CountProgress->setMaximumHeight(scaled(8));
+    CountProgress->hide();
+    counts->addWidget(CountProgress);
+    counts->addSpacing(scaled(4));
     ClearButton = new QPushButton(translate("Tracking", "Clear existing", "Clear existing tracks"), Panel1);
     ClearButton->setObjectName(QStringLiteral("ClearButton"));
     ClearButton->setAutoDefault(false);
@@ -221,6 +237,10 @@ void TSortForm::FormCreate(const TranslateText &translate)
     BitBtn1->setGeometry(scaled(kClientWidth - kMargin - kButtonWidth) + extra, scaled(buttonTop),
                          scaled(kButtonWidth), scaled(kButtonHeight));
 
+    m_countTimer = new QTimer(this);
+    m_countTimer->setSingleShot(true);
+    m_countTimer->setInterval(0);
+    connect(m_countTimer, &QTimer::timeout, this, &TSortForm::continueWork);
     connect(ClearButton, &QPushButton::clicked, this, &TSortForm::ClearButtonClick);
     connect(BitBtn2, &QPushButton::clicked, this, &TSortForm::BitBtn2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TSortForm::BitBtn1Click);
@@ -235,7 +255,7 @@ void TSortForm::FormCreate(const TranslateText &translate)
         }
     }
     m_creating = false;
-    ApplyFilter(false, false);
+    Recount();
 }
 
 QLineEdit *TSortForm::makeEdit(QWidget *content, int maxLength, Keys keys, int widthChars)
@@ -269,14 +289,16 @@ QWidget *TSortForm::makeDatePicker(QWidget *content, int monthsBack)
 
 void TSortForm::createFixedRows(const TranslateText &translate, QWidget *content)
 {
-    const auto textList = [this, content](const QStringList &items) {
+    // Filled once their texts are gathered; looking into one first finishes the gathering.
+    const auto textList = [this, content] {
         auto *box = new QComboBox(content);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->lineEdit()->setMaxLength(kTextListLength);
-        box->addItems(items);
         box->setCurrentIndex(-1);
         box->setEditText(QString());
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
         const QFontMetrics metrics(box->font());
         box->setFixedWidth(metrics.averageCharWidth() * kTextListLength + int(34 * m_factor));
         connect(box, &QComboBox::editTextChanged, this, &TSortForm::Edit1Change);
@@ -294,14 +316,14 @@ void TSortForm::createFixedRows(const TranslateText &translate, QWidget *content
     };
     const QStringList mintError{translate("Tracking", "Is checked", "Is checked"),
                                 translate("Tracking", "Not checked", "Is not checked")};
-    const QList<QStringList> texts = distinctCoinTexts(m_data, {&tCoinInfo::Gradedby, &tCoinInfo::Stored});
+    m_gathering = std::make_unique<CoinTextGathering>(QList<QString tCoinInfo::*>{&tCoinInfo::Gradedby, &tCoinInfo::Stored});
     for (const FixedRow &fixed : kFixedRows) {
         QWidget *editor = nullptr;
         switch (fixed.tag) {
         case 0:
         case 1: editor = makeEdit(content, kYearLength, Keys::Digits, kYearLength + 1); break;
-        case 2: editor = textList(texts.at(0)); break;
-        case 3: editor = textList(texts.at(1)); break;
+        case 2: editor = textList(); break;
+        case 3: editor = textList(); break;
         case 4:
         case 5:
         case 15:
@@ -519,13 +541,13 @@ void TSortForm::CheckBox1Click()
 {
     ShowCriterionEditors();
     if (!m_creating)
-        ApplyFilter(false, false);
+        Recount();
 }
 
 void TSortForm::Edit1Change()
 {
     if (!m_creating)
-        ApplyFilter(false, false);
+        Recount();
 }
 
 namespace {
@@ -600,11 +622,86 @@ FilterCriteria TSortForm::readCriteria()
 
 void TSortForm::ApplyFilter(bool Mark, bool Clear)
 {
+    m_countTimer->stop();
+    m_filter.endCount();
     m_counts = m_filter.ApplyFilter(m_series, readCriteria(), Mark, Clear);
     if ((m_counts.newlyTracked || m_counts.cleared) && m_setMainCaption)
         m_setMainCaption();
     ClearButton->setEnabled(m_counts.anyTracked);
     showCounts();
+}
+
+void TSortForm::Recount()
+{
+    m_filter.beginCount(m_series, readCriteria());
+    // The counts shown stay greyed while they are not yet those of the current criteria.
+    for (QLabel *label : CountLabels)
+        label->setEnabled(false);
+    m_countTimer->stop();
+    continueWork();
+}
+
+bool TSortForm::counting() const
+{
+    return m_filter.counting();
+}
+
+void TSortForm::continueWork()
+{
+    QElapsedTimer turn;
+    turn.start();
+    const auto timeLeft = [&turn] { return turn.elapsed() < kCountTurnMs; };
+    if (m_filter.counting()) {
+        bool done = false;
+        while (!(done = m_filter.countStep(kCountSlice)) && timeLeft()) {
+        }
+        if (done) {
+            CountProgress->hide();
+            m_counts = m_filter.finishedCounts();
+            ClearButton->setEnabled(m_counts.anyTracked);
+            showCounts();
+            for (QLabel *label : CountLabels)
+                label->setEnabled(true);
+        } else {
+            CountProgress->setValue(int(m_filter.countProgress() * 100));
+            CountProgress->show();
+        }
+    }
+    if (m_gathering && timeLeft()) {
+        bool done = false;
+        while (!(done = m_gathering->step(m_data, kCountSlice)) && timeLeft()) {
+        }
+        if (done)
+            fillTextLists();
+    }
+    if (m_filter.counting() || m_gathering)
+        m_countTimer->start();
+}
+
+void TSortForm::finishGathering()
+{
+    if (!m_gathering)
+        return;
+    while (!m_gathering->step(m_data, m_data.CoinList.size())) {
+    }
+    fillTextLists();
+}
+
+void TSortForm::fillTextLists()
+{
+    const QList<QStringList> texts = m_gathering->texts();
+    m_gathering.reset();
+    for (int i = 0; i < 2; ++i) {
+        auto *box = qobject_cast<QComboBox *>(criterionEditor(2 + i));
+        // What is typed stays as it is, and is no change to count.
+        const QString typed = box->currentText();
+        const int caret = box->lineEdit()->cursorPosition();
+        const QSignalBlocker quiet(box);
+        box->addItems(texts.at(i));
+        box->setCurrentIndex(-1);
+        box->setEditText(typed);
+        box->lineEdit()->setCursorPosition(caret);
+    }
 }
 
 void TSortForm::showCounts()
@@ -651,6 +748,14 @@ void TSortForm::ClearButtonClick()
     ApplyFilter(false, true);
 }
 
+void TSortForm::done(int result)
+{
+    m_countTimer->stop();
+    m_filter.endCount();
+    m_gathering.reset();
+    QDialog::done(result);
+}
+
 void TSortForm::moveEvent(QMoveEvent *event)
 {
     QDialog::moveEvent(event);
@@ -659,6 +764,13 @@ void TSortForm::moveEvent(QMoveEvent *event)
 
 bool TSortForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_gathering && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)) {
+        for (int tag : {2, 3}) {
+            auto *box = qobject_cast<QComboBox *>(criterionEditor(tag));
+            if (box && (watched == box || watched == box->lineEdit()))
+                finishGathering();
+        }
+    }
     const auto rule = m_keys.constFind(watched);
     if (rule == m_keys.cend())
         return QDialog::eventFilter(watched, event);

@@ -1,7 +1,9 @@
 // The Search & Track dialog: criteria on the coins of the selected series and its sub-series,
 // one row each (a check box and its editor), the fixed coin fields first and then the
 // collection's user fields; the counts of tracked and untracked coins that match follow every
-// change. OK tracks the matching coins; "Clear existing tracks" takes the subtree's tracks away.
+// change, counted in turns of the event loop when the collection is large, as are the lists of
+// the graded-by and stored-in boxes, so the window shows at once. OK tracks the
+// matching coins; "Clear existing tracks" takes the subtree's tracks away.
 #pragma once
 
 #include "catalogue/search_filter.h"
@@ -18,8 +20,10 @@ class MainData;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 class SeriesNode;
 
 class TSortForm : public QDialog
@@ -42,6 +46,7 @@ public:
     QScrollArea *ScrollBox1 = nullptr;
     QWidget *Panel1 = nullptr;
     std::array<QLabel *, 9> CountLabels{}; // Label3 to Label11
+    QProgressBar *CountProgress = nullptr; // shown while a count is under way
     QPushButton *ClearButton = nullptr;
     QPushButton *BitBtn2 = nullptr; // OK
     QPushButton *BitBtn1 = nullptr; // Cancel
@@ -53,7 +58,16 @@ public:
     QWidget *criterionEditor(int tag) const;
     const FilterCounts &counts() const { return m_counts; }
 
+    // Counts (and with Mark or Clear changes the tracks of) the subtree's coins for the current
+    // criteria, whole, before returning; a count under way is dropped.
     void ApplyFilter(bool Mark, bool Clear);
+    // Counts for the current criteria in turns of the event loop: as much as one turn allows
+    // at once, the rest in later turns while the window keeps answering, the counts shown when
+    // done. A new change starts the count over.
+    void Recount();
+    bool counting() const;
+    // Whether the graded-by and stored-in lists are still being gathered.
+    bool gathering() const { return m_gathering != nullptr; }
     void ShowCriterionEditors();
     void CheckBox1Click();
     void Edit1Change();
@@ -64,6 +78,8 @@ public:
     void ClearButtonClick();
     // The criteria as the editors hold them.
     FilterCriteria readCriteria();
+
+    void done(int result) override;
 
 protected:
     void moveEvent(QMoveEvent *event) override;
@@ -89,6 +105,10 @@ private:
     int countsPanelWidth() const;
     void fitSeriesName();
     void showCounts();
+    // One turn of the work left: the count under way, then the gathering of the lists.
+    void continueWork();
+    void fillTextLists();
+    void finishGathering();
     const Row *row(int tag) const;
 
     MainData &m_data;
@@ -99,5 +119,8 @@ private:
     std::vector<Row> m_rows; // in row order from the top
     QHash<QObject *, Keys> m_keys;
     FilterCounts m_counts;
+    QTimer *m_countTimer = nullptr; // the next turn of the work left
+    // The graded-by and stored-in lists while they are gathered.
+    std::unique_ptr<CoinTextGathering> m_gathering;
     bool m_creating = true;
 };
