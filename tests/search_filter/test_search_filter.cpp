@@ -72,6 +72,26 @@ QList<tCoinInfo *> coinsNumbered(const MainData &data, qint32 number)
     return coins;
 }
 
+// A price entry of its own keys for every coin but about one in `skipOneIn`, each grade's
+// price below `units` units, random from `seed`.
+void pricesForMostCoins(MainData &data, unsigned seed, int skipOneIn, int units)
+{
+    QRandomGenerator rng(seed);
+    for (const auto &coin : data.CoinList) {
+        if (rng.bounded(skipOneIn) == 0)
+            continue;
+        auto entry = std::make_unique<tPriceInfo>();
+        entry->CoinType = coin->CoinType;
+        entry->Year = coin->Year;
+        entry->Mint = coin->Mint;
+        entry->Variety = PackVariety(coin->Variety);
+        for (Currency &value : entry->Value)
+            value = Currency::fromUnits(qint64(rng.bounded(units)));
+        data.PriceList.push_back(std::move(entry));
+    }
+    data.pricesChanged();
+}
+
 } // namespace
 
 class TestSearchFilter : public QObject
@@ -143,20 +163,7 @@ private slots:
         QFETCH(bool, Clear);
         MainData data;
         makeSyntheticCollection(data, 3000, 40, 5);
-        QRandomGenerator rng(11);
-        for (const auto &coin : data.CoinList) {
-            if (rng.bounded(3) == 0)
-                continue;
-            auto entry = std::make_unique<tPriceInfo>();
-            entry->CoinType = coin->CoinType;
-            entry->Year = coin->Year;
-            entry->Mint = coin->Mint;
-            entry->Variety = PackVariety(coin->Variety);
-            for (Currency &value : entry->Value)
-                value = Currency::fromUnits(qint64(rng.bounded(200)));
-            data.PriceList.push_back(std::move(entry));
-        }
-        data.pricesChanged();
+        pricesForMostCoins(data, 11, 3, 200);
         // Some coins keep an amount of their own.
         for (std::size_t i = 0; i < data.CoinList.size(); i += 7)
             (i % 2 ? data.CoinList[i]->BuyLock : data.CoinList[i]->SellLock) = true;
@@ -242,20 +249,7 @@ private slots:
         QFETCH(bool, grows);
         MainData data;
         makeSyntheticCollection(data, 2000, 30, 9);
-        QRandomGenerator rng(3);
-        for (const auto &coin : data.CoinList) {
-            if (rng.bounded(4) == 0)
-                continue;
-            auto entry = std::make_unique<tPriceInfo>();
-            entry->CoinType = coin->CoinType;
-            entry->Year = coin->Year;
-            entry->Mint = coin->Mint;
-            entry->Variety = PackVariety(coin->Variety);
-            for (Currency &value : entry->Value)
-                value = Currency::fromUnits(qint64(rng.bounded(100)));
-            data.PriceList.push_back(std::move(entry));
-        }
-        data.pricesChanged();
+        pricesForMostCoins(data, 3, 4, 100);
         SeriesNode *root = data.Tree.firstNode();
         FilterCriteria criteria;
         criteria.minValue = Currency::fromUnits(30);

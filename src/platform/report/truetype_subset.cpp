@@ -154,6 +154,21 @@ void forEachMapping(const QByteArray &cmap, Found found)
     }
 }
 
+// Where the next component of a composite glyph starts, after the one at `at`: its flags
+// and glyph id, its two offsets as bytes or words, and its scale if it has one.
+qsizetype afterComponent(const QByteArray &glyph, qsizetype at)
+{
+    const quint16 flags = u16(glyph, at);
+    at += 4 + ((flags & kArgsAreWords) ? 4 : 2);
+    if (flags & kHaveScale)
+        at += 2;
+    else if (flags & kHaveXYScale)
+        at += 4;
+    else if (flags & kHaveTwoByTwo)
+        at += 8;
+    return at;
+}
+
 // A glyph without its hinting instructions. The fonts are embedded unhinted, as PDF viewers
 // draw at any scale and Qt's own PDF did; their instructions would only refer to programs
 // left out.
@@ -174,13 +189,7 @@ QByteArray withoutInstructions(const QByteArray &glyph)
     for (;;) {
         const quint16 flags = u16(glyph, at);
         const qsizetype flagsAt = at;
-        at += 4 + ((flags & kArgsAreWords) ? 4 : 2);
-        if (flags & kHaveScale)
-            at += 2;
-        else if (flags & kHaveXYScale)
-            at += 4;
-        else if (flags & kHaveTwoByTwo)
-            at += 8;
+        at = afterComponent(glyph, at);
         if (at > glyph.size())
             return glyph;
         if (!(flags & kMoreComponents)) {
@@ -267,13 +276,7 @@ QByteArray TrueTypeFace::subset(const std::vector<bool> &usedGlyphs) const
         for (;;) {
             const quint16 flags = u16(glyf, at);
             want(u16(glyf, at + 2));
-            at += 4 + ((flags & kArgsAreWords) ? 4 : 2);
-            if (flags & kHaveScale)
-                at += 2;
-            else if (flags & kHaveXYScale)
-                at += 4;
-            else if (flags & kHaveTwoByTwo)
-                at += 8;
+            at = afterComponent(glyf, at);
             if (!(flags & kMoreComponents) || at >= span.end)
                 break;
         }
