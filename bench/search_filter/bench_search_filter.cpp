@@ -136,6 +136,19 @@ int main(int argc, char *argv[])
     tick(16, QStringLiteral("99999"));
     const std::vector<double> valued = recount();
     const FilterCounts valuedCounts = form.counts();
+    // Track (OK) once the count that follows a change has finished between event turns: only
+    // the marks change.
+    std::vector<double> tracks;
+    for (int run = 0; run < kRuns; ++run) {
+        form.Recount();
+        while (form.counting())
+            QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        form.ApplyFilter(true, false);
+        tracks.push_back(milliseconds(timer));
+        form.ApplyFilter(false, true); // the marks as they were, for the next run
+    }
 
     std::printf("coins %zu, price entries %zu, series %d\n", data.CoinList.size(), data.PriceList.size(),
                 data.Tree.nodeCount());
@@ -148,5 +161,6 @@ int main(int argc, char *argv[])
     std::printf("recount with a value limit as well: median %.1f ms (limit 80), min %.1f, max %.1f; %lld match\n",
                 median(valued), *std::min_element(valued.begin(), valued.end()),
                 *std::max_element(valued.begin(), valued.end()), valuedCounts.matching());
+    std::printf("track after the count: median %.1f ms\n", median(tracks));
     return 0;
 }

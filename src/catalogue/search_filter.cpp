@@ -270,6 +270,25 @@ void prefetchBytes(const tCoinInfo *coin, const std::vector<std::pair<std::size_
     }
 }
 
+// A coin's count and marks for each of its visits, Clear taking its track away first.
+void settleCoin(tCoinInfo &coin, int visits, bool matches, bool Mark, bool Clear, FilterCounts &counts)
+{
+    for (int visit = 0; visit < visits; ++visit) {
+        if (Clear && coin.User1) {
+            coin.User1 = false;
+            counts.cleared = true;
+        }
+        if (coin.User1)
+            ++(matches ? counts.trackedMatch : counts.trackedMiss);
+        else
+            ++(matches ? counts.untrackedMatch : counts.untrackedMiss);
+        if (Mark && matches && !coin.User1) {
+            coin.User1 = true;
+            counts.newlyTracked = true;
+        }
+    }
+}
+
 } // namespace
 
 // Where a run stands. Coins are taken in CoinList order, the order they lie in memory, rather
@@ -293,6 +312,7 @@ struct SearchFilter::Run {
     static constexpr std::size_t kBatch = 16;
 
     FilterCriteria criteria;
+    const SeriesNode *top = nullptr;
     bool Mark = false;
     bool Clear = false;
     QHash<qint32, int> visits; // series number -> the nodes of the subtree that stand on it
@@ -303,8 +323,16 @@ struct SearchFilter::Run {
     std::size_t next = 0; // the next coin to count
     std::size_t ahead = 0; // coins up to here have their visits in visitsAhead
     std::array<int, kRing> visitsAhead{};
-    std::vector<std::pair<tCoinInfo *, int>> batch;
+    struct Waiting {
+        tCoinInfo *coin;
+        int visits;
+        std::size_t at; // its place in CoinList
+    };
+    std::vector<Waiting> batch;
     FilterCounts counts;
+    // A stepped count notes which coins of the subtree match, by their place in CoinList, so
+    // that Track and Clear for the same criteria change only the marks.
+    std::vector<bool> matched;
 };
 
 std::unique_ptr<SearchFilter::Run> SearchFilter::startRun(SeriesNode &top, const FilterCriteria &criteria, bool Mark,
@@ -312,6 +340,7 @@ std::unique_ptr<SearchFilter::Run> SearchFilter::startRun(SeriesNode &top, const
 {
     auto run = std::make_unique<Run>();
     run->criteria = criteria;
+    run->top = &top;
     run->Mark = Mark;
     run->Clear = Clear;
     forEachSubtreeNode(top, [&run](SeriesNode &node) { ++run->visits[node.info.CoinType]; });
@@ -324,18 +353,46 @@ std::unique_ptr<SearchFilter::Run> SearchFilter::startRun(SeriesNode &top, const
 
 FilterCounts SearchFilter::ApplyFilter(SeriesNode &top, const FilterCriteria &criteria, bool Mark, bool Clear)
 {
-    const std::unique_ptr<Run> run = startRun(top, criteria, Mark, Clear);
-    EvaluateFilterOnSeries(*run, run->coinCount);
-    FilterCounts counts = run->counts;
+    FilterCounts counts;
+    if (!applyCounted(top, criteria, Mark, Clear, counts)) {
+        const std::unique_ptr<Run> run = startRun(top, criteria, Mark, Clear);
+        EvaluateFilterOnSeries(*run, run->coinCount);
+        counts = run->counts;
+    }
     counts.anyTracked = counts.tracked() > 0 || (Mark && counts.untrackedMatch > 0);
     if (counts.newlyTracked || counts.cleared)
         m_data.DataModified = true;
     return counts;
 }
 
+bool SearchFilter::applyCounted(const SeriesNode &top, const FilterCriteria &criteria, bool Mark, bool Clear, FilterCounts &counts)
+{
+    // The count must be of these criteria and of the collection as it is; the count of a
+    // series is begun for it alone, so its subtree is the one asked for.
+    if (!m_run || m_run->top != &top || !(m_run->criteria == criteria) || m_run->coinsAt != m_data.CoinList.data()
+        || m_run->coinCount != m_data.CoinList.size())
+        return false;
+    while (!countStep(m_run->coinCount)) {
+    }
+    Run &run = *m_run;
+    // Marking does not change which coins match: each coin of the subtree is settled again
+    // from its noted match, as the run over the coins would.
+    for (std::size_t i = 0; i < run.coinCount; ++i) {
+        tCoinInfo &coin = *m_data.CoinList[i];
+        const auto found = run.visits.constFind(coin.CoinType);
+        if (found == run.visits.cend())
+            continue;
+        settleCoin(coin, *found, run.matched[i], Mark, Clear, counts);
+    }
+    // The marks changed: the count stands for the marks as they were.
+    endCount();
+    return true;
+}
+
 void SearchFilter::beginCount(SeriesNode &top, const FilterCriteria &criteria)
 {
     m_run = startRun(top, criteria, false, false);
+    m_run->matched.assign(m_run->coinCount, false);
     m_runDone = false;
 }
 
@@ -349,10 +406,12 @@ bool SearchFilter::countStep(std::size_t coins)
     if (run.coinsAt != m_data.CoinList.data() || run.coinCount != m_data.CoinList.size()) {
         Run fresh;
         fresh.criteria = std::move(run.criteria);
+        fresh.top = run.top;
         fresh.visits = std::move(run.visits);
         fresh.stretches = std::move(run.stretches);
         fresh.coinsAt = m_data.CoinList.data();
         fresh.coinCount = m_data.CoinList.size();
+        fresh.matched.assign(fresh.coinCount, false);
         run = std::move(fresh);
     }
     if (!EvaluateFilterOnSeries(run, run.next + std::min(coins, run.coinCount - run.next)))
@@ -384,22 +443,11 @@ bool SearchFilter::EvaluateFilterOnSeries(Run &run, std::size_t end)
     const std::size_t count = run.coinCount;
     end = std::min(end, count);
 
-    // A coin's count and marks for each of its visits, Clear taking its track away first.
-    const auto settle = [&](tCoinInfo &coin, int visitCount, bool matches) {
-        for (int visit = 0; visit < visitCount; ++visit) {
-            if (run.Clear && coin.User1) {
-                coin.User1 = false;
-                counts.cleared = true;
-            }
-            if (coin.User1)
-                ++(matches ? counts.trackedMatch : counts.trackedMiss);
-            else
-                ++(matches ? counts.untrackedMatch : counts.untrackedMiss);
-            if (run.Mark && matches && !coin.User1) {
-                coin.User1 = true;
-                counts.newlyTracked = true;
-            }
-        }
+    // A stepped count also notes whether the coin matches.
+    const auto settle = [&](tCoinInfo &coin, int visitCount, bool matches, std::size_t at) {
+        if (!run.matched.empty())
+            run.matched[at] = matches;
+        settleCoin(coin, visitCount, matches, run.Mark, run.Clear, counts);
     };
     const auto lookAhead = [&](std::size_t at) {
         const tCoinInfo *coin = coins[at].get();
@@ -412,10 +460,10 @@ bool SearchFilter::EvaluateFilterOnSeries(Run &run, std::size_t end)
     const bool valued = criteria.minValue || criteria.maxValue;
     const auto valueBatch = [&] {
         for (const PriceIndex::Step step : {PriceIndex::Step::Place, PriceIndex::Step::Slots, PriceIndex::Step::Entries})
-            for (const auto &[coin, visitCount] : run.batch)
-                warmCoinValue(m_data, *coin, step);
-        for (const auto &[coin, visitCount] : run.batch)
-            settle(*coin, visitCount, valueTestsPass(*coin, criteria));
+            for (const Run::Waiting &waiting : run.batch)
+                warmCoinValue(m_data, *waiting.coin, step);
+        for (const Run::Waiting &waiting : run.batch)
+            settle(*waiting.coin, waiting.visits, valueTestsPass(*waiting.coin, criteria), waiting.at);
         run.batch.clear();
     };
 
@@ -437,12 +485,12 @@ bool SearchFilter::EvaluateFilterOnSeries(Run &run, std::size_t end)
         tCoinInfo &coin = *coins[i];
         const bool passes = fixedTestsPass(coin, criteria) && userTestsPass(coin, criteria);
         if (passes && valued) {
-            run.batch.emplace_back(&coin, visitCount);
+            run.batch.push_back({&coin, visitCount, i});
             if (run.batch.size() == Run::kBatch)
                 valueBatch();
             continue;
         }
-        settle(coin, visitCount, passes);
+        settle(coin, visitCount, passes, i);
     }
     // No coin waits past the end of a step: the collection may change before the next.
     valueBatch();

@@ -70,6 +70,8 @@ struct UserCriterion {
     bool firstItem = true;   // check box: "Is checked" chosen
     Currency HoldCurrency;   // money kinds
     qint64 HoldInteger = 0;  // date and number kinds
+
+    bool operator==(const UserCriterion &) const = default;
 };
 
 // What a user-field row's editor holds.
@@ -95,6 +97,8 @@ struct FilterCriteria {
     std::optional<qint64> minHave, minNeed, minSell, minSold;
     std::optional<bool> mintError; // true: the mint error must be set; false: it must not
     std::vector<UserCriterion> user; // in row order
+
+    bool operator==(const FilterCriteria &) const = default;
 };
 
 // Limits typed into the year, count and money editors: set only when checked and the text is
@@ -162,6 +166,9 @@ private:
     std::unique_ptr<Run> startRun(SeriesNode &top, const FilterCriteria &criteria, bool Mark, bool Clear);
     // Takes coins of the run up to `end`, a position in CoinList; true once the run is done.
     bool EvaluateFilterOnSeries(Run &run, std::size_t end);
+    // Track or Clear from the stepped count of the same criteria, finished first if need be:
+    // false, with nothing done, when there is none for the collection as it is.
+    bool applyCounted(const SeriesNode &top, const FilterCriteria &criteria, bool Mark, bool Clear, FilterCounts &counts);
     bool fixedTestsPass(const tCoinInfo &coin, const FilterCriteria &criteria) const;
     bool userTestsPass(const tCoinInfo &coin, const FilterCriteria &criteria);
     bool valueTestsPass(const tCoinInfo &coin, const FilterCriteria &criteria) const;

@@ -290,6 +290,68 @@ private slots:
         QVERIFY(!counts.newlyTracked && !counts.cleared && !data.DataModified);
     }
 
+    // Track and Clear take the matches a stepped count of the same series and criteria noted,
+    // finished or not, and change only the marks: the same marks and counts as a whole run.
+    // A count of other criteria is not taken.
+    void trackAndClearFromTheCount_data()
+    {
+        QTest::addColumn<bool>("Mark");
+        QTest::addColumn<bool>("Clear");
+        QTest::addColumn<int>("stepsBefore"); // -1: counted whole
+        QTest::addColumn<bool>("otherCriteria");
+        QTest::newRow("track after the count") << true << false << -1 << false;
+        QTest::newRow("clear after the count") << false << true << -1 << false;
+        QTest::newRow("track during the count") << true << false << 2 << false;
+        QTest::newRow("track, count of other criteria") << true << false << -1 << true;
+    }
+    void trackAndClearFromTheCount()
+    {
+        QFETCH(bool, Mark);
+        QFETCH(bool, Clear);
+        QFETCH(int, stepsBefore);
+        QFETCH(bool, otherCriteria);
+        const auto collection = [](MainData &data) {
+            makeSyntheticCollection(data, 1500, 25, 4);
+            pricesForMostCoins(data, 5, 4, 100);
+            for (std::size_t i = 0; i < data.CoinList.size(); i += 5)
+                data.CoinList[i]->User1 = true;
+        };
+        FilterCriteria criteria;
+        criteria.minValue = Currency::fromUnits(40);
+        criteria.minYear = 1950;
+        MainData counted;
+        collection(counted);
+        MainData whole;
+        collection(whole);
+
+        SearchFilter filter(counted);
+        SeriesNode *top = counted.Tree.firstNode()->child(0);
+        FilterCriteria countedCriteria = criteria;
+        if (otherCriteria)
+            countedCriteria.minYear = 1960;
+        filter.beginCount(*top, countedCriteria);
+        if (stepsBefore < 0) {
+            while (!filter.countStep(100)) {
+            }
+        } else {
+            for (int i = 0; i < stepsBefore; ++i)
+                QVERIFY(!filter.countStep(50));
+        }
+        const FilterCounts got = filter.ApplyFilter(*top, criteria, Mark, Clear);
+        const FilterCounts expected = SearchFilter(whole).ApplyFilter(*whole.Tree.firstNode()->child(0), criteria, Mark, Clear);
+        QCOMPARE(got.trackedMatch, expected.trackedMatch);
+        QCOMPARE(got.trackedMiss, expected.trackedMiss);
+        QCOMPARE(got.untrackedMatch, expected.untrackedMatch);
+        QCOMPARE(got.untrackedMiss, expected.untrackedMiss);
+        QCOMPARE(got.newlyTracked, expected.newlyTracked);
+        QCOMPARE(got.cleared, expected.cleared);
+        QCOMPARE(got.anyTracked, expected.anyTracked);
+        QVERIFY(got.matching() > 0 && got.missing() > 0);
+        for (std::size_t i = 0; i < whole.CoinList.size(); ++i)
+            QCOMPARE(counted.CoinList[i]->User1, whole.CoinList[i]->User1);
+        QCOMPARE(counted.DataModified, whole.DataModified);
+    }
+
     // "Lincoln Cents" 1001 with a child 1002 and a separate 2001; the minimum need of 2 over
     // 1001's subtree. The counts come before the marks; OK marks the collection only when it
     // tracked a coin anew.

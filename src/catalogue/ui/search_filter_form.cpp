@@ -622,9 +622,10 @@ FilterCriteria TSortForm::readCriteria()
 
 void TSortForm::ApplyFilter(bool Mark, bool Clear)
 {
+    // A count of the current criteria, finished or not, serves: only the marks change.
     m_countTimer->stop();
-    m_filter.endCount();
     m_counts = m_filter.ApplyFilter(m_series, readCriteria(), Mark, Clear);
+    m_filter.endCount();
     if ((m_counts.newlyTracked || m_counts.cleared) && m_setMainCaption)
         m_setMainCaption();
     ClearButton->setEnabled(m_counts.anyTracked);
