@@ -2,7 +2,8 @@
 // window painted with a realistic collection (100,000 coins unless asked) in its caption, its series tree and
 // the first series shown. Each run is a fresh process, so fonts, plug-ins and libraries load as
 // they do for the user; the median is printed. Then one process opens the collection three
-// times, as a user re-opening it would, and its resident memory is printed after each.
+// times, as a user re-opening it would, and its resident memory is printed after each; then it
+// is saved.
 // Usage: bench_startup [coins] [runs]
 #include "../bench_figures.h"
 #include "frame/epic_message_seam.h"
@@ -92,8 +93,9 @@ int child(int argc, char *argv[], const QString &folder, const QString &file)
     return app.exec();
 }
 
-// The collection opened at start-up, then twice more through the Open command; prints the
-// resident memory and the heap in use after each opening.
+// The collection opened at start-up, then twice more through the Open command, then saved;
+// prints the resident memory and the heap in use after each opening, the longest stretch
+// without events of each later opening and of the save.
 int reopen(int argc, char *argv[], const QString &folder, const QString &file)
 {
     QApplication app(argc, argv);
@@ -123,6 +125,18 @@ int reopen(int argc, char *argv[], const QString &folder, const QString &file)
             const double stretch = watch.stop();
             report(opening);
             std::printf("  longest stretch without events while opening: %.0f ms\n", stretch);
+        }
+        // A save of what was opened, as the user's Save: written in turns, with its backup.
+        {
+            FileDialogScript dialogs;
+            dialogs.answer(file);
+            QElapsedTimer timer;
+            timer.start();
+            watch.start();
+            form.MA_SaveCoinsExecute();
+            const double stretch = watch.stop();
+            std::printf("save with backup: %.0f ms; longest stretch without events %.0f ms\n", bench::milliseconds(timer),
+                        stretch);
         }
         std::printf("peak resident %.1f MB\n", bench::statusMegabytes("VmHWM"));
         std::fflush(stdout);
