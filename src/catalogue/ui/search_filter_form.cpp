@@ -211,6 +211,10 @@ void TSortForm::FormCreate(const TranslateText &translate)
     CountProgress->setRange(0, 100);
     CountProgress->setTextVisible(false);
     CountProgress->setMaximumHeight(scaled(8));
+    // Its room is kept while hidden, so the counts do not move as a count starts and ends.
+    QSizePolicy keepRoom = CountProgress->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    CountProgress->setSizePolicy(keepRoom);
     CountProgress->hide();
     counts->addWidget(CountProgress);
     counts->addSpacing(scaled(4));
