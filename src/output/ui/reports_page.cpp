@@ -414,6 +414,20 @@ void ReportsPage::SetupReportList()
         context.colorCheck = ColorCheck->isChecked();
         m_host.pipelines->prepare(std::move(context)); // the average grades start afresh
     };
+    // A long preparation lets the window handle its events now and then, `beforeEvents` showing
+    // how far it has come; it stops (false) when the records are about to go or another
+    // preparation starts meanwhile.
+    QElapsedTimer slice;
+    slice.start();
+    const auto takeTurn = [&, preparation](const std::function<void()> &beforeEvents) {
+        if (m_preparation == preparation && slice.elapsed() >= m_host.preparationSliceMs) {
+            if (beforeEvents)
+                beforeEvents();
+            QCoreApplication::processEvents();
+            slice.restart();
+        }
+        return m_preparation == preparation;
+    };
     if (info->IsGraph) {
         giveContext();
         hidePreview();
@@ -423,24 +437,19 @@ void ReportsPage::SetupReportList()
         // A graph of a large collection reads its coins in parts, the window handling its
         // events between them and the status bar showing how far it has come; it stops, with
         // nothing shown of it, when the records are about to go or another report is chosen.
-        QElapsedTimer slice;
-        slice.start();
         bool shown = false;
         bool statusWasHidden = false;
         const QString caption =
             m_host.translate(QStringLiteral("Stats"), QStringLiteral("Calculating"), QStringLiteral("Calculating..."));
-        const GraphTurn turn = [&, preparation](int percent) {
-            if (m_preparation == preparation && slice.elapsed() >= m_host.preparationSliceMs) {
+        const GraphTurn turn = [&](int percent) {
+            return takeTurn([&] {
                 if (!shown) {
                     statusWasHidden = StatusBar1->isHidden();
                     StatusBar1->show();
                     shown = true;
                 }
                 StatusBar1->showMessage(caption + u' ' + QString::number(percent) + u'%');
-                QCoreApplication::processEvents();
-                slice.restart();
-            }
-            return m_preparation == preparation;
+            });
         };
         const auto hideProgress = [&] {
             if (!shown)
@@ -486,17 +495,7 @@ void ReportsPage::SetupReportList()
     source.gridRow = m_host.gridRow ? m_host.gridRow() : 0;
     source.templateFileName = info->FileName;
     source.today = todayDayNumber();
-    // A long preparation lets the window handle its events now and then; it stops when the
-    // records are about to go or another preparation starts meanwhile.
-    QElapsedTimer slice;
-    slice.start();
-    const PreparationTurn turn = [this, preparation, &slice] {
-        if (m_preparation == preparation && slice.elapsed() >= m_host.preparationSliceMs) {
-            QCoreApplication::processEvents();
-            slice.restart();
-        }
-        return m_preparation == preparation;
-    };
+    const PreparationTurn turn = [&takeTurn] { return takeTurn({}); };
     const bool binRecords = collectReportRecords(data, *info, source, turn);
     if (m_preparation != preparation) {
         // Another preparation has taken over the records, or they are to go: what this one
