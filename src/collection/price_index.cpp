@@ -1,5 +1,7 @@
 #include "collection/price_index.h"
 
+#include "foundation/record_pool.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -59,9 +61,15 @@ void PriceIndex::rebuild(const Entries &entries, quint64 generation)
         capacity *= 2;
         --m_shift;
     }
-    m_buckets.assign(capacity, Bucket{});
-    m_slots.clear();
-    m_slots.reserve(keyed.size());
+    std::vector<Bucket> buckets;
+    buckets.reserve(capacity);
+    adviseHugePages(buckets.data(), capacity * sizeof(Bucket));
+    buckets.resize(capacity);
+    m_buckets = std::move(buckets);
+    std::vector<Slot> grouped;
+    grouped.reserve(keyed.size());
+    adviseHugePages(grouped.data(), keyed.size() * sizeof(Slot));
+    m_slots = std::move(grouped);
     std::size_t start = 0;
     for (std::size_t i = 0; i < keyed.size(); ++i) {
         m_slots.push_back({keyed[i].position, entries[static_cast<std::size_t>(keyed[i].position)].get()});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/currency.h"
+#include "foundation/record_pool.h"
 
 #include <QImage>
 #include <QList>
@@ -55,6 +56,11 @@ struct tCoinInfo {
     bool selected = false;           // run time
     tPriceInfo *PriceInfo = nullptr; // run time
     qint32 tag = 0;                  // run time
+
+    // Coins are kept by the million: see RecordPool.
+    static void *operator new(std::size_t size) { return allocateRecord<tCoinInfo>(size); }
+    static void operator delete(void *block, std::size_t size) noexcept { releaseRecord<tCoinInfo>(block, size); }
+    static void *operator new(std::size_t, void *place) noexcept { return place; } // records held by value
 };
 
 struct tPriceInfo {
@@ -75,6 +81,10 @@ struct tPriceInfo {
     std::array<qint32, kGradeCount> NGCpop{};
     bool UniqueType = false;
     qint32 tag = 0; // run time
+
+    static void *operator new(std::size_t size) { return allocateRecord<tPriceInfo>(size); }
+    static void operator delete(void *block, std::size_t size) noexcept { releaseRecord<tPriceInfo>(block, size); }
+    static void *operator new(std::size_t, void *place) noexcept { return place; } // records held by value
 };
 
 struct tnodeinfo {

@@ -1,0 +1,70 @@
+// Blocks of one size for the records a collection holds by the hundred thousand (coins, price
+// entries), carved from large regions the kernel is asked to back with huge pages. A search or
+// a valuation over a million coins reads records spread over several hundred megabytes; on
+// small pages nearly each of those reads also walks the page tables, which under a virtual
+// machine costs more than the read itself.
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <new>
+#include <vector>
+
+class RecordPool
+{
+public:
+    explicit RecordPool(std::size_t blockSize);
+    RecordPool(const RecordPool &) = delete;
+    RecordPool &operator=(const RecordPool &) = delete;
+
+    void *allocate();
+    void release(void *block) noexcept;
+
+    // Regions are aligned to their size, so a block tells its region by its address.
+    static constexpr std::size_t kRegionSize = std::size_t(8) << 20;
+    // False under a memory checker (AddressSanitizer, Valgrind): blocks then come from the
+    // general allocator, which the checker watches for reads after a release.
+    static bool pooling();
+    // The regions mapped now.
+    std::size_t regionCount();
+
+private:
+    struct Region;
+    Region *mapRegion();
+    void markPartial(Region *region);
+    void unmarkPartial(Region *region) noexcept;
+
+    const std::size_t m_blockSize;
+    const std::size_t m_capacity; // blocks per region
+    std::mutex m_mutex;
+    Region *m_current = nullptr;     // blocks are handed out from here
+    std::vector<Region *> m_partial; // other regions with released blocks
+    std::size_t m_regions = 0;
+};
+
+// Asks the kernel to back the whole 2 MiB pages within [data, data + bytes) with huge pages;
+// best made before the memory is first written. For tables read at random places, as the
+// records are.
+void adviseHugePages(const void *data, std::size_t bytes) noexcept;
+
+// A record type's own operator new and delete hand its blocks to these. The pool is never
+// destroyed: a record may be freed after static destruction has begun.
+template <typename Record>
+RecordPool &recordPool()
+{
+    static RecordPool *pool = new RecordPool(sizeof(Record));
+    return *pool;
+}
+template <typename Record>
+void *allocateRecord(std::size_t size)
+{
+    return size == sizeof(Record) ? recordPool<Record>().allocate() : ::operator new(size);
+}
+template <typename Record>
+void releaseRecord(void *block, std::size_t size) noexcept
+{
+    if (size == sizeof(Record))
+        recordPool<Record>().release(block);
+    else
+        ::operator delete(block);
+}

@@ -1,0 +1,105 @@
+// The pool the collection's coins and price entries are allocated from.
+#include "collection/records.h"
+#include "foundation/record_pool.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+class TestRecordPool : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Blocks never overlap and keep what was written into them while others come and go.
+    void blocksAreDistinctAndKeepTheirContents()
+    {
+        RecordPool pool(1000);
+        std::vector<void *> blocks;
+        for (int i = 0; i < 30000; ++i) {
+            blocks.push_back(pool.allocate());
+            std::memset(blocks.back(), i & 0xff, 1000);
+        }
+        // Every third block released and taken again: reused blocks are written anew.
+        for (std::size_t i = 0; i < blocks.size(); i += 3)
+            pool.release(blocks[i]);
+        for (std::size_t i = 0; i < blocks.size(); i += 3) {
+            blocks[i] = pool.allocate();
+            std::memset(blocks[i], int(i & 0xff), 1000);
+        }
+        std::vector<std::uintptr_t> starts;
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            const auto *bytes = static_cast<const unsigned char *>(blocks[i]);
+            QVERIFY2(bytes[0] == (i & 0xff) && bytes[999] == (i & 0xff), qPrintable(QString::number(i)));
+            starts.push_back(reinterpret_cast<std::uintptr_t>(blocks[i]));
+            if (RecordPool::pooling())
+                QCOMPARE(starts.back() % 64, 0u);
+        }
+        std::sort(starts.begin(), starts.end());
+        for (std::size_t i = 1; i < starts.size(); ++i)
+            QVERIFY(starts[i] - starts[i - 1] >= 1000);
+        for (void *block : blocks)
+            pool.release(block);
+    }
+
+    // A region whose every block is released goes back to the system; its neighbours stay.
+    void emptiedRegionsAreReturned()
+    {
+        if (!RecordPool::pooling())
+            QSKIP("blocks come from the general allocator under a memory checker");
+        constexpr std::size_t kBlock = 1 << 20; // seven to a region
+        RecordPool pool(kBlock);
+        std::vector<void *> blocks;
+        for (int i = 0; i < 21; ++i)
+            blocks.push_back(pool.allocate());
+        QCOMPARE(pool.regionCount(), 3u);
+        // The first region's blocks, released in an order of their own.
+        for (int i : {3, 0, 6, 1, 5, 2})
+            pool.release(blocks[std::size_t(i)]);
+        QCOMPARE(pool.regionCount(), 3u);
+        pool.release(blocks[4]);
+        QCOMPARE(pool.regionCount(), 2u);
+        // A block released in a full region is handed out again before a region is added.
+        pool.release(blocks[9]);
+        blocks[9] = pool.allocate();
+        QCOMPARE(pool.regionCount(), 2u);
+        blocks[0] = pool.allocate();
+        QCOMPARE(pool.regionCount(), 3u);
+        pool.release(blocks[0]);
+        for (std::size_t i = 7; i < blocks.size(); ++i)
+            pool.release(blocks[i]);
+        QCOMPARE(pool.regionCount(), 1u); // the one blocks are handed out from stays
+    }
+
+    // Coins and price entries are made and freed through their pools, and a type of another
+    // size (a derived record) still gets memory of its own size.
+    void recordsComeFromTheirPools()
+    {
+        struct Marked : tCoinInfo {
+            char mark[100];
+        };
+        std::vector<std::unique_ptr<tCoinInfo>> coins;
+        for (int i = 0; i < 1000; ++i) {
+            coins.push_back(std::make_unique<tCoinInfo>());
+            coins.back()->Mint = QString::number(i);
+        }
+        auto marked = std::make_unique<Marked>();
+        std::memset(marked->mark, 7, sizeof marked->mark);
+        auto entry = std::make_unique<tPriceInfo>();
+        entry->Value[33] = Currency::fromUnits(5);
+        for (int i = 0; i < 1000; ++i)
+            QCOMPARE(coins[std::size_t(i)]->Mint, QString::number(i));
+        QCOMPARE(entry->Value[33], Currency::fromUnits(5));
+        QCOMPARE(marked->mark[99], 7);
+        if (RecordPool::pooling()) {
+            QVERIFY(recordPool<tCoinInfo>().regionCount() >= 1);
+            QVERIFY(recordPool<tPriceInfo>().regionCount() >= 1);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordPool)
+#include "test_record_pool.moc"
