@@ -6,6 +6,7 @@
 #include "catalogue/user_fields.h"
 #include "collection/comma_text.h"
 #include "collection/main_data.h"
+#include "collection/series_number_map.h"
 #include "foundation/number_format.h"
 
 #include <QCollator>
@@ -315,7 +316,7 @@ struct SearchFilter::Run {
     const SeriesNode *top = nullptr;
     bool Mark = false;
     bool Clear = false;
-    QHash<qint32, int> visits; // series number -> the nodes of the subtree that stand on it
+    SeriesNumberMap visits; // series number -> the nodes of the subtree that stand on it
     std::vector<std::pair<std::size_t, std::size_t>> stretches;
     // The collection the run began on; one that gained or lost coins since is counted anew.
     const void *coinsAt = nullptr;
@@ -379,10 +380,8 @@ bool SearchFilter::applyCounted(const SeriesNode &top, const FilterCriteria &cri
     // from its noted match, as the run over the coins would.
     for (std::size_t i = 0; i < run.coinCount; ++i) {
         tCoinInfo &coin = *m_data.CoinList[i];
-        const auto found = run.visits.constFind(coin.CoinType);
-        if (found == run.visits.cend())
-            continue;
-        settleCoin(coin, *found, run.matched[i], Mark, Clear, counts);
+        if (const int *visitCount = run.visits.find(coin.CoinType))
+            settleCoin(coin, *visitCount, run.matched[i], Mark, Clear, counts);
     }
     // The marks changed: the count stands for the marks as they were.
     endCount();
@@ -451,8 +450,7 @@ bool SearchFilter::EvaluateFilterOnSeries(Run &run, std::size_t end)
     };
     const auto lookAhead = [&](std::size_t at) {
         const tCoinInfo *coin = coins[at].get();
-        const auto found = run.visits.constFind(coin->CoinType);
-        const int visitCount = found == run.visits.cend() ? 0 : *found;
+        const int visitCount = run.visits.value(coin->CoinType, 0);
         run.visitsAhead[at % Run::kRing] = visitCount;
         if (visitCount > 0)
             prefetchBytes(coin, run.stretches);

@@ -3,9 +3,9 @@
 // coins of each node in CoinList order.
 #pragma once
 
+#include "collection/series_number_map.h"
 #include "collection/series_tree.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <memory>
@@ -53,13 +53,10 @@ public:
         while (!pending.empty()) {
             const SeriesNode *node = pending.back();
             pending.pop_back();
-            const auto known = m_groups.constFind(node->info.CoinType);
-            int group = 0;
-            if (known != m_groups.cend()) {
-                group = *known;
-            } else {
+            int group = m_groups.value(node->info.CoinType, -1);
+            if (group < 0) {
                 group = int(m_times.size());
-                m_groups.insert(node->info.CoinType, group);
+                m_groups[node->info.CoinType] = group;
                 m_times.push_back(0);
             }
             ++m_times[std::size_t(group)];
@@ -131,7 +128,7 @@ public:
     }
 
 private:
-    QHash<qint32, int> m_groups; // series number -> group
+    SeriesNumberMap m_groups; // series number -> group
     std::vector<const SeriesNode *> m_nodes;
     std::vector<int> m_walk;  // the group of each node, in pre-order
     std::vector<int> m_times; // nodes per group

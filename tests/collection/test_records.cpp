@@ -1,12 +1,16 @@
 // Records, the series tree's core and the small shared operations on them.
 #include "foundation/day_number.h"
 #include "collection/main_data.h"
+#include "collection/series_number_map.h"
 #include "platform/folders.h"
 
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
+#include <map>
 
 class TestRecords : public QObject
 {
@@ -187,6 +191,30 @@ private slots:
         QVERIFY(data.CurrCoinList.isEmpty());
         QVERIFY(data.BinList.isEmpty());
         QVERIFY(data.ReportList.isEmpty());
+    }
+
+    // Series numbers of every kind, many landing on the same places of the table, against a
+    // std::map, through the table's growth.
+    void seriesNumberMapKeepsEveryNumber()
+    {
+        SeriesNumberMap map;
+        std::map<qint32, int> expected;
+        QVERIFY(!map.find(0));
+        QList<qint32> keys{0, -1, 1, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+        for (quint32 i = 1; i < 3000; ++i)
+            keys << qint32(i * 65536u) << -qint32(i * 7) << qint32(i * 1000003u);
+        for (int round = 0; round < 2; ++round) {
+            for (qint32 key : keys) {
+                map[key] += key % 5 + 1;
+                expected[key] += key % 5 + 1;
+            }
+        }
+        for (const auto &[key, value] : expected) {
+            QVERIFY(map.find(key));
+            QCOMPARE(*map.find(key), value);
+        }
+        for (qint32 absent : {2, 65537, -3, 1000004})
+            QCOMPARE(map.value(absent, -1), -1);
     }
 
     void deepTreeIsFreedWithoutRecursion()
