@@ -102,12 +102,14 @@ inline double statusMegabytes(const char *field)
     return -1;
 }
 
-// Bytes the allocator has handed out and not taken back, as megabytes. Set beside the resident
-// figure it tells memory still held from memory the allocator keeps in its free lists.
+// Bytes the allocator has handed out and not taken back, with the regions the coins and price
+// entries are kept in, as megabytes. Set beside the resident figure it tells memory still held
+// from memory the allocator keeps in its free lists.
 inline double heapInUseMegabytes()
 {
     const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+    const std::size_t regions = recordPool<tCoinInfo>().regionCount() + recordPool<tPriceInfo>().regionCount();
+    return static_cast<double>(info.uordblks + info.hblkhd + regions * RecordPool::kRegionSize) / (1024.0 * 1024.0);
 }
 
 // Points the program's folders and settings file into `folder`, so a bench touches nothing of

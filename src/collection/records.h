@@ -57,11 +57,15 @@ struct tCoinInfo {
     tPriceInfo *PriceInfo = nullptr; // run time
     qint32 tag = 0;                  // run time
 
-    // Coins are kept by the million: see RecordPool.
+    // Coins and price entries are kept by the hundred thousand: see RecordPool.
     static void *operator new(std::size_t size) { return allocateRecord<tCoinInfo>(size); }
     static void operator delete(void *block, std::size_t size) noexcept { releaseRecord<tCoinInfo>(block, size); }
     static void *operator new(std::size_t, void *place) noexcept { return place; } // records held by value
 };
+
+// A valuation reads the entries of a price list at random.
+template <>
+inline constexpr bool kRecordsOnHugePages<tPriceInfo> = true;
 
 struct tPriceInfo {
     qint32 CoinType = 0;

@@ -1,8 +1,10 @@
 // Blocks of one size for the records a collection holds by the hundred thousand (coins, price
-// entries), carved from large regions the kernel is asked to back with huge pages. A search or
-// a valuation over a million coins reads records spread over several hundred megabytes; on
-// small pages nearly each of those reads also walks the page tables, which under a virtual
-// machine costs more than the read itself.
+// entries), carved from large regions of their own and starting on cache lines. Records read at
+// random, as price entries are by a valuation, can have their regions backed by huge pages: on
+// small pages nearly each such read also walks the page tables, which under a virtual machine
+// costs more than the read itself. Coins are read mostly in list order, where small pages cost
+// little, and are made by the million at every opening, where a huge page's first touch costs
+// more than the small pages'.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +15,7 @@
 class RecordPool
 {
 public:
-    explicit RecordPool(std::size_t blockSize);
+    RecordPool(std::size_t blockSize, bool hugePages);
     RecordPool(const RecordPool &) = delete;
     RecordPool &operator=(const RecordPool &) = delete;
 
@@ -36,6 +38,7 @@ private:
 
     const std::size_t m_blockSize;
     const std::size_t m_capacity; // blocks per region
+    const bool m_hugePages;
     std::mutex m_mutex;
     Region *m_current = nullptr;     // blocks are handed out from here
     std::vector<Region *> m_partial; // other regions with released blocks
@@ -47,12 +50,16 @@ private:
 // records are.
 void adviseHugePages(const void *data, std::size_t bytes) noexcept;
 
+// Whether a record type's regions ask for huge pages.
+template <typename Record>
+inline constexpr bool kRecordsOnHugePages = false;
+
 // A record type's own operator new and delete hand its blocks to these. The pool is never
 // destroyed: a record may be freed after static destruction has begun.
 template <typename Record>
 RecordPool &recordPool()
 {
-    static RecordPool *pool = new RecordPool(sizeof(Record));
+    static RecordPool *pool = new RecordPool(sizeof(Record), kRecordsOnHugePages<Record>);
     return *pool;
 }
 template <typename Record>
