@@ -102,13 +102,13 @@ inline double statusMegabytes(const char *field)
     return -1;
 }
 
-// Bytes the allocator has handed out and not taken back, with the regions the coins and price
-// entries are kept in, as megabytes. Set beside the resident figure it tells memory still held
+// Bytes the allocator has handed out and not taken back, with the regions the price entries are
+// kept in, as megabytes. Set beside the resident figure it tells memory still held
 // from memory the allocator keeps in its free lists.
 inline double heapInUseMegabytes()
 {
     const struct mallinfo2 info = mallinfo2();
-    const std::size_t regions = recordPool<tCoinInfo>().regionCount() + recordPool<tPriceInfo>().regionCount();
+    const std::size_t regions = recordPool<tPriceInfo>().regionCount();
     return static_cast<double>(info.uordblks + info.hblkhd + regions * RecordPool::kRegionSize) / (1024.0 * 1024.0);
 }
 

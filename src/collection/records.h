@@ -56,11 +56,6 @@ struct tCoinInfo {
     bool selected = false;           // run time
     tPriceInfo *PriceInfo = nullptr; // run time
     qint32 tag = 0;                  // run time
-
-    // Coins and price entries are kept by the hundred thousand: see RecordPool.
-    static void *operator new(std::size_t size) { return allocateRecord<tCoinInfo>(size); }
-    static void operator delete(void *block, std::size_t size) noexcept { releaseRecord<tCoinInfo>(block, size); }
-    static void *operator new(std::size_t, void *place) noexcept { return place; } // records held by value
 };
 
 // A valuation reads the entries of a price list at random.
@@ -86,6 +81,7 @@ struct tPriceInfo {
     bool UniqueType = false;
     qint32 tag = 0; // run time
 
+    // Price lists are kept by the hundred thousand entries: see RecordPool.
     static void *operator new(std::size_t size) { return allocateRecord<tPriceInfo>(size); }
     static void operator delete(void *block, std::size_t size) noexcept { releaseRecord<tPriceInfo>(block, size); }
     static void *operator new(std::size_t, void *place) noexcept { return place; } // records held by value

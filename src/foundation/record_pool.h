@@ -1,10 +1,10 @@
-// Blocks of one size for the records a collection holds by the hundred thousand (coins, price
-// entries), carved from large regions of their own and starting on cache lines. Records read at
-// random, as price entries are by a valuation, can have their regions backed by huge pages: on
-// small pages nearly each such read also walks the page tables, which under a virtual machine
-// costs more than the read itself. Coins are read mostly in list order, where small pages cost
-// little, and are made by the million at every opening, where a huge page's first touch costs
-// more than the small pages'.
+// Blocks of one size for records kept by the hundred thousand and read at random, as price
+// entries are by a valuation: carved from large regions of their own, each block starting on a
+// cache line, and the regions can be backed by huge pages. On small pages nearly each such read
+// also walks the page tables, which under a virtual machine costs more than the read itself.
+// Coins are not kept here: they are made by the million at every opening, where a huge page's
+// first touch costs more than it saves, and on small pages a coin apart from its texts costs a
+// report walking coins in its own order a second page per coin.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// The pool the collection's coins and price entries are allocated from.
+// The pool price entries are allocated from.
 #include "collection/records.h"
 #include "foundation/record_pool.h"
 
@@ -74,30 +74,28 @@ private slots:
         QCOMPARE(pool.regionCount(), 1u); // the one blocks are handed out from stays
     }
 
-    // Coins and price entries are made and freed through their pools, and a type of another
-    // size (a derived record) still gets memory of its own size.
-    void recordsComeFromTheirPools()
+    // Price entries are made and freed through their pool, and a type of another size (a
+    // derived record) still gets memory of its own size.
+    void entriesComeFromTheirPool()
     {
-        struct Marked : tCoinInfo {
+        struct Marked : tPriceInfo {
             char mark[100];
         };
-        std::vector<std::unique_ptr<tCoinInfo>> coins;
+        std::vector<std::unique_ptr<tPriceInfo>> entries;
         for (int i = 0; i < 1000; ++i) {
-            coins.push_back(std::make_unique<tCoinInfo>());
-            coins.back()->Mint = QString::number(i);
+            entries.push_back(std::make_unique<tPriceInfo>());
+            entries.back()->Mint = QString::number(i);
+            entries.back()->Value[33] = Currency::fromUnits(i);
         }
         auto marked = std::make_unique<Marked>();
         std::memset(marked->mark, 7, sizeof marked->mark);
-        auto entry = std::make_unique<tPriceInfo>();
-        entry->Value[33] = Currency::fromUnits(5);
-        for (int i = 0; i < 1000; ++i)
-            QCOMPARE(coins[std::size_t(i)]->Mint, QString::number(i));
-        QCOMPARE(entry->Value[33], Currency::fromUnits(5));
-        QCOMPARE(marked->mark[99], 7);
-        if (RecordPool::pooling()) {
-            QVERIFY(recordPool<tCoinInfo>().regionCount() >= 1);
-            QVERIFY(recordPool<tPriceInfo>().regionCount() >= 1);
+        for (int i = 0; i < 1000; ++i) {
+            QCOMPARE(entries[std::size_t(i)]->Mint, QString::number(i));
+            QCOMPARE(entries[std::size_t(i)]->Value[33], Currency::fromUnits(i));
         }
+        QCOMPARE(marked->mark[99], 7);
+        if (RecordPool::pooling())
+            QVERIFY(recordPool<tPriceInfo>().regionCount() >= 1);
     }
 };
 
