@@ -58,10 +58,6 @@ struct tCoinInfo {
     qint32 tag = 0;                  // run time
 };
 
-// A valuation reads the entries of a price list at random.
-template <>
-inline constexpr bool kRecordsOnHugePages<tPriceInfo> = true;
-
 struct tPriceInfo {
     qint32 CoinType = 0;
     qint32 Year = 0;
@@ -81,7 +77,7 @@ struct tPriceInfo {
     bool UniqueType = false;
     qint32 tag = 0; // run time
 
-    // Price lists are kept by the hundred thousand entries: see RecordPool.
+    // Price lists are kept by the hundred thousand entries and read at random: see RecordPool.
     static void *operator new(std::size_t size) { return allocateRecord<tPriceInfo>(size); }
     static void operator delete(void *block, std::size_t size) noexcept { releaseRecord<tPriceInfo>(block, size); }
     static void *operator new(std::size_t, void *place) noexcept { return place; } // records held by value

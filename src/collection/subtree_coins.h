@@ -6,7 +6,6 @@
 #include "collection/series_number_map.h"
 #include "collection/series_tree.h"
 
-
 #include <algorithm>
 #include <memory>
 #include <vector>

@@ -63,10 +63,9 @@ bool RecordPool::pooling()
 
 // Blocks start on cache lines, so the fields a record's readers need first take as few lines as
 // they can.
-RecordPool::RecordPool(std::size_t blockSize, bool hugePages)
+RecordPool::RecordPool(std::size_t blockSize)
     : m_blockSize((std::max(blockSize, sizeof(FreeBlock)) + kLine - 1) / kLine * kLine)
     , m_capacity(m_blockSize <= kRegionSize - kFirstBlock ? (kRegionSize - kFirstBlock) / m_blockSize : 0)
-    , m_hugePages(hugePages)
 {
     static_assert(sizeof(Region) <= kFirstBlock);
 }
@@ -90,8 +89,7 @@ RecordPool::Region *RecordPool::mapRegion()
         munmap(mapped, aligned - start);
     if (const std::uintptr_t end = start + span; end > aligned + kRegionSize)
         munmap(reinterpret_cast<void *>(aligned + kRegionSize), end - aligned - kRegionSize);
-    if (m_hugePages)
-        adviseHugePages(reinterpret_cast<void *>(aligned), kRegionSize);
+    adviseHugePages(reinterpret_cast<void *>(aligned), kRegionSize);
     ++m_regions;
     return new (reinterpret_cast<void *>(aligned)) Region;
 }

@@ -1,6 +1,6 @@
 // Blocks of one size for records kept by the hundred thousand and read at random, as price
 // entries are by a valuation: carved from large regions of their own, each block starting on a
-// cache line, and the regions can be backed by huge pages. On small pages nearly each such read
+// cache line, and the regions backed by huge pages. On small pages nearly each such read
 // also walks the page tables, which under a virtual machine costs more than the read itself.
 // Coins are not kept here: they are made by the million at every opening, where a huge page's
 // first touch costs more than it saves, and on small pages a coin apart from its texts costs a
@@ -15,7 +15,7 @@
 class RecordPool
 {
 public:
-    RecordPool(std::size_t blockSize, bool hugePages);
+    explicit RecordPool(std::size_t blockSize);
     RecordPool(const RecordPool &) = delete;
     RecordPool &operator=(const RecordPool &) = delete;
 
@@ -38,7 +38,6 @@ private:
 
     const std::size_t m_blockSize;
     const std::size_t m_capacity; // blocks per region
-    const bool m_hugePages;
     std::mutex m_mutex;
     Region *m_current = nullptr;     // blocks are handed out from here
     std::vector<Region *> m_partial; // other regions with released blocks
@@ -50,16 +49,12 @@ private:
 // records are.
 void adviseHugePages(const void *data, std::size_t bytes) noexcept;
 
-// Whether a record type's regions ask for huge pages.
-template <typename Record>
-inline constexpr bool kRecordsOnHugePages = false;
-
 // A record type's own operator new and delete hand its blocks to these. The pool is never
 // destroyed: a record may be freed after static destruction has begun.
 template <typename Record>
 RecordPool &recordPool()
 {
-    static RecordPool *pool = new RecordPool(sizeof(Record), kRecordsOnHugePages<Record>);
+    static RecordPool *pool = new RecordPool(sizeof(Record));
     return *pool;
 }
 template <typename Record>

@@ -17,7 +17,7 @@ private slots:
     // Blocks never overlap and keep what was written into them while others come and go.
     void blocksAreDistinctAndKeepTheirContents()
     {
-        RecordPool pool(1000, false);
+        RecordPool pool(1000);
         std::vector<void *> blocks;
         for (int i = 0; i < 30000; ++i) {
             blocks.push_back(pool.allocate());
@@ -51,7 +51,7 @@ private slots:
         if (!RecordPool::pooling())
             QSKIP("blocks come from the general allocator under a memory checker");
         constexpr std::size_t kBlock = 1 << 20; // seven to a region
-        RecordPool pool(kBlock, true);
+        RecordPool pool(kBlock);
         std::vector<void *> blocks;
         for (int i = 0; i < 21; ++i)
             blocks.push_back(pool.allocate());
