@@ -107,13 +107,14 @@ GeneratedReport allPages(ReportRun &run)
 }
 
 // A one-item page with a text in a box of its own.
-GeneratedReport textPage(Qt::Alignment alignment, bool wrap, const QSizeF &boxMm, const QString &text)
+GeneratedReport textPage(Qt::Alignment alignment, bool wrap, const QSizeF &boxMm, const QString &text, bool italic = false)
 {
     GeneratedReport report;
     report.page = {boxMm.width() + 20, boxMm.height() + 20, 0, 0, 0, 0};
     ItemStyle style;
     style.kind = wrap ? ObjectKind::Memo : ObjectKind::Label;
     style.font.pointSize = 9;
+    style.font.italic = italic;
     style.alignment = alignment;
     style.wordWrap = wrap;
     report.styles.push_back(style);
@@ -862,6 +863,11 @@ private slots:
                                                   << QStringLiteral("Bank vault envelope 973");
         QTest::newRow("right, wider than its box") << int(Qt::AlignRight) << false << QSizeF(11, 5)
                                                    << QStringLiteral("123,456,789.00");
+        // An italic 7 reaches past its advance, into the box's edge.
+        QTest::newRow("italic, right, reaching past the box") << int(Qt::AlignRight) << false << QSizeF(13, 5)
+                                                              << QStringLiteral("italic:(1,117)/7");
+        QTest::newRow("italic, wrapped in a narrow box") << int(Qt::AlignLeft) << true << QSizeF(6, 9)
+                                                         << QStringLiteral("italic:12/31/1997");
         QTest::newRow("line breaks, tabs and a return") << int(Qt::AlignLeft) << false << QSizeF(40, 20)
                                                         << QStringLiteral("one\ttwo\nthree\r four");
         QTest::newRow("wrapped, cut at the box") << int(Qt::AlignLeft) << true << QSizeF(30, 9) << longText;
@@ -877,7 +883,10 @@ private slots:
         QFETCH(bool, wrap);
         QFETCH(QSizeF, box);
         QFETCH(QString, text);
-        GeneratedReport report = textPage(Qt::Alignment(alignment), wrap, box, text);
+        const bool italic = text.startsWith(u"italic:");
+        if (italic)
+            text.remove(0, 7);
+        GeneratedReport report = textPage(Qt::Alignment(alignment), wrap, box, text, italic);
 
         // On a bitmap, as the viewer and the bitmap files draw.
         QImage expected = whitePage(report, 150);

@@ -2,6 +2,7 @@
 
 #include "platform/report/barcode128.h"
 #include "platform/report/pdf_page_writer.h"
+#include "platform/report/plain_glyphs.h"
 #include "platform/report/report_pages.h"
 
 #include <QFontMetricsF>
@@ -90,7 +91,7 @@ constexpr double kClipTolerance = 1e-3;
 // whole pixels below each other, each placed by the box's alignment, the text clipped to
 // the box when it does not fit.
 struct TextLayoutCache::Entry {
-    std::unique_ptr<QTextLayout> layout = std::make_unique<QTextLayout>(); // null once drawn from its glyphs
+    std::unique_ptr<QTextLayout> layout; // null when drawn from its glyphs
     QSizeF box; // laid out for
     std::vector<double> lineLeft; // from the box's left edge
     bool clip = false;
@@ -114,45 +115,59 @@ bool laidOutHere(const QPainter &painter, const QString &text)
         && !font.underline() && !font.strikeOut() && !font.overline() && !text.contains(QChar(0x9c));
 }
 
+// `plain`, when given, places a text of its characters without a layout, when it is drawn
+// from its glyphs on one line.
 void layOut(LaidOut &out, const QFont &font, Qt::LayoutDirection direction, const QRectF &box, int flags,
-            const QString &shown, bool glyphs)
+            const QString &shown, bool glyphs, const PlainGlyphs *plain = nullptr)
 {
     out.box = box.size();
-    QString text = shown;
     const bool wrap = flags & Qt::TextWordWrap;
-    for (QChar &c : text) {
-        if (c == u'\r' || c == u'\t')
-            c = u' ';
-        else if (c == u'\n')
-            c = QChar::LineSeparator;
-    }
-    out.layout->setText(text);
-    out.layout->setFont(font);
-    QTextOption option;
-    option.setTextDirection(direction);
-    option.setAlignment(flags & Qt::AlignJustify ? Qt::AlignJustify : Qt::AlignLeft);
-    out.layout->setTextOption(option);
-    out.layout->setCacheEnabled(true);
     const qreal lineWidth = wrap || (flags & Qt::AlignJustify) ? std::max<qreal>(0, box.width()) : 0x01000000;
-    const qreal leading = QFontMetricsF(font).leading();
+    const qreal leading = plain ? plain->leading() : QFontMetricsF(font).leading();
     qreal height = -leading;
     qreal width = 0;
-    out.layout->beginLayout();
-    for (;;) {
-        QTextLine line = out.layout->createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(lineWidth);
+    PlainGlyphs::Widths plainWidths;
+    const bool placed = glyphs && plain && !(flags & Qt::AlignJustify) && direction != Qt::RightToLeft
+        && plain->measure(shown, plainWidths) && plainWidths.natural < lineWidth;
+    if (placed) {
+        // The one line QTextLayout would make.
+        width = plainWidths.natural;
         height += leading;
         height = std::ceil(height);
-        line.setPosition(QPointF(0, height));
-        height += line.ascent() + line.descent();
-        width = std::max(width, line.naturalTextWidth());
-        // The lines below the box would be clipped away: they are not laid out.
-        if (height >= box.height())
-            break;
+        height += plain->ascent() + plain->descent();
+    } else {
+        QString text = shown;
+        for (QChar &c : text) {
+            if (c == u'\r' || c == u'\t')
+                c = u' ';
+            else if (c == u'\n')
+                c = QChar::LineSeparator;
+        }
+        out.layout = std::make_unique<QTextLayout>();
+        out.layout->setText(text);
+        out.layout->setFont(font);
+        QTextOption option;
+        option.setTextDirection(direction);
+        option.setAlignment(flags & Qt::AlignJustify ? Qt::AlignJustify : Qt::AlignLeft);
+        out.layout->setTextOption(option);
+        out.layout->setCacheEnabled(true);
+        out.layout->beginLayout();
+        for (;;) {
+            QTextLine line = out.layout->createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(lineWidth);
+            height += leading;
+            height = std::ceil(height);
+            line.setPosition(QPointF(0, height));
+            height += line.ascent() + line.descent();
+            width = std::max(width, line.naturalTextWidth());
+            // The lines below the box would be clipped away: they are not laid out.
+            if (height >= box.height())
+                break;
+        }
+        out.layout->endLayout();
     }
-    out.layout->endLayout();
     double left = 0;
     if (flags & Qt::AlignRight)
         left = box.width() - width;
@@ -160,14 +175,19 @@ void layOut(LaidOut &out, const QFont &font, Qt::LayoutDirection direction, cons
         left = (box.width() - width) / 2;
     out.clip = width <= 0 || height <= 0 || left < -kClipTolerance || left + width > box.width() + kClipTolerance
         || height > box.height() + kClipTolerance;
-    for (int i = 0; i < out.layout->lineCount(); ++i) {
-        const qreal advance = out.layout->lineAt(i).horizontalAdvance();
+    const int lineCount = placed ? 1 : out.layout->lineCount();
+    for (int i = 0; i < lineCount; ++i) {
+        const qreal advance = placed ? plainWidths.advance : out.layout->lineAt(i).horizontalAdvance();
         double lineLeft = 0;
         if (flags & Qt::AlignRight)
             lineLeft = box.width() - advance;
         else if (flags & Qt::AlignHCenter)
             lineLeft = (box.width() - advance) / 2;
         out.lineLeft.push_back(lineLeft);
+    }
+    if (placed) {
+        out.glyphs.push_back(plain->run(shown, out.lineLeft[0]));
+        return;
     }
     if (!glyphs)
         return;
@@ -278,6 +298,17 @@ void drawItemText(QPainter &painter, const QRectF &box, int flags, const QString
         drawLaidOut(painter, laidOut, box, batch);
         return;
     }
+    // Amounts and dates, nearly each drawn once, are placed from their font's table and not
+    // kept; the few that still need a layout (a justified one, one wrapped in a narrow box)
+    // are kept as any text is.
+    PlainGlyphs::Widths plainWidths;
+    const PlainGlyphs *plain = batch ? texts->plainGlyphs(painter.font()) : nullptr;
+    if (plain && plain->measure(text, plainWidths)) {
+        auto fresh = std::make_unique<LaidOut>();
+        layOut(*fresh, painter.font(), painter.layoutDirection(), box, flags, text, true, plain);
+        drawLaidOut(painter, fresh->layout ? *texts->keep(style, text, std::move(fresh)) : *fresh, box, batch);
+        return;
+    }
     // A style's items share their box's size, but for memos stretched to their band.
     const LaidOut *entry = texts->find(style, text);
     if (!entry || entry->box != box.size()) {
@@ -291,6 +322,21 @@ void drawItemText(QPainter &painter, const QRectF &box, int flags, const QString
 } // namespace
 
 TextLayoutCache::TextLayoutCache() = default;
+
+const PlainGlyphs *TextLayoutCache::plainGlyphs(const QFont &font)
+{
+    if (!m_lastPlain || !(m_lastPlain->font() == font)) {
+        const auto known = std::find_if(m_plain.begin(), m_plain.end(),
+                                        [&font](const std::unique_ptr<PlainGlyphs> &plain) { return plain->font() == font; });
+        if (known != m_plain.end()) {
+            m_lastPlain = known->get();
+        } else {
+            m_plain.push_back(std::make_unique<PlainGlyphs>(font));
+            m_lastPlain = m_plain.back().get();
+        }
+    }
+    return m_lastPlain->usable() ? m_lastPlain : nullptr;
+}
 TextLayoutCache::~TextLayoutCache() = default;
 
 const TextLayoutCache::Entry *TextLayoutCache::find(int style, const QString &text) const

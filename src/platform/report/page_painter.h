@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+class PlainGlyphs;
 class QPaintDevice;
 class QPainter;
 struct GeneratedPage;
@@ -37,9 +38,14 @@ public:
     // The layout of `text` kept for `style`, or null.
     const Entry *find(int style, const QString &text) const;
     const Entry *keep(int style, const QString &text, std::unique_ptr<Entry> entry);
+    // The table of amounts' and dates' glyphs in `font`, measured on first use; null when the
+    // font shapes them.
+    const PlainGlyphs *plainGlyphs(const QFont &font);
 
 private:
     std::vector<std::unordered_map<QString, std::unique_ptr<const Entry>>> m_styles;
+    std::vector<std::unique_ptr<PlainGlyphs>> m_plain;
+    PlainGlyphs *m_lastPlain = nullptr;
 };
 
 // Draws page `pageIndex` with its top-left corner at the painter's origin, `pixelsPerMm`
