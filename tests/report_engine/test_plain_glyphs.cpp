@@ -54,6 +54,50 @@ QFont font(const QString &family, int pixelSize, bool bold, bool italic)
     return f;
 }
 
+// OpenType tables written by hand: big-endian numbers, offsets filled in as parts are placed.
+struct Bytes {
+    QByteArray data;
+    Bytes &u16(quint32 v)
+    {
+        data.append(char(v >> 8)).append(char(v & 0xff));
+        return *this;
+    }
+    Bytes &u32(quint32 v) { return u16(v >> 16).u16(v & 0xffff); }
+    Bytes &add(const Bytes &more)
+    {
+        data.append(more.data);
+        return *this;
+    }
+};
+
+Bytes coverage(std::initializer_list<quint32> glyphs)
+{
+    Bytes b;
+    b.u16(1).u16(quint32(glyphs.size()));
+    for (quint32 glyph : glyphs)
+        b.u16(glyph);
+    return b;
+}
+
+// A GSUB or GPOS table of these lookups, one subtable each: (type, subtable).
+QByteArray lookupTable(const QList<std::pair<quint32, Bytes>> &lookups)
+{
+    Bytes header;
+    header.u16(1).u16(0).u16(0).u16(0).u16(10);
+    Bytes list;
+    list.u16(quint32(lookups.size()));
+    qsizetype at = 2 + 2 * lookups.size();
+    Bytes bodies;
+    for (const auto &[type, subtable] : lookups) {
+        list.u16(quint32(at));
+        Bytes lookup;
+        lookup.u16(type).u16(0).u16(1).u16(8).add(subtable);
+        bodies.add(lookup);
+        at += lookup.data.size();
+    }
+    return header.add(list).add(bodies).data;
+}
+
 } // namespace
 
 class TestPlainGlyphs : public QObject
@@ -61,6 +105,46 @@ class TestPlainGlyphs : public QObject
     Q_OBJECT
 
 private slots:
+    // Only a glyph that a run of three or more may change is marked: the input of a contextual
+    // rule (not its surroundings), the first glyph of a ligature of three.
+    void glyphsShapedInContext()
+    {
+        Bytes chained; // backtrack 5, input 42, lookahead 6
+        chained.u16(3).u16(1).u16(16).u16(1).u16(22).u16(1).u16(28).u16(0);
+        chained.add(coverage({5})).add(coverage({42})).add(coverage({6}));
+        Bytes ligatures; // 7 8 8 -> 100, 9 10 -> 101
+        ligatures.u16(1).u16(10).u16(2).u16(18).u16(30).add(coverage({7, 9}));
+        ligatures.u16(1).u16(4).u16(100).u16(3).u16(8).u16(8);
+        ligatures.u16(1).u16(4).u16(101).u16(2).u16(10);
+        Bytes extension; // a context rule starting at 20 to 22, behind an extension
+        extension.u16(1).u16(5).u32(8).u16(1).u16(6).u16(0).u16(2).u16(1).u16(20).u16(22).u16(0);
+        const QByteArray gsub = lookupTable({{6, chained}, {4, ligatures}, {7, extension}});
+        Bytes placed; // a chained placement starting at 50
+        placed.u16(1).u16(6).u16(0).add(coverage({50}));
+        Bytes pairs; // kerning of 60, which pairs show
+        pairs.u16(1).u16(10).u16(0).u16(0).u16(0).add(coverage({60}));
+        const QByteArray gpos = lookupTable({{8, placed}, {2, pairs}});
+
+        const std::vector<bool> marked = ::glyphsShapedInContext(gsub, gpos);
+        QList<quint32> found;
+        for (quint32 glyph = 0; glyph < marked.size(); ++glyph) {
+            if (marked[glyph])
+                found.push_back(glyph);
+        }
+        QCOMPARE(found, (QList<quint32>{7, 20, 21, 22, 42, 50}));
+
+        // Cut anywhere, or bytes at random, a table is read without a fault.
+        for (qsizetype size = 0; size < gsub.size(); ++size)
+            ::glyphsShapedInContext(gsub.left(size), gpos.left(size));
+        QRandomGenerator rng(3);
+        for (int i = 0; i < 200; ++i) {
+            QByteArray noise(qsizetype(rng.bounded(400)), Qt::Uninitialized);
+            for (char &c : noise)
+                c = char(rng.bounded(256));
+            ::glyphsShapedInContext(noise, noise);
+        }
+    }
+
     void placedAsQTextLayoutPlacesThem_data()
     {
         QTest::addColumn<QFont>("font");

@@ -32,7 +32,125 @@ Line layOutLine(const QFont &font, const QString &text)
     return {line.naturalTextWidth(), line.horizontalAdvance(), line.ascent(), line.descent(), line.glyphRuns()};
 }
 
+// Big-endian reads within an OpenType table; 0 past its end, which no offset of a sound table
+// points to and which the walk below then takes for an empty list. A damaged table can make
+// its lists overlap without end: the walk has a budget of steps, and a table it does not finish
+// marks every glyph.
+struct TableReader {
+    const QByteArray &table;
+    std::size_t &steps;
+    static constexpr std::size_t kSteps = 1 << 22;
+    bool spent() { return ++steps > kSteps; }
+    // The count at `at` of a list of `size`-byte elements after it, no more than fit.
+    quint32 count(qsizetype at, qsizetype size) const
+    {
+        const qsizetype fit = at >= 0 && at + 2 <= table.size() ? (table.size() - at - 2) / size : 0;
+        return quint32(std::min<qsizetype>(u16(at), fit));
+    }
+    quint32 u16(qsizetype at) const
+    {
+        if (at < 0 || at + 2 > table.size())
+            return 0;
+        return quint32(quint8(table[at])) << 8 | quint8(table[at + 1]);
+    }
+    quint32 u32(qsizetype at) const { return u16(at) << 16 | u16(at + 2); }
+};
+
+// Hands `use` the glyphs of a coverage table in coverage order, until it returns false; no
+// more than a font can have.
+template <typename Use>
+void forEachCovered(TableReader &read, qsizetype at, Use &&use)
+{
+    const quint32 format = read.u16(at);
+    if (format == 1) {
+        const quint32 count = read.count(at + 2, 2);
+        for (quint32 i = 0; i < count; ++i) {
+            if (read.spent() || !use(read.u16(at + 4 + 2 * qsizetype(i))))
+                return;
+        }
+    } else if (format == 2) {
+        const quint32 count = read.count(at + 2, 6);
+        for (quint32 i = 0; i < count; ++i) {
+            const qsizetype range = at + 4 + 6 * qsizetype(i);
+            for (quint32 glyph = read.u16(range); glyph <= read.u16(range + 2); ++glyph) {
+                if (read.spent() || !use(glyph))
+                    return;
+            }
+        }
+    }
+}
+
 } // namespace
+
+std::vector<bool> glyphsShapedInContext(const QByteArray &gsub, const QByteArray &gpos)
+{
+    std::vector<bool> glyphs(0x10000, false);
+    const auto mark = [&glyphs](quint32 glyph) {
+        glyphs[glyph] = true;
+        return true;
+    };
+    std::size_t steps = 0;
+    for (const bool substitution : {true, false}) {
+        TableReader read{substitution ? gsub : gpos, steps};
+        if (read.table.isEmpty())
+            continue;
+        const qsizetype lookups = read.u16(8);
+        const quint32 lookupCount = read.count(lookups, 2);
+        for (quint32 l = 0; l < lookupCount; ++l) {
+            const qsizetype lookup = lookups + read.u16(lookups + 2 + 2 * qsizetype(l));
+            quint32 type = read.u16(lookup);
+            const quint32 subtables = read.count(lookup + 4, 2);
+            for (quint32 t = 0; t < subtables && !read.spent(); ++t) {
+                qsizetype subtable = lookup + read.u16(lookup + 6 + 2 * qsizetype(t));
+                quint32 subtableType = type;
+                if ((substitution && type == 7) || (!substitution && type == 9)) {
+                    subtableType = read.u16(subtable + 2);
+                    subtable += read.u32(subtable + 4);
+                }
+                const quint32 format = read.u16(subtable);
+                const bool context = substitution ? subtableType == 5 || subtableType == 6 || subtableType == 8
+                                                  : subtableType == 7 || subtableType == 8;
+                if (context && format == 3 && subtableType == (substitution ? 5u : 7u)) {
+                    // Every input position has a coverage of its own.
+                    const quint32 count = read.count(subtable + 2, 2);
+                    for (quint32 i = 0; i < count; ++i)
+                        forEachCovered(read, subtable + read.u16(subtable + 6 + 2 * qsizetype(i)), mark);
+                } else if (context && format == 3) {
+                    const qsizetype backtrack = read.u16(subtable + 2);
+                    const qsizetype input = subtable + 4 + 2 * backtrack;
+                    const quint32 count = read.count(input, 2);
+                    for (quint32 i = 0; i < count; ++i)
+                        forEachCovered(read, subtable + read.u16(input + 2 + 2 * qsizetype(i)), mark);
+                } else if (context) {
+                    // A rule starts at a glyph of this coverage, and may change any glyph of its
+                    // input from there.
+                    forEachCovered(read, subtable + read.u16(subtable + 2), mark);
+                } else if (substitution && subtableType == 4 && format == 1) {
+                    // Ligatures of two glyphs show in a pair; longer ones only in a longer text.
+                    // The n-th set holds the ligatures of the n-th glyph covered.
+                    const quint32 sets = read.count(subtable + 4, 2);
+                    quint32 i = 0;
+                    forEachCovered(read, subtable + read.u16(subtable + 2), [&](quint32 glyph) {
+                        if (i >= sets)
+                            return false;
+                        const qsizetype set = subtable + read.u16(subtable + 6 + 2 * qsizetype(i++));
+                        const quint32 ligatures = read.count(set, 2);
+                        for (quint32 k = 0; k < ligatures && !read.spent(); ++k) {
+                            if (read.u16(set + read.u16(set + 2 + 2 * qsizetype(k)) + 2) > 2) {
+                                glyphs[glyph] = true;
+                                break;
+                            }
+                        }
+                        return true;
+                    });
+                }
+            }
+        }
+    }
+    if (steps > TableReader::kSteps)
+        glyphs.assign(glyphs.size(), true);
+    return glyphs;
+}
 
 int PlainGlyphs::slotOf(QChar c)
 {
@@ -43,6 +161,7 @@ PlainGlyphs::PlainGlyphs(const QFont &font) : m_font(font), m_leading(QFontMetri
 {
     // Letters and the rest stay with QTextLayout: their kerning and ligatures are the rule.
     static constexpr char16_t kCandidates[] = u"#$%()+,-./0123456789:";
+    std::vector<bool> inContext;
     bool first = true;
     for (const char16_t c : std::u16string_view(kCandidates)) {
         const Line line = layOutLine(font, QString(QChar(c)));
@@ -53,6 +172,7 @@ PlainGlyphs::PlainGlyphs(const QFont &font) : m_font(font), m_leading(QFontMetri
             continue;
         if (first) {
             m_raw = run.rawFont();
+            inContext = glyphsShapedInContext(m_raw.fontTable("GSUB"), m_raw.fontTable("GPOS"));
             m_ascent = line.ascent;
             m_descent = line.descent;
             m_baseline = run.positions()[0].y();

@@ -11,6 +11,13 @@
 #include <QStringView>
 
 #include <array>
+#include <vector>
+
+// The glyphs an OpenType font may shape otherwise within a run of three or more: those its
+// contextual and chained substitutions and placements may change, and the first glyphs of its
+// ligatures of three or more, marked by glyph index. `gsub` and `gpos` are the font's tables of
+// those names.
+std::vector<bool> glyphsShapedInContext(const QByteArray &gsub, const QByteArray &gpos);
 
 class PlainGlyphs
 {
