@@ -1,5 +1,5 @@
-// Amounts and dates placed from a font's table of glyphs: wherever the table takes a text, its
-// glyphs, their places and the line's width are exactly those QTextLayout gives.
+// Texts placed from a font's table of glyphs: wherever the table takes a text, its glyphs,
+// their places and the line's widths are exactly those QTextLayout gives.
 #include "platform/report/plain_glyphs.h"
 
 #include <QRandomGenerator>
@@ -105,8 +105,9 @@ class TestPlainGlyphs : public QObject
     Q_OBJECT
 
 private slots:
-    // Only a glyph that a run of three or more may change is marked: the input of a contextual
-    // rule (not its surroundings), the first glyph of a ligature of three.
+    // Only what a run of three or more may change is marked: the input of a contextual rule
+    // (not its surroundings), and only of a rule whose every place may hold a glyph of ours;
+    // the first two glyphs of a ligature of three.
     void glyphsShapedInContext()
     {
         Bytes chained; // backtrack 5, input 42, lookahead 6
@@ -116,31 +117,52 @@ private slots:
         ligatures.u16(1).u16(10).u16(2).u16(18).u16(30).add(coverage({7, 9}));
         ligatures.u16(1).u16(4).u16(100).u16(3).u16(8).u16(8);
         ligatures.u16(1).u16(4).u16(101).u16(2).u16(10);
-        Bytes extension; // a context rule starting at 20 to 22, behind an extension
+        Bytes extension; // rules starting at 20 to 22 (none written), behind an extension
         extension.u16(1).u16(5).u32(8).u16(1).u16(6).u16(0).u16(2).u16(1).u16(20).u16(22).u16(0);
-        const QByteArray gsub = lookupTable({{6, chained}, {4, ligatures}, {7, extension}});
-        Bytes placed; // a chained placement starting at 50
-        placed.u16(1).u16(6).u16(0).add(coverage({50}));
+        Bytes byClass; // 76 (input class 1) before a glyph of lookahead class 1, 300 to 310
+        byClass.u16(2).u16(16).u16(22).u16(26).u16(34).u16(2).u16(0).u16(44).add(coverage({76}));
+        byClass.u16(2).u16(0);                          // backtrack classes: none
+        byClass.u16(1).u16(76).u16(1).u16(1);           // input classes: 76 is 1
+        byClass.u16(2).u16(1).u16(300).u16(310).u16(1); // lookahead classes: 300 to 310 are 1
+        byClass.u16(1).u16(4).u16(0).u16(1).u16(1).u16(1).u16(0);
+        const QByteArray gsub = lookupTable({{6, chained}, {4, ligatures}, {7, extension}, {6, byClass}});
+        Bytes placed; // a chained placement of 50 alone
+        placed.u16(3).u16(0).u16(1).u16(12).u16(0).u16(0).add(coverage({50}));
         Bytes pairs; // kerning of 60, which pairs show
         pairs.u16(1).u16(10).u16(0).u16(0).u16(0).add(coverage({60}));
         const QByteArray gpos = lookupTable({{8, placed}, {2, pairs}});
 
-        const std::vector<bool> marked = ::glyphsShapedInContext(gsub, gpos);
-        QList<quint32> found;
-        for (quint32 glyph = 0; glyph < marked.size(); ++glyph) {
-            if (marked[glyph])
-                found.push_back(glyph);
-        }
-        QCOMPARE(found, (QList<quint32>{7, 20, 21, 22, 42, 50}));
+        const auto marked = [&](const std::vector<bool> &present) {
+            const ContextShaping shaping = ::glyphsShapedInContext(gsub, gpos, present);
+            QList<quint32> found;
+            for (quint32 glyph = 0; glyph < shaping.glyphs.size(); ++glyph) {
+                if (shaping.glyphs[glyph])
+                    found.push_back(glyph);
+            }
+            if (shaping.pairs != std::unordered_set<quint32>{7u << 16 | 8u})
+                found.push_back(0xdead);
+            return found;
+        };
+        // Any glyph may stand anywhere.
+        QCOMPARE(marked({}), (QList<quint32>{20, 21, 22, 42, 50, 76}));
+        // Ours are 5 to 80 but 6, and 305.
+        std::vector<bool> present(0x10000, false);
+        for (quint32 glyph = 5; glyph <= 80; ++glyph)
+            present[glyph] = glyph != 6;
+        QCOMPARE(marked(present), (QList<quint32>{50}));
+        present[305] = true;
+        present[6] = true;
+        QCOMPARE(marked(present), (QList<quint32>{42, 50, 76}));
 
         // Cut anywhere, or bytes at random, a table is read without a fault.
         for (qsizetype size = 0; size < gsub.size(); ++size)
-            ::glyphsShapedInContext(gsub.left(size), gpos.left(size));
+            ::glyphsShapedInContext(gsub.left(size), gpos.left(size), present);
         QRandomGenerator rng(3);
         for (int i = 0; i < 200; ++i) {
             QByteArray noise(qsizetype(rng.bounded(400)), Qt::Uninitialized);
             for (char &c : noise)
                 c = char(rng.bounded(256));
+            ::glyphsShapedInContext(noise, noise, present);
             ::glyphsShapedInContext(noise, noise);
         }
     }
@@ -160,21 +182,21 @@ private slots:
     void placedAsQTextLayoutPlacesThem()
     {
         QFETCH(QFont, font);
-        const PlainGlyphs plain(font);
+        PlainGlyphs plain(font);
         QVERIFY(plain.usable());
 
-        // Amounts, dates and counts as reports show them, then random runs of every character
-        // the table may take and a few it must not.
-        QStringList texts = {QStringLiteral("$1,234.56"), QStringLiteral("12/31/1999"), QStringLiteral("1909"),
-                             QStringLiteral("-0.05"), QStringLiteral("(12)"), QStringLiteral("75%"),
-                             QStringLiteral("10:45"), QStringLiteral("#7"), QStringLiteral("+3"),
-                             QStringLiteral("1,234.56 "), QStringLiteral("MS-63"), QStringLiteral("1909-S"),
+        // Texts as reports show them, then random runs of Latin-1 characters: letters that
+        // kern and join, spaces, controls, and a few others.
+        QStringList texts = {QStringLiteral("$1,234.56"), QStringLiteral("12/31/1999"), QStringLiteral("1909-S VDB"),
+                             QStringLiteral("Bank vault envelope 973"), QStringLiteral("AVATAR ToWaY"),
+                             QStringLiteral("office affluent fjord"), QStringLiteral("Caf\u00e9 \u00bd Stra\u00dfe"),
+                             QStringLiteral(" leading"), QStringLiteral("1,234.56 "), QStringLiteral("a\u00a0b"),
                              QStringLiteral("\u0661\u0662"), QString()};
-        const QString alphabet = QStringLiteral("#$%&'()*+,-./0123456789: AfV");
+        const QString alphabet = QStringLiteral("#$%&'()*+,-./0123456789: AVTWYafijlotwy\u00b7\u00a0\u00ad\u00e9\u00bd\t\u0101");
         QRandomGenerator rng(11);
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < 3000; ++i) {
             QString text;
-            const int length = 1 + int(rng.bounded(12));
+            const int length = 1 + int(rng.bounded(16));
             for (int k = 0; k < length; ++k)
                 text += alphabet[int(rng.bounded(alphabet.size()))];
             texts += text;
@@ -200,13 +222,14 @@ private slots:
             QCOMPARE(run.glyphIndexes(), laid.glyphs);
             QCOMPARE(run.positions(), expected);
         }
-        // The digits and the signs of amounts and dates are taken in these fonts; letters,
-        // spaces, other digits and the empty text never are.
+        // Amounts are taken in every one of these fonts; a text ending in a space, a control,
+        // a soft hyphen, a character past Latin-1 or the empty text never is.
         QVERIFY(taken > 100);
         PlainGlyphs::Widths widths;
         for (const char *text : {"0123456789", "$1,234.56", "-1,000.00", "11"})
             QVERIFY2(plain.measure(QString::fromLatin1(text), widths), text);
-        for (const QString &text : {QStringLiteral("1909-S"), QStringLiteral("1 2"), QStringLiteral("\u0661"), QString()})
+        for (const QString &text : {QStringLiteral("1 2 "), QStringLiteral("1\t2"), QStringLiteral("1\u00ad2"),
+                                    QStringLiteral("\u0101"), QString()})
             QVERIFY(!plain.measure(text, widths));
     }
 };

@@ -115,10 +115,10 @@ bool laidOutHere(const QPainter &painter, const QString &text)
         && !font.underline() && !font.strikeOut() && !font.overline() && !text.contains(QChar(0x9c));
 }
 
-// `plain`, when given, places a text of its characters without a layout, when it is drawn
-// from its glyphs on one line.
+// `plain`, when given, measured the text as `plainWidths`: it is placed from its table rather
+// than laid out when it is drawn from its glyphs on one line.
 void layOut(LaidOut &out, const QFont &font, Qt::LayoutDirection direction, const QRectF &box, int flags,
-            const QString &shown, bool glyphs, const PlainGlyphs *plain = nullptr)
+            const QString &shown, bool glyphs, const PlainGlyphs *plain = nullptr, PlainGlyphs::Widths plainWidths = {})
 {
     out.box = box.size();
     const bool wrap = flags & Qt::TextWordWrap;
@@ -126,9 +126,8 @@ void layOut(LaidOut &out, const QFont &font, Qt::LayoutDirection direction, cons
     const qreal leading = plain ? plain->leading() : QFontMetricsF(font).leading();
     qreal height = -leading;
     qreal width = 0;
-    PlainGlyphs::Widths plainWidths;
     const bool placed = glyphs && plain && !(flags & Qt::AlignJustify) && direction != Qt::RightToLeft
-        && plain->measure(shown, plainWidths) && plainWidths.natural < lineWidth;
+        && plainWidths.natural < lineWidth;
     if (placed) {
         // The one line QTextLayout would make.
         width = plainWidths.natural;
@@ -298,14 +297,14 @@ void drawItemText(QPainter &painter, const QRectF &box, int flags, const QString
         drawLaidOut(painter, laidOut, box, batch);
         return;
     }
-    // Amounts and dates, nearly each drawn once, are placed from their font's table and not
-    // kept; the few that still need a layout (a justified one, one wrapped in a narrow box)
-    // are kept as any text is.
+    // Texts the font places plainly (amounts, dates and most words), many drawn once, are
+    // placed from its table and not kept; the few of them that still need a layout (a
+    // justified one, one wrapped in a narrow box) are kept as any text is.
     PlainGlyphs::Widths plainWidths;
-    const PlainGlyphs *plain = batch ? texts->plainGlyphs(painter.font()) : nullptr;
+    PlainGlyphs *plain = batch ? texts->plainGlyphs(painter.font()) : nullptr;
     if (plain && plain->measure(text, plainWidths)) {
         auto fresh = std::make_unique<LaidOut>();
-        layOut(*fresh, painter.font(), painter.layoutDirection(), box, flags, text, true, plain);
+        layOut(*fresh, painter.font(), painter.layoutDirection(), box, flags, text, true, plain, plainWidths);
         drawLaidOut(painter, fresh->layout ? *texts->keep(style, text, std::move(fresh)) : *fresh, box, batch);
         return;
     }
@@ -323,7 +322,7 @@ void drawItemText(QPainter &painter, const QRectF &box, int flags, const QString
 
 TextLayoutCache::TextLayoutCache() = default;
 
-const PlainGlyphs *TextLayoutCache::plainGlyphs(const QFont &font)
+PlainGlyphs *TextLayoutCache::plainGlyphs(const QFont &font)
 {
     if (!m_lastPlain || !(m_lastPlain->font() == font)) {
         const auto known = std::find_if(m_plain.begin(), m_plain.end(),

@@ -38,9 +38,9 @@ public:
     // The layout of `text` kept for `style`, or null.
     const Entry *find(int style, const QString &text) const;
     const Entry *keep(int style, const QString &text, std::unique_ptr<Entry> entry);
-    // The table of amounts' and dates' glyphs in `font`, measured on first use; null when the
-    // font shapes them.
-    const PlainGlyphs *plainGlyphs(const QFont &font);
+    // The table of glyphs in `font` for texts placed without a layout, made on first use;
+    // null when the font has none.
+    PlainGlyphs *plainGlyphs(const QFont &font);
 
 private:
     std::vector<std::unordered_map<QString, std::unique_ptr<const Entry>>> m_styles;
