@@ -195,9 +195,13 @@ QList<bool> ownedDateMintItems(const QList<tPriceInfo *> &items, const QList<tCo
         varieties.append(UnpackVariety(items.at(i)->Variety));
     }
     qsizetype unmarked = items.size();
-    for (const tCoinInfo *coin : CurrCoinList) {
+    constexpr qsizetype kAhead = 16; // coin records asked for ahead of their turn
+    for (qsizetype c = 0; c < CurrCoinList.size(); ++c) {
         if (unmarked == 0)
             break;
+        if (c + kAhead < CurrCoinList.size())
+            __builtin_prefetch(CurrCoinList.at(c + kAhead));
+        const tCoinInfo *coin = CurrCoinList.at(c);
         if (coin->Have <= 0)
             continue;
         const auto year = itemsByYear.constFind(coin->Year);

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace {
@@ -235,26 +236,54 @@ bool sortKeysUseValues(const CoinSortKeys &keys)
     });
 }
 
-void valueSeriesCoins(MainData &data, qint32 coinType)
+namespace {
+
+// Values the coins of `run`, in batches whose price lookups are warmed together: a large
+// collection does not fit in the processor's caches.
+void valueCoins(MainData &data, std::span<const std::unique_ptr<tCoinInfo>> run)
 {
-    for (const auto &coin : data.CoinList) {
-        if (coin->CoinType != coinType)
-            continue;
-        Currency value;
-        GetCoinValue(data, coin.get(), value, false, false);
-        coin->TempValue = value < Currency{} ? coin->PurchasePrice : value;
+    constexpr std::size_t kBatch = 16;
+    for (std::size_t first = 0; first < run.size(); first += kBatch) {
+        const auto batch = run.subspan(first, std::min(kBatch, run.size() - first));
+        warmCoinValues(data, batch, [](const std::unique_ptr<tCoinInfo> &coin) -> const tCoinInfo & { return *coin; });
+        for (const auto &coin : batch) {
+            Currency value;
+            GetCoinValue(data, coin.get(), value, false, false);
+            coin->TempValue = value < Currency{} ? coin->PurchasePrice : value;
+        }
     }
 }
+
+// Moves the coins of the series to the front of CoinList, each part in its order, and returns
+// the end of the series' coins. Each coin record is asked for ahead of its turn.
+std::vector<std::unique_ptr<tCoinInfo>>::iterator bringSeriesForward(std::vector<std::unique_ptr<tCoinInfo>> &coins,
+                                                                    qint32 coinType)
+{
+    constexpr std::size_t kAhead = 32;
+    std::vector<std::unique_ptr<tCoinInfo>> others;
+    others.reserve(coins.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < coins.size(); ++i) {
+        if (i + kAhead < coins.size())
+            __builtin_prefetch(coins[i + kAhead].get());
+        if (coins[i]->CoinType == coinType)
+            coins[kept++] = std::move(coins[i]);
+        else
+            others.push_back(std::move(coins[i]));
+    }
+    std::move(others.begin(), others.end(), coins.begin() + std::ptrdiff_t(kept));
+    return coins.begin() + std::ptrdiff_t(kept);
+}
+
+} // namespace
 
 void SortFolderCoins(MainData &data, qint32 coinType, const CoinSortKeys &keys, const CoinViewBoxes &boxes,
                      const tCoinInfo *IncludeCoin)
 {
-    if (sortKeysUseValues(keys))
-        valueSeriesCoins(data, coinType);
-
     auto &coins = data.CoinList;
-    const auto seriesEnd = std::stable_partition(coins.begin(), coins.end(),
-                                                 [coinType](const auto &coin) { return coin->CoinType == coinType; });
+    const auto seriesEnd = bringSeriesForward(coins, coinType);
+    if (sortKeysUseValues(keys))
+        valueCoins(data, std::span(coins.begin(), seriesEnd));
 
     const bool byBin = std::find(keys.begin(), keys.end(), CoinColumn::Bin) != keys.end();
     const bool byCatalog = std::find(keys.begin(), keys.end(), CoinColumn::Catalog) != keys.end();

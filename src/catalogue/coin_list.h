@@ -73,14 +73,13 @@ QString noCoinsMessage(const MainData &data, qint32 coinType, const QString &ser
 
 // Values are worked out before sorting by Price, Value, Change or Extended.
 bool sortKeysUseValues(const CoinSortKeys &keys);
-// Each coin of the series gets its value (every loaded price list) into TempValue; a negative
-// value is replaced by the purchase price.
-void valueSeriesCoins(MainData &data, qint32 coinType);
 
-// Sorts the series' coins by the keys: they move to the front of CoinList in their new order
-// (so a save writes them so), and CurrCoinList is rebuilt from them through the view boxes,
-// `IncludeCoin` shown whatever the boxes say. Equal coins keep their order; numbers and texts
-// go up, coins with pictures, binned, with errors and tracked come first.
+// Sorts the series' coins by the keys, each first given its value (every loaded price list) in
+// TempValue when a key needs it, the purchase price for a negative value. They move to the
+// front of CoinList in their new order (so a save writes them so), and CurrCoinList is rebuilt
+// from them through the view boxes, `IncludeCoin` shown whatever the boxes say. Equal coins
+// keep their order; numbers and texts go up, coins with pictures, binned, with errors and
+// tracked come first.
 void SortFolderCoins(MainData &data, qint32 coinType, const CoinSortKeys &keys, const CoinViewBoxes &boxes,
                      const tCoinInfo *IncludeCoin);
 

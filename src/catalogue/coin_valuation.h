@@ -27,6 +27,15 @@ tPriceInfo *GetCoinValue(const MainData &data, const tCoinInfo *MyCoinInfo, Curr
 // `step`, the entry's amount for the coin's grade included (see PriceIndex::warm): a run of
 // coins valued together is warmed step by step first.
 void warmCoinValue(const MainData &data, const tCoinInfo &coin, PriceIndex::Step step);
+// Warms the value of each coin of `run` (`coinOf` gives its record) step by step, each step for
+// all of them, so that their waits for memory overlap.
+template <typename Run, typename CoinOf>
+void warmCoinValues(const MainData &data, const Run &run, CoinOf &&coinOf)
+{
+    for (const PriceIndex::Step step : {PriceIndex::Step::Place, PriceIndex::Step::Slots, PriceIndex::Step::Entries})
+        for (const auto &item : run)
+            warmCoinValue(data, coinOf(item), step);
+}
 // The value of a coin from the given entry (none: only a locked price counts).
 Currency CoinAndPriceToVaue(const MainData &data, const tPriceInfo *PriceInfo, const tCoinInfo *CoinInfo);
 // What the entry's metal content is worth at today's spot price; 0 without content, for a

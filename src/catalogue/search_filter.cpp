@@ -457,9 +457,7 @@ bool SearchFilter::EvaluateFilterOnSeries(Run &run, std::size_t end)
     };
     const bool valued = criteria.minValue || criteria.maxValue;
     const auto valueBatch = [&] {
-        for (const PriceIndex::Step step : {PriceIndex::Step::Place, PriceIndex::Step::Slots, PriceIndex::Step::Entries})
-            for (const Run::Waiting &waiting : run.batch)
-                warmCoinValue(m_data, *waiting.coin, step);
+        warmCoinValues(m_data, run.batch, [](const Run::Waiting &waiting) -> const tCoinInfo & { return *waiting.coin; });
         for (const Run::Waiting &waiting : run.batch)
             settle(*waiting.coin, waiting.visits, valueTestsPass(*waiting.coin, criteria), waiting.at);
         run.batch.clear();
