@@ -107,7 +107,8 @@ class TestPlainGlyphs : public QObject
 private slots:
     // Only what a run of three or more may change is marked: the input of a contextual rule
     // (not its surroundings), and only of a rule whose every place may hold a glyph of ours;
-    // the first two glyphs of a ligature of three.
+    // the first two glyphs of a ligature of three; random alternates; the first glyph of a
+    // pair that moves its second.
     void glyphsShapedInContext()
     {
         Bytes chained; // backtrack 5, input 42, lookahead 6
@@ -125,12 +126,16 @@ private slots:
         byClass.u16(1).u16(76).u16(1).u16(1);           // input classes: 76 is 1
         byClass.u16(2).u16(1).u16(300).u16(310).u16(1); // lookahead classes: 300 to 310 are 1
         byClass.u16(1).u16(4).u16(0).u16(1).u16(1).u16(1).u16(0);
-        const QByteArray gsub = lookupTable({{6, chained}, {4, ligatures}, {7, extension}, {6, byClass}});
+        Bytes alternates; // 62's alternates, as 'rand' picks them
+        alternates.u16(1).u16(6).u16(0).add(coverage({62}));
+        const QByteArray gsub = lookupTable({{6, chained}, {4, ligatures}, {7, extension}, {6, byClass}, {3, alternates}});
         Bytes placed; // a chained placement of 50 alone
         placed.u16(3).u16(0).u16(1).u16(12).u16(0).u16(0).add(coverage({50}));
         Bytes pairs; // kerning of 60, which pairs show
         pairs.u16(1).u16(10).u16(0).u16(0).u16(0).add(coverage({60}));
-        const QByteArray gpos = lookupTable({{8, placed}, {2, pairs}});
+        Bytes pairsMovingSecond; // pairs of 61 that move their second glyph
+        pairsMovingSecond.u16(1).u16(10).u16(4).u16(4).u16(0).add(coverage({61}));
+        const QByteArray gpos = lookupTable({{8, placed}, {2, pairs}, {2, pairsMovingSecond}});
 
         const auto marked = [&](const std::vector<bool> &present) {
             const ContextShaping shaping = ::glyphsShapedInContext(gsub, gpos, present);
@@ -144,15 +149,15 @@ private slots:
             return found;
         };
         // Any glyph may stand anywhere.
-        QCOMPARE(marked({}), (QList<quint32>{20, 21, 22, 42, 50, 76}));
+        QCOMPARE(marked({}), (QList<quint32>{20, 21, 22, 42, 50, 61, 62, 76}));
         // Ours are 5 to 80 but 6, and 305.
         std::vector<bool> present(0x10000, false);
         for (quint32 glyph = 5; glyph <= 80; ++glyph)
             present[glyph] = glyph != 6;
-        QCOMPARE(marked(present), (QList<quint32>{50}));
+        QCOMPARE(marked(present), (QList<quint32>{50, 61, 62}));
         present[305] = true;
         present[6] = true;
-        QCOMPARE(marked(present), (QList<quint32>{42, 50, 76}));
+        QCOMPARE(marked(present), (QList<quint32>{42, 50, 61, 62, 76}));
 
         // Cut anywhere, or bytes at random, a table is read without a fault.
         for (qsizetype size = 0; size < gsub.size(); ++size)

@@ -324,6 +324,12 @@ ContextShaping glyphsShapedInContext(const QByteArray &gsub, const QByteArray &g
                     // A rule starts at a glyph of this coverage, and may change any glyph of its
                     // input from there.
                     forEachCovered(read, subtable + read.u16(subtable + 2), mark);
+                } else if ((substitution && subtableType == 3)
+                           || (!substitution && subtableType == 2 && read.u16(subtable + 6) != 0)) {
+                    // Alternates chosen at random, and pairs that move their second glyph:
+                    // that glyph then starts no pair of its own, so a third glyph is placed
+                    // otherwise than its pair with the second shows.
+                    forEachCovered(read, subtable + read.u16(subtable + 2), mark);
                 } else if (substitution && subtableType == 4 && format == 1) {
                     // Ligatures of two glyphs show in a pair; a longer one only in a longer text,
                     // so its first two glyphs are not placed plainly together.
