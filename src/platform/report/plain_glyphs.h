@@ -14,9 +14,10 @@
 #include <vector>
 
 // What an OpenType font may shape otherwise within a run of three glyphs or more than a pair
-// shows: the glyphs its contextual and chained substitutions and placements may change
-// (marked by glyph index), and the first two glyphs of its ligatures of three or more (as
-// first << 16 | second). Only the lookups a Latin text goes through count, and only the rules
+// shows: the glyphs its contextual and chained substitutions and placements may change, its
+// random alternates and the first glyphs of its pairs that move their second (marked by glyph
+// index), and the first two glyphs of its ligatures of three or more (as first << 16 |
+// second). Only the lookups a Latin text goes through count, and only the rules
 // whose every place may hold a glyph of `present` (by glyph index; any glyph when empty).
 // `gsub` and `gpos` are the font's tables of those names.
 struct ContextShaping {
