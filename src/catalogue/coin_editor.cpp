@@ -4,9 +4,9 @@
 #include "foundation/number_format.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
+#include <unordered_set>
 
 QString amountCharacters(const QString &Text)
 {
@@ -306,23 +306,46 @@ QStringList gradedByDefaults()
             QStringLiteral("PCGS"),  QStringLiteral("PCI"), QStringLiteral("SEGS")};
 }
 
+namespace {
+
+// Texts as QString::compare(Qt::CaseInsensitive) tells them apart: each code point folded.
+struct FoldedHash {
+    std::size_t operator()(QStringView text) const noexcept
+    {
+        std::size_t hash = 1469598103934665603ull;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text[i].unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+                ++i;
+            }
+            hash = (hash ^ QChar::toCaseFolded(c)) * 1099511628211ull;
+        }
+        return hash;
+    }
+};
+struct FoldedEqual {
+    bool operator()(QStringView a, QStringView b) const noexcept { return a.compare(b, Qt::CaseInsensitive) == 0; }
+};
+
+} // namespace
+
 QStringList newBoxItems(const QStringList &present, const QStringList &texts)
 {
-    // Folded texts compare as a case-insensitive comparison does, so a set replaces a scan of
-    // the box for every text (a real collection has thousands of storage places).
-    QSet<QString> seen;
-    seen.reserve(present.size() + texts.size());
+    // A set replaces a scan of the box for every text (a real collection has thousands of
+    // storage places); it looks at the texts in place rather than at folded copies.
+    std::unordered_set<QStringView, FoldedHash, FoldedEqual> seen;
+    seen.reserve(std::size_t(present.size() + texts.size()));
     for (const QString &item : present)
-        seen.insert(item.toCaseFolded());
+        seen.insert(item);
     QStringList added;
     for (const QString &text : texts) {
         const QString item = text.trimmed();
-        if (item.isEmpty())
+        if (item.isEmpty() || seen.contains(item))
             continue;
-        const qsizetype before = seen.size();
-        seen.insert(item.toCaseFolded());
-        if (seen.size() > before)
-            added.append(item);
+        added.append(item);
+        // The added copy shares the text's characters, which stay where they are.
+        seen.insert(added.constLast());
     }
     return added;
 }

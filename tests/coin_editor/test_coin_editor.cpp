@@ -315,6 +315,9 @@ private slots:
         QTest::newRow("letters beyond ASCII compare without case")
             << QStringList{QStringLiteral("Schließfach")} << QStringList{QStringLiteral("SCHLIEßFACH"), QStringLiteral("Émail"), QStringLiteral("éMAIL")}
             << QStringList{QStringLiteral("Émail")};
+        QTest::newRow("letters beyond the first plane compare without case")
+            << QStringList{} << QStringList{QStringLiteral("\U00010400 box"), QStringLiteral("\U00010428 BOX")}
+            << QStringList{QStringLiteral("\U00010400 box")};
     }
     void newBoxItems()
     {
