@@ -254,34 +254,14 @@ void valueCoins(MainData &data, std::span<const std::unique_ptr<tCoinInfo>> run)
     }
 }
 
-// Moves the coins of the series to the front of CoinList, each part in its order, and returns
-// the end of the series' coins. Each coin record is asked for ahead of its turn.
-std::vector<std::unique_ptr<tCoinInfo>>::iterator bringSeriesForward(std::vector<std::unique_ptr<tCoinInfo>> &coins,
-                                                                    qint32 coinType)
-{
-    constexpr std::size_t kAhead = 32;
-    std::vector<std::unique_ptr<tCoinInfo>> others;
-    others.reserve(coins.size());
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < coins.size(); ++i) {
-        if (i + kAhead < coins.size())
-            __builtin_prefetch(coins[i + kAhead].get());
-        if (coins[i]->CoinType == coinType)
-            coins[kept++] = std::move(coins[i]);
-        else
-            others.push_back(std::move(coins[i]));
-    }
-    std::move(others.begin(), others.end(), coins.begin() + std::ptrdiff_t(kept));
-    return coins.begin() + std::ptrdiff_t(kept);
-}
-
 } // namespace
 
 void SortFolderCoins(MainData &data, qint32 coinType, const CoinSortKeys &keys, const CoinViewBoxes &boxes,
                      const tCoinInfo *IncludeCoin)
 {
     auto &coins = data.CoinList;
-    const auto seriesEnd = bringSeriesForward(coins, coinType);
+    const auto seriesEnd = std::stable_partition(coins.begin(), coins.end(),
+                                                 [coinType](const auto &coin) { return coin->CoinType == coinType; });
     if (sortKeysUseValues(keys))
         valueCoins(data, std::span(coins.begin(), seriesEnd));
 
