@@ -19,7 +19,9 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <span>
 
 Q_LOGGING_CATEGORY(lcCollection, "orrindel.collection")
 
@@ -307,13 +309,12 @@ private:
     QHash<qint32, SeriesNode *> m_lookup;
 };
 
-// Each series counts the coins of its own and of every series below it. Counted once per
-// series after the coins are attached, not by walking up from every coin: a deep chain of
-// series would make that the coins times the depth.
-void countEntries(const SeriesTree &tree, const std::vector<std::unique_ptr<tCoinInfo>> &coins)
+// Each series counts the coins of its own and of every series below it. A series' own coins
+// are counted as they are read; this adds each count to the series above, once per series, not
+// by walking up from every coin: a deep chain of series would make that the coins times the
+// depth.
+void addUpEntries(const SeriesTree &tree)
 {
-    for (const auto &coin : coins)
-        ++coin->Folder->info.EntryCount;
     const std::vector<SeriesNode *> order = tree.preOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         if (SeriesNode *parent = (*it)->parent())
@@ -488,6 +489,7 @@ bool BodyReader::readUntil(const QDeadlineTimer &deadline)
                 continue;
             }
             coin->Folder = node;
+            ++node->info.EntryCount;
             m_stored.add(coin->Stored, places.stored);
             m_gradedBy.add(coin->Gradedby, places.gradedBy);
             m_out.coins.push_back(std::move(coin));
@@ -557,7 +559,7 @@ bool BodyReader::finish()
     m_in.readListEnd();
     if (!m_in.ok())
         return fail(QStringLiteral("list end"));
-    countEntries(m_out.tree, m_out.coins);
+    addUpEntries(m_out.tree);
     m_out.stored = m_stored.take();
     m_out.gradedBy = m_gradedBy.take();
     m_stage = Stage::Done;
@@ -578,49 +580,70 @@ Start readStart(TypedReader &in, qint32 &version)
     return Start::Ok;
 }
 
-// Puts a fully read collection in place of the one in memory.
+// Runs each of `parts` in a turn of its own where a window runs them, the window's events handled
+// before the first and after the last as well. None of them can be stopped: each follows from
+// the one before.
+void runStepByStep(CollectionSteps &steps, std::span<const std::function<void()>> parts)
+{
+    std::size_t turn = 0; // turn k runs part k - 1
+    steps.runInTurns(
+        [&](const QDeadlineTimer &) {
+            if (turn > 0 && turn <= parts.size())
+                parts[turn - 1]();
+            return turn++ > parts.size();
+        },
+        [] { return 100; }, CollectionSteps::Work::Finish);
+}
+
+// Puts a fully read collection in place of the one in memory. The records change hands in the
+// first step, at once; the window then follows in steps of their own.
 void adopt(MainData &data, LoadedCollection &loaded, CollectionSteps &steps)
 {
-    // Views let go of the old tree before it is freed and see the new one only once both the
-    // tree and its coins are in place.
-    std::optional<MainData::Replacement> replacing(std::in_place, data);
-    std::unique_ptr<RetiredRecords> old = data.retireAllData();
+    const std::function<void()> parts[] = {
+        [&] {
+            // Views let go of the old tree before it is freed and see the new one only once
+            // both the tree and its coins are in place.
+            std::optional<MainData::Replacement> replacing(std::in_place, data);
+            std::unique_ptr<RetiredRecords> old = data.retireAllData();
 
-    if (loaded.hasThemes)
-        data.ThemeNames = loaded.themeNames;
-    else
-        data.SetDefaultThemes();
-    steps.themesChanged();
+            if (loaded.hasThemes)
+                data.ThemeNames = loaded.themeNames;
+            else
+                data.SetDefaultThemes();
+            steps.themesChanged();
 
-    for (int kind = 0; kind < 2; ++kind) {
-        for (int scale = 1; scale <= kUserScales; ++scale) {
-            auto &titles = data.GradeTitles3D[kind][scale];
-            titles[0].clear(); // grade -1
-            for (int grade = 0; grade < kGradeCount; ++grade)
-                titles[grade + 1] = loaded.userTitles[kind][scale - 1][grade];
-        }
-    }
+            for (int kind = 0; kind < 2; ++kind) {
+                for (int scale = 1; scale <= kUserScales; ++scale) {
+                    auto &titles = data.GradeTitles3D[kind][scale];
+                    titles[0].clear(); // grade -1
+                    for (int grade = 0; grade < kGradeCount; ++grade)
+                        titles[grade + 1] = loaded.userTitles[kind][scale - 1][grade];
+                }
+            }
 
-    data.UDFlist = std::move(loaded.userFields);
-    steps.userFieldsChanged();
+            data.UDFlist = std::move(loaded.userFields);
+            steps.userFieldsChanged();
 
-    data.Tree.swap(loaded.tree);
-    data.CoinList = std::move(loaded.coins);
-    data.MaxInventory = loaded.maxInventory;
-    replacing.reset();
+            data.Tree.swap(loaded.tree);
+            data.CoinList = std::move(loaded.coins);
+            data.MaxInventory = loaded.maxInventory;
+            replacing.reset();
 
-    steps.retire(std::move(old));
-
-    steps.findSpecialSeries();
-    steps.collectionReplaced();
-    steps.addBoxItems(loaded.stored, loaded.gradedBy);
-
-    data.DataModified = false;
-    steps.captionChanged();
-    data.DeletePictureList.clear();
-    if (SeriesNode *first = data.Tree.firstNode())
-        first->expanded = true;
-    steps.collectionLoaded();
+            steps.retire(std::move(old));
+            steps.findSpecialSeries();
+        },
+        [&] { steps.collectionReplaced(); },
+        [&] { steps.addBoxItems(loaded.stored, loaded.gradedBy); },
+        [&] {
+            data.DataModified = false;
+            steps.captionChanged();
+            data.DeletePictureList.clear();
+            if (SeriesNode *first = data.Tree.firstNode())
+                first->expanded = true;
+            steps.collectionLoaded();
+        },
+    };
+    runStepByStep(steps, parts);
 }
 
 // Frees the loaded entries of every price list without unsaved changes, so they are read again.
@@ -634,12 +657,20 @@ void dropSavedPriceEntries(MainData &data)
 
 void finishLoad(MainData &data, CollectionSteps &steps, CollectionLoadResult &result)
 {
-    steps.placeStatusBar();
-    dropSavedPriceEntries(data);
-    steps.offerNewCoinTypes();
-    result.notices = LoadPricesFromFile(data);
-    steps.favoritesChanged();
-    steps.repaint();
+    const std::function<void()> dropping[] = {[&] {
+        steps.placeStatusBar();
+        dropSavedPriceEntries(data);
+    }};
+    runStepByStep(steps, dropping);
+    steps.offerNewCoinTypes(); // may ask the user: not within a run of turns
+    const std::function<void()> reading[] = {
+        [&] { result.notices = LoadPricesFromFile(data); },
+        [&] {
+            steps.favoritesChanged();
+            steps.repaint();
+        },
+    };
+    runStepByStep(steps, reading);
 }
 
 void writeSeriesRecord(TypedWriter &out, const SeriesNode &node)

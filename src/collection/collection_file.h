@@ -58,9 +58,10 @@ public:
     virtual void favoritesChanged() {}
     // Long work, reading or writing a large file: `turn` is called until it returns true
     // (done), each call working until its deadline; `percent` tells how far it has come. A
-    // window runs it in turns of its event loop, where the user may stop it (false). Here it
+    // window runs it in turns of its event loop, where the user may stop it (false), but for
+    // Finish: a read collection put in place and what follows, which runs to its end. Here it
     // runs to its end at once.
-    enum class Work { Load, Save };
+    enum class Work { Load, Save, Finish };
     virtual bool runInTurns(const std::function<bool(const QDeadlineTimer &)> &turn, const std::function<int()> &percent,
                             Work work)
     {

@@ -81,7 +81,8 @@ public:
                     Work work) override
     {
         return m_form.runInTurns(turn, percent,
-                                 work == Work::Save ? quote(m_form, "Saving1", "Saving") : quote(m_form, "Loading", "Loading"));
+                                 work == Work::Save ? quote(m_form, "Saving1", "Saving") : quote(m_form, "Loading", "Loading"),
+                                 work == Work::Finish ? WorkInTurns::Stop::Never : WorkInTurns::Stop::OnEscape);
     }
 
 private:
@@ -196,11 +197,16 @@ void TMainForm::freeInTurns(std::unique_ptr<RetiredRecords> records)
         m_retiredTimer = new QTimer(this);
         m_retiredTimer->setInterval(0);
         connect(m_retiredTimer, &QTimer::timeout, this, [this] {
+            // Work in turns of its own (the rest of an opening, most often) goes first: a turn
+            // of both would be twice as long.
+            if (WorkInTurns::running())
+                return;
             constexpr std::size_t kCoinsPerStep = 4096;
             const QDeadlineTimer turn(WorkInTurns::kTurnMilliseconds);
             while (!m_retired.empty() && !turn.hasExpired()) {
                 if (m_retired.front()->freeSome(kCoinsPerStep))
                     m_retired.erase(m_retired.begin());
+                mergeFreedBlocks();
             }
             if (m_retired.empty()) {
                 m_retiredTimer->stop();

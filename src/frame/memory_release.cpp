@@ -1,10 +1,21 @@
 #include "frame/memory_release.h"
 
+#include <cstddef>
 #include <cstdlib> // tells which C library this is
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+void mergeFreedBlocks()
+{
+#if defined(__GLIBC__)
+    // Every change of an allocator setting merges the set-aside blocks first; this one sets the
+    // size of those blocks to the allocator's own default, so nothing else changes.
+    constexpr int kDefaultSetAsideBytes = 64 * int(sizeof(std::size_t)) / 4;
+    mallopt(M_MXFAST, kDefaultSetAsideBytes);
+#endif
+}
 
 void releaseFreedMemory()
 {

@@ -534,6 +534,49 @@ private slots:
         }
     }
 
+    // Once the file is read, the collection is put in place in turns of its own: Escape then
+    // stops nothing, and the window ends up as after any opening.
+    void escapeOnceReadStopsNothing()
+    {
+        WorkInTurns::setTurnMillisecondsForTests(0);
+        const auto normalTurns = qScopeGuard([] { WorkInTurns::setTurnMillisecondsForTests(-1); });
+        auto form = startedForm();
+        form->show();
+        const QString file = writeCollectionStoredAt(m_files->filePath(QStringLiteral("Vault.QVD")), QStringLiteral("Vault"));
+
+        class EscapeWhenReplaced : public CollectionListener
+        {
+        public:
+            explicit EscapeWhenReplaced(QWidget *target)
+                : m_target(target)
+            {
+            }
+            void collectionAboutToBeReplaced() override {}
+            void collectionReplaced() override
+            {
+                QCoreApplication::postEvent(m_target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            }
+
+        private:
+            QWidget *m_target;
+        } escape(form->TreeView1);
+        MainData &data = form->data();
+        data.addCollectionListener(&escape);
+        const auto stopListening = qScopeGuard([&] { data.removeCollectionListener(&escape); });
+
+        FileDialogScript dialogs;
+        dialogs.answer(file);
+        form->MA_OpenExecute();
+        QVERIFY(!WorkInTurns::running());
+        QCOMPARE(data.CoinList.size(), std::size_t(6));
+        QCOMPARE(data.LastFileName, file);
+        QVERIFY(!data.DataModified);
+        QCOMPARE(form->selectedSeries(), data.Tree.firstNode());
+        QVERIFY(itemTexts(form->coinEditor()->StoredBox).contains(QStringLiteral("Vault")));
+        QVERIFY(itemTexts(form->coinEditor()->GradedByBox).contains(QStringLiteral("Vault grading")));
+        QVERIFY(form->windowTitle().contains(QStringLiteral("Vault")));
+    }
+
     void failedOpenKeepsTheCollectionAndItsName()
     {
         const QString good = writeCollection(m_files->filePath(QStringLiteral("Good.QVD")), 5);

@@ -46,7 +46,8 @@ protected:
 
 } // namespace
 
-bool WorkInTurns::run(const std::function<bool(const QDeadlineTimer &)> &turn, const std::function<void()> &afterTurn)
+bool WorkInTurns::run(const std::function<bool(const QDeadlineTimer &)> &turn, const std::function<void()> &afterTurn,
+                      Stop stop)
 {
     const QScopedValueRollback<bool> busy(g_running, true);
     const int length = g_turnMilliseconds >= 0 ? g_turnMilliseconds : kTurnMilliseconds;
@@ -63,7 +64,7 @@ bool WorkInTurns::run(const std::function<bool(const QDeadlineTimer &)> &turn, c
             afterTurn();
         if (application)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (hold.stopAsked)
+        if (hold.stopAsked && stop == Stop::OnEscape)
             break;
     }
     if (application)

@@ -13,11 +13,15 @@ public:
     // How long one turn may take before the event loop runs again.
     static constexpr int kTurnMilliseconds = 10;
 
+    // Whether Escape stops the work. Work that has begun to change what it cannot take back
+    // runs to its end; Escape is dropped as any other key.
+    enum class Stop { OnEscape, Never };
+
     // Runs `turn` (it works until the deadline passes and returns true once everything is done)
     // until it is done or Escape is pressed; `afterTurn` runs after every turn that did not end
     // the work, to show progress. True when the work ran to its end, false when it was stopped.
     static bool run(const std::function<bool(const QDeadlineTimer &)> &turn,
-                    const std::function<void()> &afterTurn = {});
+                    const std::function<void()> &afterTurn = {}, Stop stop = Stop::OnEscape);
 
     // Whether a run is under way (a command started meanwhile must wait its turn).
     static bool running();
