@@ -95,7 +95,7 @@ int child(int argc, char *argv[], const QString &folder, const QString &file)
 
 // The collection opened at start-up, then twice more through the Open command, then saved;
 // prints the resident memory and the heap in use after each opening, the longest stretch
-// without events of each later opening and of the save.
+// without events of each later opening, of the save and of a new collection made after it.
 int reopen(int argc, char *argv[], const QString &folder, const QString &file)
 {
     QApplication app(argc, argv);
@@ -136,6 +136,16 @@ int reopen(int argc, char *argv[], const QString &folder, const QString &file)
             form.MA_SaveCoinsExecute();
             const double stretch = watch.stop();
             std::printf("save with backup: %.0f ms; longest stretch without events %.0f ms\n", bench::milliseconds(timer),
+                        stretch);
+        }
+        // A new collection in its place, answered Discard should it ask.
+        {
+            QElapsedTimer timer;
+            timer.start();
+            watch.start();
+            form.MA_NewExecute();
+            const double stretch = watch.stop();
+            std::printf("new collection: %.0f ms; longest stretch without events %.0f ms\n", bench::milliseconds(timer),
                         stretch);
         }
         std::printf("peak resident %.1f MB\n", bench::statusMegabytes("VmHWM"));

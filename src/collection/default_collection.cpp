@@ -4,17 +4,24 @@
 #include "collection/price_list_index.h"
 #include "collection/price_lists.h"
 
+#include <limits>
+
 namespace {
 // Lists 0 and 1 (series numbers up to 1999) stay loaded across new collections.
 constexpr qint32 kKeptPriceSeries = 1999;
 } // namespace
 
-FileNotices CreateDefaultDatabase(MainData &data, const StructureTexts &texts)
+FileNotices CreateDefaultDatabase(MainData &data, const StructureTexts &texts,
+                                  const std::function<void(std::unique_ptr<RetiredRecords>)> &retire)
 {
     FileNotices notices;
     // The structures are added node by node: views show nothing until the whole tree is in.
     const MainData::Replacement replacing(data);
-    data.ClearAllData();
+    std::unique_ptr<RetiredRecords> old = data.retireAllData();
+    if (retire)
+        retire(std::move(old));
+    else
+        old->freeSome(std::numeric_limits<std::size_t>::max());
     data.DeletePictureList.clear();
     data.UDFlist.clear();
     data.resetGradeTitles();

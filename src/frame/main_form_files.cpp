@@ -237,8 +237,8 @@ void TMainForm::CreateDefaultDatabase()
     texts.adding = [this](const QString &seriesName) {
         setStatusText(quote(*this, "Adding", "Adding") + QLatin1Char(' ') + seriesName);
     };
-    const FileNotices notices = ::CreateDefaultDatabase(m_data, texts);
-    releaseFreedMemory();
+    const FileNotices notices = ::CreateDefaultDatabase(
+        m_data, texts, [this](std::unique_ptr<RetiredRecords> records) { freeInTurns(std::move(records)); });
     setStatusText(QString()); // the step is over; its last "Adding" line goes with it
     resetEditorBoxes();
     resetSeriesTree();

@@ -269,6 +269,9 @@ private slots:
         if (replaced) {
             QVERIFY(data.LastFileName.isEmpty());
             QVERIFY(!data.DataModified);
+            // The coins before are freed in later turns of the event loop, not all at once.
+            QVERIFY(form->freeingRetiredRecords());
+            QTRY_VERIFY(!form->freeingRetiredRecords());
         }
     }
 
