@@ -1016,8 +1016,23 @@ CollectionSaveResult SaveDataToFile(MainData &data, bool AutoMode, CollectionSte
     CollectionFileWriter writer(data);
     QByteArray piece;
     bool failed = false;
+    // Once written, both files are synced in the background while the turns go on: the commits
+    // then find little to wait for.
+    enum Synced : quint64 { Collection, Backup };
+    BackgroundSyncs syncs;
+    bool written = false;
     const bool ran = steps.runInTurns(
         [&](const QDeadlineTimer &deadline) {
+            if (written) {
+                const int waitMs = int(std::max<qint64>(0, deadline.remainingTime()));
+                for (const auto &[key, errorNumber] : syncs.finished(waitMs)) {
+                    if (key == Collection)
+                        failed = !out.synced(errorNumber, &result.error) || failed;
+                    else if (backupWriting && !backup.synced(errorNumber, &result.backupError))
+                        backupWriting = false;
+                }
+                return failed || syncs.running() == 0;
+            }
             piece.resize(0); // keeps its room for the next piece
             const bool made = writer.writeUntil(piece, deadline);
             if (!out.write(piece, &result.error)) {
@@ -1026,7 +1041,18 @@ CollectionSaveResult SaveDataToFile(MainData &data, bool AutoMode, CollectionSte
             }
             if (backupWriting && !backup.write(piece, &result.backupError))
                 backupWriting = false;
-            return made;
+            if (!made)
+                return false;
+            written = true;
+            out.keepReplaced();
+            backup.keepReplaced();
+            if (!out.startSync(syncs, Collection, &result.error)) {
+                failed = true;
+                return true;
+            }
+            if (backupWriting && !backup.startSync(syncs, Backup, &result.backupError))
+                backupWriting = false;
+            return false;
         },
         [&writer] { return writer.percentDone(); }, CollectionSteps::Work::Save);
     if (!ran) {
@@ -1043,6 +1069,9 @@ CollectionSaveResult SaveDataToFile(MainData &data, bool AutoMode, CollectionSte
 
     if (!backupWriting || !backup.commit(&result.backupError))
         qCWarning(lcCollection) << "backup not written:" << result.backupError;
+    // The files replaced are freed in turns of their own.
+    steps.runInTurns([&](const QDeadlineTimer &deadline) { return out.releaseReplaced(deadline) && backup.releaseReplaced(deadline); },
+                     [] { return 100; }, CollectionSteps::Work::Finish);
     steps.captionChanged();
     steps.recordLastFile();
     return finish();

@@ -141,14 +141,14 @@ bool TMainForm::event(QEvent *event)
 }
 
 bool TMainForm::runInTurns(const std::function<bool(const QDeadlineTimer &)> &turn, const std::function<int()> &percent,
-                           const QString &caption, WorkInTurns::Stop stop)
+                           const QString &caption)
 {
     const QString before = m_statusText->text();
     bool shown = false;
     const bool ended = WorkInTurns::run(turn, [&] {
         setStatusText(caption + u' ' + QString::number(percent()) + u'%');
         shown = true;
-    }, stop);
+    });
     if (shown)
         setStatusText(before);
     return ended;

@@ -9,7 +9,6 @@
 #include "output/coin_thumbnails.h"
 #include "output/report_pipelines.h"
 #include "output/statistics.h"
-#include "platform/widgets/work_in_turns.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -88,7 +87,7 @@ public:
     // Long work in turns of the event loop (see WorkInTurns), the status bar showing the caption
     // and how far it has come; false when Escape stopped it.
     bool runInTurns(const std::function<bool(const QDeadlineTimer &)> &turn, const std::function<int()> &percent,
-                    const QString &caption, WorkInTurns::Stop stop = WorkInTurns::Stop::OnEscape);
+                    const QString &caption);
     // The same over the collection's records: also stopped (false) when records are about to go
     // or the collection to be replaced between two turns.
     bool runOverRecordsInTurns(const std::function<bool(const QDeadlineTimer &)> &turn,

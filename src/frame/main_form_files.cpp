@@ -80,9 +80,11 @@ public:
     bool runInTurns(const std::function<bool(const QDeadlineTimer &)> &turn, const std::function<int()> &percent,
                     Work work) override
     {
+        // What follows a read or a write runs to its end without a progress line of its own.
+        if (work == Work::Finish)
+            return WorkInTurns::run(turn, {}, WorkInTurns::Stop::Never);
         return m_form.runInTurns(turn, percent,
-                                 work == Work::Save ? quote(m_form, "Saving1", "Saving") : quote(m_form, "Loading", "Loading"),
-                                 work == Work::Finish ? WorkInTurns::Stop::Never : WorkInTurns::Stop::OnEscape);
+                                 work == Work::Save ? quote(m_form, "Saving1", "Saving") : quote(m_form, "Loading", "Loading"));
     }
 
 private:

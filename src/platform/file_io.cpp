@@ -11,6 +11,7 @@
 #include <unistd.h>
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <linux/aio_abi.h>
 #include <sys/syscall.h>
 #include <ctime>
@@ -116,6 +117,7 @@ SafeFileWriter::SafeFileWriter(QSaveFile &file)
 SafeFileWriter::~SafeFileWriter()
 {
     cancel();
+    closeReplaced();
 }
 
 bool SafeFileWriter::open(QString *error, QString *cause)
@@ -148,7 +150,64 @@ bool SafeFileWriter::commit(QString *error, QString *cause)
     m_committed = true;
     if (!m_file.commit())
         return failed(writeFailure(m_file), error, cause);
+    m_inPlace = true;
     return true;
+}
+
+bool SafeFileWriter::startSync(BackgroundSyncs &syncs, quint64 key, QString *error, QString *cause)
+{
+    if (!m_file.flush())
+        return failed(writeFailure(m_file), error, cause);
+    syncs.start(m_file.handle(), key);
+    return true;
+}
+
+bool SafeFileWriter::synced(int errorNumber, QString *error, QString *cause)
+{
+    if (errorNumber == 0)
+        return true;
+    return failed(QString::fromLocal8Bit(std::strerror(errorNumber)), error, cause);
+}
+
+void SafeFileWriter::keepReplaced()
+{
+#ifdef Q_OS_LINUX
+    if (m_replaced >= 0)
+        return;
+    m_replaced = ::open(QFile::encodeName(m_file.fileName()).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat status {};
+    if (m_replaced >= 0 && (::fstat(m_replaced, &status) != 0 || !S_ISREG(status.st_mode)))
+        closeReplaced();
+#endif
+}
+
+bool SafeFileWriter::releaseReplaced(const QDeadlineTimer &deadline)
+{
+#ifdef Q_OS_LINUX
+    constexpr off_t kPiece = off_t(16) << 20;
+    struct stat status {};
+    // Only a file that lost its last name is shortened: another name keeps its contents.
+    if (m_replaced >= 0 && m_inPlace && ::fstat(m_replaced, &status) == 0 && status.st_nlink == 0) {
+        for (off_t size = status.st_size; size > 0;) {
+            size = std::max<off_t>(0, size - kPiece);
+            if (::ftruncate(m_replaced, size) != 0)
+                break;
+            if (size > 0 && deadline.hasExpired())
+                return false;
+        }
+    }
+#else
+    Q_UNUSED(deadline)
+#endif
+    closeReplaced();
+    return true;
+}
+
+void SafeFileWriter::closeReplaced()
+{
+    if (m_replaced >= 0)
+        ::close(m_replaced);
+    m_replaced = -1;
 }
 
 void SafeFileWriter::cancel()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QString>
 
@@ -88,6 +89,8 @@ private:
     qint64 m_waited = 0;  // bytes known on disk
 };
 
+class BackgroundSyncs;
+
 // A file written a piece at a time through a save file, put in place of its target only by
 // commit(): a stopped or failed write leaves the old file as it was. The disk writes behind it
 // (see WriteBehind). Each step is false with writeFileSafely's messages.
@@ -105,13 +108,30 @@ public:
     bool commit(QString *error, QString *cause = nullptr);
     void cancel();
 
+    // Once everything is written: the disk takes the file in the background, known to `syncs`
+    // by `key`, so commit() finds little left to wait for. What the sync reports must be handed
+    // to synced(): a failure it saw is seen by no later sync.
+    bool startSync(BackgroundSyncs &syncs, quint64 key, QString *error, QString *cause = nullptr);
+    // `errorNumber`: what the sync started by startSync() finished with (0: done).
+    bool synced(int errorNumber, QString *error, QString *cause = nullptr);
+    // Replacing a file frees its blocks on the disk and its pages in memory at once, a pause
+    // as long as the file is large. keepReplaced(), before commit(), holds the file about to
+    // be replaced open, so the commit only takes its name; releaseReplaced() then frees it a
+    // part at a time until `deadline`, true once it is gone. A file that still has another name
+    // after the commit is left whole. The destructor lets go of what is left at once.
+    void keepReplaced();
+    bool releaseReplaced(const QDeadlineTimer &deadline);
+
 private:
     bool failed(const QString &why, QString *error, QString *cause);
+    void closeReplaced();
 
     QSaveFile &m_file;
     WriteBehind m_behind;
     QString m_kept; // what the messages say of the old file
     bool m_committed = false;
+    bool m_inPlace = false; // committed: the new file has the name
+    int m_replaced = -1; // the file commit() replaced, while it is freed
 };
 
 // A file just written, still open as `fd`: the disk starts writing it now.

@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -146,6 +148,45 @@ private slots:
         QString error;
         QVERIFY2(writeFileSafely(file, QByteArray(100000, 'n'), &error), qPrintable(error));
         QCOMPARE(readAll(path), QByteArray(100000, 'n'));
+    }
+
+    // The file a save replaces is held open through the commit and freed in turns after it; a
+    // file that keeps another name, or a save that failed, keeps its bytes whole.
+    void replacedFileIsFreedInTurns_data()
+    {
+        QTest::addColumn<bool>("otherName");
+        QTest::addColumn<bool>("writeFails");
+        QTest::newRow("its only name") << false << false;
+        QTest::newRow("another name kept") << true << false;
+        QTest::newRow("failed save") << false << true;
+    }
+    void replacedFileIsFreedInTurns()
+    {
+        QFETCH(bool, otherName);
+        QFETCH(bool, writeFails);
+        const QString path = folder() + QStringLiteral("/Coins.QVD");
+        const QString other = folder() + QStringLiteral("/Linked.QVD");
+        const QByteArray old(40 << 20, 'o'); // freed in several pieces
+        const QByteArray saved(5000, 'n');
+        writeFile(path, old);
+        if (otherName)
+            QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+
+        FillingSaveFile file(path, writeFails ? 1000 : qint64(1) << 30, QString());
+        SafeFileWriter writer(file);
+        QString error;
+        QVERIFY(writer.open(&error));
+        const bool wrote = writer.write(saved, &error);
+        writer.keepReplaced();
+        const bool committed = wrote && writer.commit(&error);
+        QCOMPARE(committed, !writeFails);
+        int moreTurns = 0;
+        while (!writer.releaseReplaced(QDeadlineTimer(0)))
+            ++moreTurns;
+        QCOMPARE(moreTurns > 0, !otherName && !writeFails);
+        QCOMPARE(readAll(path), committed ? saved : old);
+        if (otherName)
+            QCOMPARE(readAll(other), old);
     }
 
 private:
