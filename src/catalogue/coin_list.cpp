@@ -91,6 +91,7 @@ struct SortItem {
     Currency value;
     qint32 year = 0;
     QStringView mint;
+    bool shown = false; // passes the view boxes, or is the coin to show in any case
 };
 
 // One key: 1 when a sorts after b, 0 when they are equal under it, -1 when a comes first. A
@@ -236,51 +237,46 @@ bool sortKeysUseValues(const CoinSortKeys &keys)
     });
 }
 
-namespace {
-
-// Values the coins of `run`, in batches whose price lookups are warmed together: a large
-// collection does not fit in the processor's caches.
-void valueCoins(MainData &data, std::span<const std::unique_ptr<tCoinInfo>> run)
-{
-    constexpr std::size_t kBatch = 16;
-    for (std::size_t first = 0; first < run.size(); first += kBatch) {
-        const auto batch = run.subspan(first, std::min(kBatch, run.size() - first));
-        warmCoinValues(data, batch, [](const std::unique_ptr<tCoinInfo> &coin) -> const tCoinInfo & { return *coin; });
-        for (const auto &coin : batch) {
-            Currency value;
-            GetCoinValue(data, coin.get(), value, false, false);
-            coin->TempValue = value < Currency{} ? coin->PurchasePrice : value;
-        }
-    }
-}
-
-} // namespace
-
 void SortFolderCoins(MainData &data, qint32 coinType, const CoinSortKeys &keys, const CoinViewBoxes &boxes,
                      const tCoinInfo *IncludeCoin)
 {
     auto &coins = data.CoinList;
     const auto seriesEnd = std::stable_partition(coins.begin(), coins.end(),
                                                  [coinType](const auto &coin) { return coin->CoinType == coinType; });
-    if (sortKeysUseValues(keys))
-        valueCoins(data, std::span(coins.begin(), seriesEnd));
+    const std::span series(coins.begin(), seriesEnd);
 
+    const bool byValue = sortKeysUseValues(keys);
     const bool byBin = std::find(keys.begin(), keys.end(), CoinColumn::Bin) != keys.end();
     const bool byCatalog = std::find(keys.begin(), keys.end(), CoinColumn::Catalog) != keys.end();
     std::vector<SortItem> items;
-    items.reserve(static_cast<std::size_t>(seriesEnd - coins.begin()));
-    for (auto it = coins.begin(); it != seriesEnd; ++it) {
-        SortItem item;
-        item.inBin = byBin && data.BinList.contains(it->get());
-        if (byCatalog) {
-            if (const tPriceInfo *entry = plainCurrentEntry(data, **it))
-                item.catalog = entry->Catalog;
+    items.reserve(series.size());
+    // A large series does not fit in the processor's caches: each coin is read once, in batches
+    // whose price lookups are warmed together, and valued, keyed and looked at for the view
+    // boxes while its record is at hand.
+    constexpr std::size_t kBatch = 16;
+    for (std::size_t first = 0; first < series.size(); first += kBatch) {
+        const auto batch = series.subspan(first, std::min(kBatch, series.size() - first));
+        if (byValue)
+            warmCoinValues(data, batch, [](const std::unique_ptr<tCoinInfo> &coin) -> const tCoinInfo & { return *coin; });
+        for (std::unique_ptr<tCoinInfo> &coin : batch) {
+            if (byValue) {
+                Currency value;
+                GetCoinValue(data, coin.get(), value, false, false);
+                coin->TempValue = value < Currency{} ? coin->PurchasePrice : value;
+            }
+            SortItem item;
+            item.inBin = byBin && data.BinList.contains(coin.get());
+            if (byCatalog) {
+                if (const tPriceInfo *entry = plainCurrentEntry(data, *coin))
+                    item.catalog = entry->Catalog;
+            }
+            item.value = coin->TempValue;
+            item.year = coin->Year;
+            item.mint = coin->Mint;
+            item.shown = passesViewBoxes(*coin, boxes) || coin.get() == IncludeCoin;
+            item.coin = std::move(coin);
+            items.push_back(std::move(item));
         }
-        item.value = (*it)->TempValue;
-        item.year = (*it)->Year;
-        item.mint = (*it)->Mint;
-        item.coin = std::move(*it);
-        items.push_back(std::move(item));
     }
     // A stable sort that puts b before a exactly when a sorts after b gives the order that
     // exchanging neighbours until none sorts after the next would give. The series is mostly in
@@ -295,9 +291,8 @@ void SortFolderCoins(MainData &data, qint32 coinType, const CoinSortKeys &keys, 
     data.CurrCoinList.clear();
     auto place = coins.begin();
     for (SortItem &item : items) {
-        tCoinInfo *coin = item.coin.get();
-        if (passesViewBoxes(*coin, boxes) || coin == IncludeCoin)
-            data.CurrCoinList.append(coin);
+        if (item.shown)
+            data.CurrCoinList.append(item.coin.get());
         *place++ = std::move(item.coin);
     }
 }
