@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <linux/aio_abi.h>
 #include <sys/syscall.h>
 #include <ctime>
@@ -169,6 +171,32 @@ bool SafeFileWriter::synced(int errorNumber, QString *error, QString *cause)
     return failed(QString::fromLocal8Bit(std::strerror(errorNumber)), error, cause);
 }
 
+namespace {
+
+#ifdef Q_OS_LINUX
+// Whether the file system of `fd` lets a file held open be replaced by a rename, as a local
+// Unix one does. A network share may refuse the rename of a file still open, so there the old
+// file is not held.
+bool keepsOpenFilesReplaced(int fd)
+{
+    struct statfs system {};
+    if (::fstatfs(fd, &system) != 0)
+        return false;
+    constexpr std::array<quint32, 7> kLocal = {
+        0xEF53,     // ext2, ext3, ext4
+        0x794C7630, // overlay
+        0x58465342, // XFS
+        0x9123683E, // Btrfs
+        0x01021994, // tmpfs
+        0xF2F52010, // F2FS
+        0x2FC12FC1, // ZFS
+    };
+    return std::find(kLocal.begin(), kLocal.end(), quint32(system.f_type)) != kLocal.end();
+}
+#endif
+
+} // namespace
+
 void SafeFileWriter::keepReplaced()
 {
 #ifdef Q_OS_LINUX
@@ -176,7 +204,7 @@ void SafeFileWriter::keepReplaced()
         return;
     m_replaced = ::open(QFile::encodeName(m_file.fileName()).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     struct stat status {};
-    if (m_replaced >= 0 && (::fstat(m_replaced, &status) != 0 || !S_ISREG(status.st_mode)))
+    if (m_replaced >= 0 && (::fstat(m_replaced, &status) != 0 || !S_ISREG(status.st_mode) || !keepsOpenFilesReplaced(m_replaced)))
         closeReplaced();
 #endif
 }

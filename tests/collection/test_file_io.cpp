@@ -183,7 +183,8 @@ private slots:
         int moreTurns = 0;
         while (!writer.releaseReplaced(QDeadlineTimer(0)))
             ++moreTurns;
-        QCOMPARE(moreTurns > 0, !otherName && !writeFails);
+        if (otherName || writeFails)
+            QCOMPARE(moreTurns, 0); // nothing to free
         QCOMPARE(readAll(path), committed ? saved : old);
         if (otherName)
             QCOMPARE(readAll(other), old);
