@@ -126,14 +126,17 @@ void PriceIndex::warm(Step step, const Entries &entries, quint64 generation, qin
         return static_cast<std::size_t>(reinterpret_cast<const char *>(&entry.GM + 1)
                                         - reinterpret_cast<const char *>(&entry));
     }();
-    for (const Slot &slot : candidates) {
+    // The line at `entryOffset` is asked for only of a group of one: that entry is the one read.
+    const bool one = candidates.size() == 1;
+    for (const Slot &slot : candidates.first(std::min(candidates.size(), kEntriesWarmed))) {
         // Prefetches never fault, so a freed entry costs nothing but the request. The first,
         // the 64th and the last byte of the keys lie on every line the keys take.
         const char *entry = reinterpret_cast<const char *>(slot.entry);
         __builtin_prefetch(entry);
         __builtin_prefetch(entry + 64);
         __builtin_prefetch(entry + keysEnd - 1);
-        __builtin_prefetch(entry + entryOffset);
+        if (one)
+            __builtin_prefetch(entry + entryOffset);
         if (static_cast<std::size_t>(slot.position) < entries.size())
             __builtin_prefetch(&entries[static_cast<std::size_t>(slot.position)]);
     }

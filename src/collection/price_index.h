@@ -57,15 +57,21 @@ public:
         return nullptr;
     }
 
+    // The entries of a group warm() asks for, in list order. The groups of a large series run
+    // to dozens of varieties and modifiers; asking for every line of each, for a run of coins at
+    // once, asks for more than the processor can have on the way, and the requests wait in turn.
+    static constexpr std::size_t kEntriesWarmed = 8;
+
     // The three steps of a lookup that wait for memory: the table place, the group's slots,
     // the entries they name.
     enum class Step { Place, Slots, Entries };
     // Asks for what a lookup of these keys will read at `step`, reading only what the step
     // before brought: a run of lookups warmed step by step, each step for all of them, has
     // their waits for memory overlap rather than follow each other. The Entries step asks for
-    // each candidate entry's keys and the line at `entryOffset` within it as well, and reads
-    // none of them, as an entry may have been freed since. Changes nothing and rebuilds
-    // nothing: warming an index not built for this list does nothing.
+    // the keys of the first kEntriesWarmed candidate entries, and for the line at `entryOffset`
+    // within the entry when it is the only one, and reads none of them, as an entry may have
+    // been freed since. Changes nothing and rebuilds nothing: warming an index not built for
+    // this list does nothing.
     void warm(Step step, const Entries &entries, quint64 generation, qint32 coinType, qint32 year, const QString &mint,
               std::size_t entryOffset) const;
 
