@@ -214,8 +214,16 @@ bool SafeFileWriter::releaseReplaced(const QDeadlineTimer &deadline)
 #ifdef Q_OS_LINUX
     constexpr off_t kPiece = off_t(16) << 20;
     struct stat status {};
-    // Only a file that lost its last name is shortened: another name keeps its contents.
-    if (m_replaced >= 0 && m_inPlace && ::fstat(m_replaced, &status) == 0 && status.st_nlink == 0) {
+    // Only a file that lost its last name and that nothing else holds open is shortened: a
+    // file of another name, or one a backup program is still reading, keeps its contents. The
+    // lease is had only while no other opening of the file exists, and it keeps off new ones.
+    if (m_replaced >= 0 && m_inPlace && !m_leased) {
+        m_leased = ::fstat(m_replaced, &status) == 0 && status.st_nlink == 0 &&
+                   ::fcntl(m_replaced, F_SETLEASE, F_WRLCK) == 0;
+        if (!m_leased)
+            closeReplaced();
+    }
+    if (m_leased && ::fstat(m_replaced, &status) == 0) {
         for (off_t size = status.st_size; size > 0;) {
             size = std::max<off_t>(0, size - kPiece);
             if (::ftruncate(m_replaced, size) != 0)
@@ -236,6 +244,7 @@ void SafeFileWriter::closeReplaced()
     if (m_replaced >= 0)
         ::close(m_replaced);
     m_replaced = -1;
+    m_leased = false;
 }
 
 void SafeFileWriter::cancel()

@@ -118,7 +118,8 @@ public:
     // as long as the file is large. keepReplaced(), before commit(), holds the file about to
     // be replaced open, so the commit only takes its name; releaseReplaced() then frees it a
     // part at a time until `deadline`, true once it is gone. A file that still has another name
-    // after the commit is left whole. The destructor lets go of what is left at once.
+    // after the commit, or that another program holds open, is left whole. The destructor lets
+    // go of what is left at once.
     void keepReplaced();
     bool releaseReplaced(const QDeadlineTimer &deadline);
 
@@ -132,6 +133,7 @@ private:
     bool m_committed = false;
     bool m_inPlace = false; // committed: the new file has the name
     int m_replaced = -1; // the file commit() replaced, while it is freed
+    bool m_leased = false; // nothing else holds m_replaced open
 };
 
 // A file just written, still open as `fd`: the disk starts writing it now.

@@ -151,26 +151,34 @@ private slots:
     }
 
     // The file a save replaces is held open through the commit and freed in turns after it; a
-    // file that keeps another name, or a save that failed, keeps its bytes whole.
+    // file that keeps another name, that another program is reading, or that a failed save left
+    // in place keeps its bytes whole.
     void replacedFileIsFreedInTurns_data()
     {
         QTest::addColumn<bool>("otherName");
+        QTest::addColumn<bool>("otherReader");
         QTest::addColumn<bool>("writeFails");
-        QTest::newRow("its only name") << false << false;
-        QTest::newRow("another name kept") << true << false;
-        QTest::newRow("failed save") << false << true;
+        QTest::newRow("its only name") << false << false << false;
+        QTest::newRow("another name kept") << true << false << false;
+        QTest::newRow("still being read") << false << true << false;
+        QTest::newRow("failed save") << false << false << true;
     }
     void replacedFileIsFreedInTurns()
     {
         QFETCH(bool, otherName);
+        QFETCH(bool, otherReader);
         QFETCH(bool, writeFails);
         const QString path = folder() + QStringLiteral("/Coins.QVD");
         const QString other = folder() + QStringLiteral("/Linked.QVD");
-        const QByteArray old(40 << 20, 'o'); // freed in several pieces
+        QByteArray old(40 << 20, 'o'); // freed in several pieces
+        old.replace(old.size() - 4, 4, "last");
         const QByteArray saved(5000, 'n');
         writeFile(path, old);
         if (otherName)
             QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+        QFile reader(path);
+        if (otherReader)
+            QVERIFY(reader.open(QIODevice::ReadOnly));
 
         FillingSaveFile file(path, writeFails ? 1000 : qint64(1) << 30, QString());
         SafeFileWriter writer(file);
@@ -183,11 +191,13 @@ private slots:
         int moreTurns = 0;
         while (!writer.releaseReplaced(QDeadlineTimer(0)))
             ++moreTurns;
-        if (otherName || writeFails)
+        if (otherName || otherReader || writeFails)
             QCOMPARE(moreTurns, 0); // nothing to free
         QCOMPARE(readAll(path), committed ? saved : old);
         if (otherName)
             QCOMPARE(readAll(other), old);
+        if (otherReader)
+            QCOMPARE(reader.readAll(), old);
     }
 
 private:
