@@ -1024,7 +1024,9 @@ CollectionSaveResult SaveDataToFile(MainData &data, bool AutoMode, CollectionSte
     const bool ran = steps.runInTurns(
         [&](const QDeadlineTimer &deadline) {
             if (written) {
-                const int waitMs = int(std::max<qint64>(0, deadline.remainingTime()));
+                // A turn without an end (no window) waits in steps of a tenth of a second.
+                const qint64 remaining = deadline.remainingTime();
+                const int waitMs = remaining < 0 ? 100 : int(remaining);
                 for (const auto &[key, errorNumber] : syncs.finished(waitMs)) {
                     if (key == Collection)
                         failed = !out.synced(errorNumber, &result.error) || failed;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include <unistd.h>
@@ -215,15 +216,19 @@ bool SafeFileWriter::releaseReplaced(const QDeadlineTimer &deadline)
     constexpr off_t kPiece = off_t(16) << 20;
     struct stat status {};
     // Only a file that lost its last name and that nothing else holds open is shortened: a
-    // file of another name, or one a backup program is still reading, keeps its contents. The
-    // lease is had only while no other opening of the file exists, and it keeps off new ones.
-    if (m_replaced >= 0 && m_inPlace && !m_leased) {
-        m_leased = ::fstat(m_replaced, &status) == 0 && status.st_nlink == 0 &&
-                   ::fcntl(m_replaced, F_SETLEASE, F_WRLCK) == 0;
-        if (!m_leased)
+    // file of another name, or one a backup program is still reading, keeps its contents. A
+    // lease is had only while no other opening of the file exists; it is given back at once,
+    // as breaking it would signal this process. A file without a name can be opened anew only
+    // through this process's own descriptor.
+    if (m_replaced >= 0 && m_inPlace && !m_alone) {
+        m_alone = ::fstat(m_replaced, &status) == 0 && status.st_nlink == 0 &&
+                  ::fcntl(m_replaced, F_SETSIG, SIGURG) == 0 && ::fcntl(m_replaced, F_SETLEASE, F_WRLCK) == 0;
+        if (m_alone)
+            ::fcntl(m_replaced, F_SETLEASE, F_UNLCK);
+        else
             closeReplaced();
     }
-    if (m_leased && ::fstat(m_replaced, &status) == 0) {
+    if (m_alone && ::fstat(m_replaced, &status) == 0) {
         for (off_t size = status.st_size; size > 0;) {
             size = std::max<off_t>(0, size - kPiece);
             if (::ftruncate(m_replaced, size) != 0)
@@ -244,7 +249,7 @@ void SafeFileWriter::closeReplaced()
     if (m_replaced >= 0)
         ::close(m_replaced);
     m_replaced = -1;
-    m_leased = false;
+    m_alone = false;
 }
 
 void SafeFileWriter::cancel()

@@ -133,7 +133,7 @@ private:
     bool m_committed = false;
     bool m_inPlace = false; // committed: the new file has the name
     int m_replaced = -1; // the file commit() replaced, while it is freed
-    bool m_leased = false; // nothing else holds m_replaced open
+    bool m_alone = false; // nothing else held m_replaced open once it lost its name
 };
 
 // A file just written, still open as `fd`: the disk starts writing it now.

@@ -1,9 +1,13 @@
 #include "platform/widgets/work_in_turns.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
 #include <QScopedValueRollback>
 
 namespace {
@@ -11,7 +15,18 @@ namespace {
 int g_turnMilliseconds = -1;
 bool g_running = false;
 
-// Drops user input while work runs between turns, and notes Escape.
+// Whether `watched` is `dialog` or lies in its window.
+bool inDialog(QObject *watched, QWidget *dialog)
+{
+    if (auto *widget = qobject_cast<QWidget *>(watched))
+        return widget->window() == dialog;
+    if (auto *window = qobject_cast<QWindow *>(watched))
+        return window == dialog->windowHandle();
+    return false;
+}
+
+// Drops user input while work runs between turns, and notes Escape. A dialog the work itself
+// opens (a question, a notice) takes its input as usual: without it, it could never be closed.
 class InputHold : public QObject
 {
 public:
@@ -20,6 +35,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (dialog && dialog != m_dialogBefore && inDialog(watched, dialog))
+            return QObject::eventFilter(watched, event);
         switch (event->type()) {
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
@@ -42,6 +60,10 @@ protected:
             return QObject::eventFilter(watched, event);
         }
     }
+
+private:
+    // The dialog the work was started from, if any: it is held like the rest.
+    QPointer<QWidget> m_dialogBefore = QApplication::activeModalWidget();
 };
 
 } // namespace
