@@ -1047,13 +1047,14 @@ CollectionSaveResult SaveDataToFile(MainData &data, bool AutoMode, CollectionSte
                 return false;
             written = true;
             out.keepReplaced();
-            backup.keepReplaced();
             if (!out.startSync(syncs, Collection, &result.error)) {
                 failed = true;
                 return true;
             }
-            if (backupWriting && !backup.startSync(syncs, Backup, &result.backupError))
-                backupWriting = false;
+            if (backupWriting) {
+                backup.keepReplaced();
+                backupWriting = backup.startSync(syncs, Backup, &result.backupError);
+            }
             return false;
         },
         [&writer] { return writer.percentDone(); }, CollectionSteps::Work::Save);
