@@ -145,7 +145,7 @@ int main(int argc, char *argv[])
         data.pricesChanged();
         QElapsedTimer timer;
         timer.start();
-        data.firstPriceEntry(0, 0, QString(), [](const tPriceInfo &) { return false; }); // rebuilds the index
+        data.firstPriceEntry(0, 0, QString(), {}, [](const tPriceInfo &) { return false; }); // rebuilds the index
         builds.push_back(timer.nsecsElapsed() / 1e6);
 
         data.pricesChanged();

@@ -322,6 +322,19 @@ QString PackVariety(const QString &InStr)
     return InStr;
 }
 
+qsizetype storedVarietySize(QStringView shown)
+{
+    // A packed date unpacks only to a date of the years 1 to 9999, which every short format
+    // shows in four digits.
+    int digitsInRow = 0;
+    for (const QChar c : shown) {
+        digitsInRow = c.unicode() >= u'0' && c.unicode() <= u'9' ? digitsInRow + 1 : 0;
+        if (digitsInRow == 4)
+            return -1;
+    }
+    return shown.size();
+}
+
 QString UnpackVariety(const QString &InStr)
 {
     if (!InStr.startsWith(kPackedPrefix))

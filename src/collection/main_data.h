@@ -187,24 +187,26 @@ public:
     // The owned coin behind a pointer, or nullptr.
     std::vector<std::unique_ptr<tCoinInfo>>::iterator findOwnedCoin(const tCoinInfo *coin);
 
-    // Every change to PriceList other than to an entry's variety, grade modifier or amounts
-    // must call this: entries added, removed or reordered, a series number, year or mint
-    // edited. The index of PriceList is then rebuilt on its next use.
+    // Every change to PriceList but to what no lookup compares (amounts, mintages, catalogue
+    // number, metal) must call this: entries added, removed or reordered, a series number,
+    // year, mint, variety or grade modifier edited. The index of PriceList is then rebuilt on
+    // its next use.
     void pricesChanged() { ++m_priceGeneration; }
     // The first entry of PriceList, in list order, with this series number, year and mint (as
-    // mints compare: only A to Z ignore case) for which `accept(const tPriceInfo &)` holds;
-    // nullptr when none. Found through the index; `accept` must test the mint as well, as the
-    // index may offer entries of another mint.
+    // mints compare: only A to Z ignore case) and texts of `sizes` for which
+    // `accept(const tPriceInfo &)` holds; nullptr when none. Found through the index;
+    // `accept` must test the mint as well, as the index may offer entries of another mint.
     template <typename Accept>
-    tPriceInfo *firstPriceEntry(qint32 coinType, qint32 year, const QString &mint, Accept &&accept) const
+    tPriceInfo *firstPriceEntry(qint32 coinType, qint32 year, const QString &mint, PriceIndex::Sizes sizes,
+                                Accept &&accept) const
     {
-        return m_priceIndex.first(PriceList, m_priceGeneration, coinType, year, mint, accept);
+        return m_priceIndex.first(PriceList, m_priceGeneration, coinType, year, mint, sizes, accept);
     }
     // Asks for what firstPriceEntry() of these keys will read at `step` (see PriceIndex::warm).
     void warmPriceEntry(PriceIndex::Step step, qint32 coinType, qint32 year, const QString &mint,
-                        std::size_t entryOffset) const
+                        PriceIndex::Sizes sizes, std::size_t entryOffset) const
     {
-        m_priceIndex.warm(step, PriceList, m_priceGeneration, coinType, year, mint, entryOffset);
+        m_priceIndex.warm(step, PriceList, m_priceGeneration, coinType, year, mint, sizes, entryOffset);
     }
     // Frees the entries of PriceList for which `drop` holds, after taking them out of every
     // list, coin and undo record that refers to them.
@@ -224,6 +226,9 @@ private:
 // A variety that reads as a date is kept in price entries as "\d/" and its day number.
 QString PackVariety(const QString &InStr);
 QString UnpackVariety(const QString &InStr);
+// The size a stored variety must have to match `shown` as packedVarietyMatches() compares;
+// -1 when `shown` may be a date, which a packed variety of another size unpacks to.
+qsizetype storedVarietySize(QStringView shown);
 // Whether two texts are equal without regard to case; texts of other lengths are not compared.
 inline bool sameTextIgnoringCase(QStringView a, QStringView b)
 {

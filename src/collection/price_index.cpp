@@ -1,6 +1,5 @@
 #include "collection/price_index.h"
 
-#include "foundation/record_pool.h"
 
 #include <algorithm>
 #include <utility>
@@ -43,10 +42,16 @@ quint32 PriceIndex::mintKeyOf(const QString &mint)
 
 void PriceIndex::rebuild(const Entries &entries, quint64 generation)
 {
+    // Everything the slots keep of an entry is read in list order, where the reads run ahead.
     std::vector<Keyed> keyed;
     keyed.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        keyed.push_back({keyOf(entries[i]->CoinType, entries[i]->Year), mintKeyOf(entries[i]->Mint), static_cast<qint32>(i)});
+    std::vector<std::pair<quint16, quint16>> sizes; // grade modifier and variety, by position
+    sizes.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const tPriceInfo &entry = *entries[i];
+        keyed.push_back({keyOf(entry.CoinType, entry.Year), mintKeyOf(entry.Mint), static_cast<qint32>(i)});
+        sizes.emplace_back(sizeKept(entry.GM.size()), sizeKept(entry.Variety.size()));
+    }
     std::sort(keyed.begin(), keyed.end());
     const auto sameGroup = [&keyed](std::size_t a, std::size_t b) {
         return keyed[a].key == keyed[b].key && keyed[a].mint == keyed[b].mint;
@@ -61,18 +66,18 @@ void PriceIndex::rebuild(const Entries &entries, quint64 generation)
         capacity *= 2;
         --m_shift;
     }
-    std::vector<Bucket> buckets;
-    buckets.reserve(capacity);
-    adviseHugePages(buckets.data(), capacity * sizeof(Bucket));
-    buckets.resize(capacity);
-    m_buckets = std::move(buckets);
-    std::vector<Slot> grouped;
-    grouped.reserve(keyed.size());
-    adviseHugePages(grouped.data(), keyed.size() * sizeof(Slot));
-    m_slots = std::move(grouped);
+    // The tables of the last build are reused where they are large enough: fresh huge pages
+    // cost more to fault in than the tables take to fill.
+    if (m_buckets.size() == capacity)
+        std::fill(m_buckets.begin(), m_buckets.end(), Bucket{});
+    else
+        m_buckets = decltype(m_buckets)(capacity);
+    m_slots.clear();
+    m_slots.reserve(keyed.size());
     std::size_t start = 0;
     for (std::size_t i = 0; i < keyed.size(); ++i) {
-        m_slots.push_back({keyed[i].position, entries[static_cast<std::size_t>(keyed[i].position)].get()});
+        const auto at = static_cast<std::size_t>(keyed[i].position);
+        m_slots.push_back({keyed[i].position, sizes[at].first, sizes[at].second, entries[at].get()});
         if (i + 1 == keyed.size() || !sameGroup(i + 1, i)) {
             std::size_t place = placeOf(keyed[i].key, keyed[i].mint, m_shift);
             while (m_buckets[place].count != 0)
@@ -103,7 +108,7 @@ std::span<const PriceIndex::Slot> PriceIndex::bucket(qint32 coinType, qint32 yea
 }
 
 void PriceIndex::warm(Step step, const Entries &entries, quint64 generation, qint32 coinType, qint32 year,
-                      const QString &mint, std::size_t entryOffset) const
+                      const QString &mint, Sizes sizes, std::size_t entryOffset) const
 {
     if (!builtFor(generation, entries.size()) || m_buckets.empty())
         return;
@@ -126,18 +131,21 @@ void PriceIndex::warm(Step step, const Entries &entries, quint64 generation, qin
         return static_cast<std::size_t>(reinterpret_cast<const char *>(&entry.GM + 1)
                                         - reinterpret_cast<const char *>(&entry));
     }();
-    // The line at `entryOffset` is asked for only of a group of one: that entry is the one read.
-    const bool one = candidates.size() == 1;
-    for (const Slot &slot : candidates.first(std::min(candidates.size(), kEntriesWarmed))) {
+    std::size_t asked = 0;
+    for (const Slot &slot : candidates) {
+        if (!mayMatch(slot, sizes))
+            continue;
         // Prefetches never fault, so a freed entry costs nothing but the request. The first,
         // the 64th and the last byte of the keys lie on every line the keys take.
         const char *entry = reinterpret_cast<const char *>(slot.entry);
         __builtin_prefetch(entry);
         __builtin_prefetch(entry + 64);
         __builtin_prefetch(entry + keysEnd - 1);
-        if (one)
+        if (asked == 0)
             __builtin_prefetch(entry + entryOffset);
         if (static_cast<std::size_t>(slot.position) < entries.size())
             __builtin_prefetch(&entries[static_cast<std::size_t>(slot.position)]);
+        if (++asked == kEntriesWarmed)
+            break;
     }
 }

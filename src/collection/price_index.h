@@ -4,6 +4,7 @@
 #pragma once
 
 #include "collection/records.h"
+#include "foundation/record_pool.h"
 
 #include <memory>
 #include <span>
@@ -11,24 +12,37 @@
 
 class PriceIndex
 {
+    // The sizes of an entry's grade modifier and variety ride along with its place, so a
+    // lookup passes over the entries of a large group that cannot match without reading them.
+    // They are the sizes at the last build: an edit of either text is reported like a year's.
     struct Slot {
         qint32 position = 0;
+        quint16 gmSize = 0;
+        quint16 varietySize = 0;
         tPriceInfo *entry = nullptr;
     };
+    static constexpr quint16 kAnySize = 0xFFFF; // a text too long to keep its size
 
 public:
     using Entries = std::vector<std::unique_ptr<tPriceInfo>>;
 
-    // The first entry of `entries`, in list order, with this series number and year and a mint
-    // that compares equal to `mint` as mints do (only A to Z ignore case) for which `accept`
-    // holds; nullptr when none. Entries of other mints may be offered to `accept` as well, so it
-    // must test the mint itself. The index is rebuilt first when it was made for another
-    // generation or size of the list, and again when an entry it offers is no longer at its
-    // place in the list or has another series number or year (the list changed unreported), so
-    // it never hands out a freed entry or one of another series or year.
+    // What an entry's stored grade modifier and variety must measure for `accept` to take it;
+    // -1 where `accept` does not compare one, or may take one of any size.
+    struct Sizes {
+        qsizetype gm = -1;
+        qsizetype variety = -1;
+    };
+
+    // The first entry of `entries`, in list order, with this series number and year, a mint
+    // that compares equal to `mint` as mints do (only A to Z ignore case) and texts of `sizes`,
+    // for which `accept` holds; nullptr when none. Entries of other mints may be offered to
+    // `accept` as well, so it must test the mint itself. The index is rebuilt first when it was
+    // made for another generation or size of the list, and again when an entry it offers is no
+    // longer at its place in the list or has another series number, year or text size (the list
+    // changed unreported), so it never hands out a freed entry or one of another series or year.
     template <typename Accept>
     tPriceInfo *first(const Entries &entries, quint64 generation, qint32 coinType, qint32 year, const QString &mint,
-                      Accept &&accept)
+                      Sizes sizes, Accept &&accept)
     {
         if (!builtFor(generation, entries.size()))
             rebuild(entries, generation);
@@ -37,13 +51,17 @@ public:
             const std::span<const Slot> candidates = bucket(coinType, year, mintKey);
             // Fetch the entries while their places in the list are checked; a prefetch of an
             // entry that turns out freed reads nothing.
-            for (const Slot &slot : candidates)
-                __builtin_prefetch(slot.entry);
+            for (const Slot &slot : candidates) {
+                if (mayMatch(slot, sizes))
+                    __builtin_prefetch(slot.entry);
+            }
             bool stale = false;
             for (const Slot &slot : candidates) {
+                if (!mayMatch(slot, sizes))
+                    continue;
                 const auto at = static_cast<std::size_t>(slot.position);
                 if (at >= entries.size() || entries[at].get() != slot.entry || slot.entry->CoinType != coinType
-                    || slot.entry->Year != year) {
+                    || slot.entry->Year != year || !sizesAgree(slot, *slot.entry)) {
                     stale = true;
                     break;
                 }
@@ -68,14 +86,28 @@ public:
     // Asks for what a lookup of these keys will read at `step`, reading only what the step
     // before brought: a run of lookups warmed step by step, each step for all of them, has
     // their waits for memory overlap rather than follow each other. The Entries step asks for
-    // the keys of the first kEntriesWarmed candidate entries, and for the line at `entryOffset`
-    // within the entry when it is the only one, and reads none of them, as an entry may have
-    // been freed since. Changes nothing and rebuilds nothing: warming an index not built for
-    // this list does nothing.
+    // the keys of the first kEntriesWarmed candidate entries of `sizes`, and for the line at
+    // `entryOffset` within the first of them, the one most likely taken, and reads none of
+    // them, as an entry may have been freed since. Changes nothing and rebuilds nothing:
+    // warming an index not built for this list does nothing.
     void warm(Step step, const Entries &entries, quint64 generation, qint32 coinType, qint32 year, const QString &mint,
-              std::size_t entryOffset) const;
+              Sizes sizes, std::size_t entryOffset) const;
 
 private:
+    static quint16 sizeKept(qsizetype size) { return size >= 0 && size < kAnySize ? quint16(size) : kAnySize; }
+    static bool sizeMayMatch(quint16 kept, qsizetype wanted)
+    {
+        return wanted < 0 || kept == kAnySize || kept == wanted;
+    }
+    static bool mayMatch(const Slot &slot, Sizes sizes)
+    {
+        return sizeMayMatch(slot.gmSize, sizes.gm) && sizeMayMatch(slot.varietySize, sizes.variety);
+    }
+    // Whether the entry still measures what the slot says.
+    static bool sizesAgree(const Slot &slot, const tPriceInfo &entry)
+    {
+        return slot.gmSize == sizeKept(entry.GM.size()) && slot.varietySize == sizeKept(entry.Variety.size());
+    }
     // A hash of a mint with A to Z folded to lower case: mints that compare equal share it.
     static quint32 mintKeyOf(const QString &mint);
     bool builtFor(quint64 generation, std::size_t size) const
@@ -94,9 +126,9 @@ private:
     void rebuild(const Entries &entries, quint64 generation);
     std::span<const Slot> bucket(qint32 coinType, qint32 year, quint32 mintKey) const;
 
-    std::vector<Bucket> m_buckets; // open addressing, a power of two at most half full
+    std::vector<Bucket, HugePageAllocator<Bucket>> m_buckets; // open addressing, a power of two at most half full
     int m_shift = 64;
-    std::vector<Slot> m_slots; // grouped by key, each group in list order
+    std::vector<Slot, HugePageAllocator<Slot>> m_slots; // grouped by key, each group in list order
     quint64 m_generation = 0;
     std::size_t m_size = 0;
     bool m_built = false;

@@ -41,17 +41,25 @@ QString pricesFile(const MainData &data, int index, const QString &extension)
                                 + extension);
 }
 
-void ReadPriceEntry(TypedReader &in, qint32 version, tPriceInfo &entry)
+// Mint marks, varieties and grade modifiers repeat from entry to entry: each distinct one is
+// kept once, so a valuation comparing them finds the few texts in the cache.
+struct PriceTexts {
+    SharedTexts mint;
+    SharedTexts variety;
+    SharedTexts gm;
+};
+
+void ReadPriceEntry(TypedReader &in, qint32 version, tPriceInfo &entry, PriceTexts &shared)
 {
     entry.CoinType = in.readInteger();
     entry.Year = in.readInteger();
-    entry.Mint = in.readString();
+    entry.Mint = in.readString(shared.mint);
     entry.Mintage = in.readInteger();
     entry.ProofMintage = in.readInteger();
     entry.Included = in.readBoolean();
     entry.ProofIncluded = in.readBoolean();
-    entry.Variety = in.readString();
-    entry.GM = in.readString();
+    entry.Variety = in.readString(shared.variety);
+    entry.GM = in.readString(shared.gm);
     if (version >= kCatalogVersion)
         entry.Catalog = in.readString();
     entry.Metal = static_cast<quint8>(in.readInteger());
@@ -247,9 +255,10 @@ bool readPriceFile(QByteArrayView bytes, bool isUpdate, PriceFile &out, QString 
     }
     // Never reserve more entries than the remaining bytes could hold.
     file.entries.reserve(static_cast<std::size_t>(std::min<qint64>(count, in.bytesLeft() / kSmallestEntry + 1)));
+    PriceTexts shared;
     for (qint32 i = 0; i < count; ++i) {
         auto entry = std::make_unique<tPriceInfo>();
-        ReadPriceEntry(in, file.version, *entry);
+        ReadPriceEntry(in, file.version, *entry, shared);
         if (!in.ok()) {
             *error = failure(in, QStringLiteral("entry %1").arg(i + 1));
             return false;

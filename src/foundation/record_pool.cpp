@@ -48,6 +48,41 @@ void adviseHugePages(const void *data, std::size_t bytes) noexcept
 #endif
 }
 
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+std::size_t wholeHugePages(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+// Maps `bytes` (whole huge pages) starting on a multiple of `alignment`.
+void *mapAligned(std::size_t bytes, std::size_t alignment)
+{
+    const std::size_t span = bytes + alignment;
+    void *mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + alignment - 1) & ~(std::uintptr_t(alignment) - 1);
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    if (const std::uintptr_t end = start + span; end > aligned + bytes)
+        munmap(reinterpret_cast<void *>(aligned + bytes), end - aligned - bytes);
+    adviseHugePages(reinterpret_cast<void *>(aligned), bytes);
+    return reinterpret_cast<void *>(aligned);
+}
+
+} // namespace
+
+void *mapHugePages(std::size_t bytes)
+{
+    return mapAligned(wholeHugePages(bytes), kHugePage);
+}
+
+void unmapHugePages(void *data, std::size_t bytes) noexcept
+{
+    munmap(data, wholeHugePages(bytes));
+}
+
 bool RecordPool::pooling()
 {
 #ifdef ORRINDEL_ADDRESS_CHECKER
@@ -78,20 +113,9 @@ std::size_t RecordPool::regionCount()
 
 RecordPool::Region *RecordPool::mapRegion()
 {
-    // Twice the size is mapped and the aligned region within it kept.
-    const std::size_t span = 2 * kRegionSize;
-    void *mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + kRegionSize - 1) & ~(std::uintptr_t(kRegionSize) - 1);
-    if (aligned > start)
-        munmap(mapped, aligned - start);
-    if (const std::uintptr_t end = start + span; end > aligned + kRegionSize)
-        munmap(reinterpret_cast<void *>(aligned + kRegionSize), end - aligned - kRegionSize);
-    adviseHugePages(reinterpret_cast<void *>(aligned), kRegionSize);
+    void *aligned = mapAligned(kRegionSize, kRegionSize);
     ++m_regions;
-    return new (reinterpret_cast<void *>(aligned)) Region;
+    return new (aligned) Region;
 }
 
 void RecordPool::markPartial(Region *region)

@@ -49,6 +49,38 @@ private:
 // records are.
 void adviseHugePages(const void *data, std::size_t bytes) noexcept;
 
+// Memory of its own for a table of at least one huge page read at random places: mapped on
+// whole 2 MiB pages and advised before it is first written, so the kernel backs it with huge
+// pages, which memory the general allocator hands back from its heap seldom gets.
+void *mapHugePages(std::size_t bytes);
+void unmapHugePages(void *data, std::size_t bytes) noexcept;
+// Allocates such tables for a container; smaller ones come from the general allocator.
+template <typename T>
+struct HugePageAllocator {
+    using value_type = T;
+    static constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+    HugePageAllocator() = default;
+    template <typename U>
+    HugePageAllocator(const HugePageAllocator<U> &) noexcept
+    {
+    }
+    T *allocate(std::size_t n)
+    {
+        const std::size_t bytes = n * sizeof(T);
+        return static_cast<T *>(bytes < kHugePage ? ::operator new(bytes) : mapHugePages(bytes));
+    }
+    void deallocate(T *data, std::size_t n) noexcept
+    {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes < kHugePage)
+            ::operator delete(data);
+        else
+            unmapHugePages(data, bytes);
+    }
+    friend bool operator==(const HugePageAllocator &, const HugePageAllocator &) { return true; }
+};
+
 // A record type's own operator new and delete hand its blocks to these. The pool is never
 // destroyed: a record may be freed after static destruction has begun.
 template <typename Record>

@@ -107,9 +107,11 @@ ReportValue ReportPipelines::population(const tCoinInfo &coin, int code) const
             return QString::number(count) + QLatin1Char('/') + QString::number(above);
         return count;
     }
-    const tPriceInfo *entry = m_context.data->firstPriceEntry(coin.CoinType, coin.Year, coin.Mint, [&](const tPriceInfo &e) {
-        return e.Mint == coin.Mint && e.GM == coin.GM && UnpackVariety(e.Variety) == coin.Variety;
-    });
+    const PriceIndex::Sizes sizes{coin.GM.size(), storedVarietySize(coin.Variety)};
+    const tPriceInfo *entry =
+        m_context.data->firstPriceEntry(coin.CoinType, coin.Year, coin.Mint, sizes, [&](const tPriceInfo &e) {
+            return e.Mint == coin.Mint && e.GM == coin.GM && UnpackVariety(e.Variety) == coin.Variety;
+        });
     if (entry && code == 103) {
         for (const qint32 n : entry->NGCpop)
             count += n;

@@ -91,13 +91,16 @@ struct Fixture {
             }
         return found;
     }
-    // The entry a coin of the series with this entry's year and mint is valued by.
+    // The entry a coin of the series with this entry's year, mint, variety and grade modifier
+    // is valued by.
     const tPriceInfo *entryFoundFor(const tPriceInfo &keys)
     {
         tCoinInfo coin;
         coin.CoinType = 3001;
         coin.Year = keys.Year;
         coin.Mint = keys.Mint;
+        coin.Variety = UnpackVariety(keys.Variety);
+        coin.GM = keys.GM;
         return GetPriceObject(data, &coin);
     }
     QString text() const
@@ -129,6 +132,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::newRow("year") << 0 << "DataEdit" << "1901" << "1999";
         QTest::newRow("mint") << 1 << "MintEdit" << "D" << "CC";
+        QTest::newRow("variety") << 2 << "DataEdit" << "" << "Large date";
+        QTest::newRow("grade modifier") << 3 << "GMEdit" << "" << "RD";
         QTest::newRow("mintage") << 4 << "MintageEdit" << "5000" << "1500000000";
         QTest::newRow("content") << 7 << "ContentEdit" << ".7734" << "12345";
         QTest::newRow("catalogue number") << 9 << "DataEdit" << "KM-1" << "KM-77a";
@@ -156,15 +161,18 @@ private slots:
         QVERIFY(f.data.PricesModifiedArray[3]);
         QVERIFY(f.savePictures > 0);
         QCOMPARE(f.text(), typed);
-        QVERIFY(f.entry(2).Year != before.Year || f.entry(2).Mint != before.Mint || f.entry(2).Mintage != before.Mintage
+        QVERIFY(f.entry(2).Year != before.Year || f.entry(2).Mint != before.Mint || f.entry(2).Variety != before.Variety
+                || f.entry(2).GM != before.GM || f.entry(2).Mintage != before.Mintage
                 || f.entry(2).Content != before.Content || f.entry(2).Catalog != before.Catalog);
-        // Coins are valued by the entry under its new year or mint at once.
+        // Coins are valued by the entry under its new keys at once.
         QCOMPARE(f.entryFoundFor(f.entry(2)), &f.entry(2));
 
         QTest::keyClick(f.shown(), Qt::Key_Escape);
         QCOMPARE(f.text(), placed);
         QCOMPARE(f.entry(2).Year, before.Year);
         QCOMPARE(f.entry(2).Mint, before.Mint);
+        QCOMPARE(f.entry(2).Variety, before.Variety);
+        QCOMPARE(f.entry(2).GM, before.GM);
         QCOMPARE(f.entry(2).Mintage, before.Mintage);
         QCOMPARE(f.entry(2).Content, before.Content);
         QCOMPARE(f.entry(2).Catalog, before.Catalog);

@@ -215,7 +215,7 @@ private slots:
         for (int i = 0; i < data.CurrPriceList.size(); ++i)
             QCOMPARE(data.CurrPriceList.at(i), data.PriceList[std::size_t(i) + 1].get());
         // The valuation's index follows the new order.
-        QCOMPARE(data.firstPriceEntry(1001, 1960, QString(), [](const tPriceInfo &) { return true; })->tag, 4);
+        QCOMPARE(data.firstPriceEntry(1001, 1960, QString(), {}, [](const tPriceInfo &) { return true; })->tag, 4);
     }
 
     void sameAsTheStepsOnRandomLists()
@@ -288,7 +288,7 @@ private slots:
         QVERIFY(s.data.PricesModified);
         QVERIFY(s.data.PricesModifiedArray[160]); // 161 is kept with 160
         QVERIFY(!s.data.PricesModifiedArray[161]);
-        QCOMPARE(s.data.firstPriceEntry(161234, 0, QString(), [](const tPriceInfo &) { return true; }), added);
+        QCOMPARE(s.data.firstPriceEntry(161234, 0, QString(), {}, [](const tPriceInfo &) { return true; }), added);
         QVERIFY(s.edits.canUndo());
         QCOMPARE(priceUndoKind(*s.edits.lastRecord()), PriceUndoKind::Add);
         QCOMPARE(s.edits.lastRecord()->Folder, s.node);
@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(undone.kind, PriceUndoKind::Add);
         QVERIFY(s.data.CurrPriceList.isEmpty());
         QCOMPARE(s.data.PriceList.size(), std::size_t(1));
-        QCOMPARE(s.data.firstPriceEntry(161234, 0, QString(), [](const tPriceInfo &) { return true; }), nullptr);
+        QCOMPARE(s.data.firstPriceEntry(161234, 0, QString(), {}, [](const tPriceInfo &) { return true; }), nullptr);
         QVERIFY(!s.edits.canUndo());
         QCOMPARE(s.edits.undoLast(161234).kind, PriceUndoKind::None); // nothing left, nothing done
     }
@@ -373,7 +373,7 @@ private slots:
         QCOMPARE(s.data.CurrPriceList.at(2), last);
         QCOMPARE(s.data.PriceList.back().get(), last);
         QVERIFY(sameEntry(*last, edited));
-        QCOMPARE(s.data.firstPriceEntry(3001, last->Year, last->Mint, [](const tPriceInfo &) { return true; }), last);
+        QCOMPARE(s.data.firstPriceEntry(3001, last->Year, last->Mint, {}, [](const tPriceInfo &) { return true; }), last);
         // The earlier change undoes into the same entry.
         QCOMPARE(s.edits.undoLast(3001).kind, PriceUndoKind::Edit);
         QVERIFY(sameEntry(*last, s.before[2]));

@@ -360,6 +360,13 @@ private slots:
                                            << CoinSpec{.variety = "1/2/1999"} << true;
         QTest::newRow("packed date, another day") << EntrySpec{.variety = PackVariety("1/2/1999")}
                                                   << CoinSpec{.variety = "1/3/1999"} << false;
+        // Stored as a day number, the date measures other than its shown text.
+        QTest::newRow("packed date shown longer") << EntrySpec{.variety = PackVariety("12/25/1999")}
+                                                  << CoinSpec{.variety = "12/25/1999"} << true;
+        QTest::newRow("digits that are no date") << EntrySpec{.variety = "\\d/99999999"}
+                                                 << CoinSpec{.variety = "\\d/99999999"} << true;
+        QTest::newRow("modifier too long to measure") << EntrySpec{.gm = QString(70000, QLatin1Char('x'))}
+                                                      << CoinSpec{.gm = QString(70000, QLatin1Char('X'))} << true;
         QTest::newRow("modifier is a whole text") << EntrySpec{.gm = "PL"} << CoinSpec{.gm = "DMPL"} << false;
     }
     void textsMatchAsCompared()

@@ -304,8 +304,16 @@ void PriceCellEditors::storeHeader(const QString &text)
 {
     if (!livingEntry(m_current.entry) || !storeHeaderText(*m_current.entry, m_current.field, text))
         return;
-    if (m_current.field == PriceHeaderField::Year || m_current.field == PriceHeaderField::Mint)
-        m_data.pricesChanged(); // the price index is keyed by series, year and mint
+    switch (m_current.field) {
+    case PriceHeaderField::Year:
+    case PriceHeaderField::Mint:
+    case PriceHeaderField::Variety:
+    case PriceHeaderField::GM:
+        m_data.pricesChanged(); // coins find their entry by these
+        break;
+    default:
+        break;
+    }
     markListChanged(*m_current.entry);
     m_page.PriceGrid2->viewport()->update();
 }
