@@ -42,6 +42,7 @@ quint32 PriceIndex::mintKeyOf(const QString &mint)
 
 void PriceIndex::rebuild(const Entries &entries, quint64 generation)
 {
+    m_built = false; // until the tables are whole again
     // Everything the slots keep of an entry is read in list order, where the reads run ahead.
     std::vector<Keyed> keyed;
     keyed.reserve(entries.size());
@@ -66,8 +67,9 @@ void PriceIndex::rebuild(const Entries &entries, quint64 generation)
         capacity *= 2;
         --m_shift;
     }
-    // The tables of the last build are reused where they are large enough: fresh huge pages
-    // cost more to fault in than the tables take to fill.
+    // The tables of the last build are reused, the places where their number is the same and
+    // the slots where they are enough: fresh huge pages cost more to fault in than the tables
+    // take to fill.
     if (m_buckets.size() == capacity)
         std::fill(m_buckets.begin(), m_buckets.end(), Bucket{});
     else

@@ -54,7 +54,8 @@ void adviseHugePages(const void *data, std::size_t bytes) noexcept;
 // pages, which memory the general allocator hands back from its heap seldom gets.
 void *mapHugePages(std::size_t bytes);
 void unmapHugePages(void *data, std::size_t bytes) noexcept;
-// Allocates such tables for a container; smaller ones come from the general allocator.
+// Allocates such tables for a container; smaller ones, and all under a memory checker, come
+// from the general allocator.
 template <typename T>
 struct HugePageAllocator {
     using value_type = T;
@@ -68,17 +69,20 @@ struct HugePageAllocator {
     T *allocate(std::size_t n)
     {
         const std::size_t bytes = n * sizeof(T);
-        return static_cast<T *>(bytes < kHugePage ? ::operator new(bytes) : mapHugePages(bytes));
+        return static_cast<T *>(mapped(bytes) ? mapHugePages(bytes) : ::operator new(bytes));
     }
     void deallocate(T *data, std::size_t n) noexcept
     {
         const std::size_t bytes = n * sizeof(T);
-        if (bytes < kHugePage)
+        if (!mapped(bytes))
             ::operator delete(data);
         else
             unmapHugePages(data, bytes);
     }
     friend bool operator==(const HugePageAllocator &, const HugePageAllocator &) { return true; }
+
+private:
+    static bool mapped(std::size_t bytes) { return bytes >= kHugePage && RecordPool::pooling(); }
 };
 
 // A record type's own operator new and delete hand its blocks to these. The pool is never

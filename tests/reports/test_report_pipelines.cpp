@@ -563,13 +563,14 @@ void TestReportPipelines::lookupsMatchWalks()
         nodes.push_back(node);
     }
     const QString mints[] = {QString(), QStringLiteral("D"), QStringLiteral("d")};
-    const QString varieties[] = {QString(), QStringLiteral("Wide"), QStringLiteral("wide")};
+    // A date is kept packed, shorter than it shows.
+    const QString varieties[] = {QString(), QStringLiteral("Wide"), QStringLiteral("wide"), formatShortDate(36525)};
     for (int i = 0; i < 600; ++i) {
         auto entry = std::make_unique<tPriceInfo>();
         entry->CoinType = 5000 + qint32(random.bounded(12));
         entry->Year = 1950 + qint32(random.bounded(4));
         entry->Mint = mints[random.bounded(3)];
-        entry->Variety = PackVariety(varieties[random.bounded(3)]);
+        entry->Variety = PackVariety(varieties[random.bounded(4)]);
         entry->GM = random.bounded(4) == 0 ? QStringLiteral("RD") : QString();
         for (qint32 &n : entry->NGCpop)
             n = qint32(random.bounded(50));
@@ -583,7 +584,7 @@ void TestReportPipelines::lookupsMatchWalks()
         coin->CoinType = coin->Folder->info.CoinType;
         coin->Year = 1950 + qint32(random.bounded(4));
         coin->Mint = mints[random.bounded(3)];
-        coin->Variety = varieties[random.bounded(3)];
+        coin->Variety = varieties[random.bounded(4)];
         coin->GM = random.bounded(4) == 0 ? QStringLiteral("RD") : QString();
         coin->Grade = qint32(random.bounded(kGradeCount + 1)) - 1;
         data.ReportList.append(coin.get());

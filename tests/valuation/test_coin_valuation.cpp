@@ -280,6 +280,9 @@ private slots:
             << bnThenRd << CoinSpec{.grade = 0, .gm = "rd"} << 0 << noSpots << false << "2.0000" << 1;
         QTest::newRow("plain lookup takes the first entry and gives 0")
             << bnThenRd << CoinSpec{.grade = 0, .gm = "RD"} << 0 << noSpots << true << "0.0000" << 0;
+        QTest::newRow("plain lookup takes an entry of another modifier's length")
+            << Entries{{.values = "0:1"}, {.values = "0:2", .gm = "RD"}} << CoinSpec{.grade = 0, .gm = "RD"} << 0
+            << noSpots << true << "0.0000" << 0;
         QTest::newRow("plain lookup of a locked coin keeps its price")
             << bnThenRd << CoinSpec{.grade = 0, .gm = "RD", .buyLock = true, .purchase = "5"} << 0 << noSpots << true << "5.0000" << 0;
         QTest::newRow("full lookup of a modifier not listed finds nothing")
