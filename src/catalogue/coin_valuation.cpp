@@ -75,15 +75,15 @@ bool sameDetails(const tPriceInfo &entry, const tCoinInfo &coin, bool withModifi
            && sameMint(entry.Mint, coin.Mint);
 }
 
-// The sizes sameDetails() asks of an entry's texts: texts equal but for case have one size.
-PriceIndex::Sizes detailSizes(const tCoinInfo &coin, bool withModifier)
+// What sameDetails() compares besides the mint.
+PriceIndex::Details lookupDetails(const tCoinInfo &coin, bool withModifier)
 {
-    return {withModifier ? coin.GM.size() : -1, storedVarietySize(coin.Variety)};
+    return {withModifier ? &coin.GM : nullptr, &coin.Variety};
 }
 
 tPriceInfo *firstInPriceList(const MainData &data, const tCoinInfo &coin, bool withModifier)
 {
-    return data.firstPriceEntry(coin.CoinType, coin.Year, coin.Mint, detailSizes(coin, withModifier),
+    return data.firstPriceEntry(coin.CoinType, coin.Year, coin.Mint, lookupDetails(coin, withModifier),
                                 [&](const tPriceInfo &entry) { return sameDetails(entry, coin, withModifier); });
 }
 
@@ -142,7 +142,7 @@ void warmCoinValue(const MainData &data, const tCoinInfo &coin, PriceIndex::Step
     const std::size_t amountOffset = coin.Grade >= 0 && coin.Grade < kGradeCount
         ? amountsAt + static_cast<std::size_t>(coin.Grade) * sizeof(Currency)
         : 0;
-    data.warmPriceEntry(step, coin.CoinType, coin.Year, coin.Mint, detailSizes(coin, true), amountOffset);
+    data.warmPriceEntry(step, coin.CoinType, coin.Year, coin.Mint, lookupDetails(coin, true), amountOffset);
 }
 
 Currency CoinAndPriceToVaue(const MainData &data, const tPriceInfo *PriceInfo, const tCoinInfo *CoinInfo)

@@ -193,20 +193,20 @@ public:
     // its next use.
     void pricesChanged() { ++m_priceGeneration; }
     // The first entry of PriceList, in list order, with this series number, year and mint (as
-    // mints compare: only A to Z ignore case) and texts of `sizes` for which
+    // mints compare: only A to Z ignore case) and `details` (see PriceIndex::Details) for which
     // `accept(const tPriceInfo &)` holds; nullptr when none. Found through the index;
     // `accept` must test the mint as well, as the index may offer entries of another mint.
     template <typename Accept>
-    tPriceInfo *firstPriceEntry(qint32 coinType, qint32 year, const QString &mint, PriceIndex::Sizes sizes,
+    tPriceInfo *firstPriceEntry(qint32 coinType, qint32 year, const QString &mint, PriceIndex::Details details,
                                 Accept &&accept) const
     {
-        return m_priceIndex.first(PriceList, m_priceGeneration, coinType, year, mint, sizes, accept);
+        return m_priceIndex.first(PriceList, m_priceGeneration, coinType, year, mint, details, accept);
     }
     // Asks for what firstPriceEntry() of these keys will read at `step` (see PriceIndex::warm).
     void warmPriceEntry(PriceIndex::Step step, qint32 coinType, qint32 year, const QString &mint,
-                        PriceIndex::Sizes sizes, std::size_t entryOffset) const
+                        PriceIndex::Details details, std::size_t entryOffset) const
     {
-        m_priceIndex.warm(step, PriceList, m_priceGeneration, coinType, year, mint, sizes, entryOffset);
+        m_priceIndex.warm(step, PriceList, m_priceGeneration, coinType, year, mint, details, entryOffset);
     }
     // Frees the entries of PriceList for which `drop` holds, after taking them out of every
     // list, coin and undo record that refers to them.

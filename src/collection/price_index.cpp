@@ -1,5 +1,7 @@
 #include "collection/price_index.h"
 
+#include "collection/main_data.h"
+
 
 #include <algorithm>
 #include <utility>
@@ -38,6 +40,11 @@ quint32 PriceIndex::mintKeyOf(const QString &mint)
         hash = (hash ^ unit) * 16777619u;
     }
     return hash;
+}
+
+PriceIndex::Sizes PriceIndex::sizesOf(Details details)
+{
+    return {details.gm ? details.gm->size() : -1, details.variety ? storedVarietySize(*details.variety) : -1};
 }
 
 void PriceIndex::rebuild(const Entries &entries, quint64 generation)
@@ -110,7 +117,7 @@ std::span<const PriceIndex::Slot> PriceIndex::bucket(qint32 coinType, qint32 yea
 }
 
 void PriceIndex::warm(Step step, const Entries &entries, quint64 generation, qint32 coinType, qint32 year,
-                      const QString &mint, Sizes sizes, std::size_t entryOffset) const
+                      const QString &mint, Details details, std::size_t entryOffset) const
 {
     if (!builtFor(generation, entries.size()) || m_buckets.empty())
         return;
@@ -133,6 +140,9 @@ void PriceIndex::warm(Step step, const Entries &entries, quint64 generation, qin
         return static_cast<std::size_t>(reinterpret_cast<const char *>(&entry.GM + 1)
                                         - reinterpret_cast<const char *>(&entry));
     }();
+    if (candidates.empty())
+        return;
+    const Sizes sizes = sizesOf(details);
     std::size_t asked = 0;
     for (const Slot &slot : candidates) {
         if (!mayMatch(slot, sizes))

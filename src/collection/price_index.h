@@ -26,29 +26,34 @@ class PriceIndex
 public:
     using Entries = std::vector<std::unique_ptr<tPriceInfo>>;
 
-    // What an entry's stored grade modifier and variety must measure for `accept` to take it;
-    // -1 where `accept` does not compare one, or may take one of any size.
-    struct Sizes {
-        qsizetype gm = -1;
-        qsizetype variety = -1;
+    // The grade modifier and the shown variety `accept` compares an entry's with, as texts
+    // equal but for case, the variety packed as PackVariety() does; none where it compares none.
+    // An entry whose own cannot match by their size is passed over without being read. Only
+    // read when the keys have entries, as most coins of a large series have none.
+    struct Details {
+        const QString *gm = nullptr;
+        const QString *variety = nullptr;
     };
 
     // The first entry of `entries`, in list order, with this series number and year, a mint
-    // that compares equal to `mint` as mints do (only A to Z ignore case) and texts of `sizes`,
-    // for which `accept` holds; nullptr when none. Entries of other mints may be offered to
+    // that compares equal to `mint` as mints do (only A to Z ignore case) and `details` of a
+    // size that may match, for which `accept` holds; nullptr when none. Entries of other mints may be offered to
     // `accept` as well, so it must test the mint itself. The index is rebuilt first when it was
     // made for another generation or size of the list, and again when an entry it offers is no
     // longer at its place in the list or has another series number, year or text size (the list
     // changed unreported), so it never hands out a freed entry or one of another series or year.
     template <typename Accept>
     tPriceInfo *first(const Entries &entries, quint64 generation, qint32 coinType, qint32 year, const QString &mint,
-                      Sizes sizes, Accept &&accept)
+                      Details details, Accept &&accept)
     {
         if (!builtFor(generation, entries.size()))
             rebuild(entries, generation);
         const quint32 mintKey = mintKeyOf(mint);
         for (int attempt = 0; attempt < 2; ++attempt) {
             const std::span<const Slot> candidates = bucket(coinType, year, mintKey);
+            if (candidates.empty())
+                return nullptr;
+            const Sizes sizes = sizesOf(details);
             // Fetch the entries while their places in the list are checked; a prefetch of an
             // entry that turns out freed reads nothing.
             for (const Slot &slot : candidates) {
@@ -86,14 +91,20 @@ public:
     // Asks for what a lookup of these keys will read at `step`, reading only what the step
     // before brought: a run of lookups warmed step by step, each step for all of them, has
     // their waits for memory overlap rather than follow each other. The Entries step asks for
-    // the keys of the first kEntriesWarmed candidate entries of `sizes`, and for the line at
+    // the keys of the first kEntriesWarmed candidate entries of `details`, and for the line at
     // `entryOffset` within the first of them, the one most likely taken, and reads none of
     // them, as an entry may have been freed since. Changes nothing and rebuilds nothing:
     // warming an index not built for this list does nothing.
     void warm(Step step, const Entries &entries, quint64 generation, qint32 coinType, qint32 year, const QString &mint,
-              Sizes sizes, std::size_t entryOffset) const;
+              Details details, std::size_t entryOffset) const;
 
 private:
+    // What an entry's stored grade modifier and variety must measure; -1 for any size.
+    struct Sizes {
+        qsizetype gm = -1;
+        qsizetype variety = -1;
+    };
+    static Sizes sizesOf(Details details);
     static quint16 sizeKept(qsizetype size) { return size >= 0 && size < kAnySize ? quint16(size) : kAnySize; }
     static bool sizeMayMatch(quint16 kept, qsizetype wanted)
     {
