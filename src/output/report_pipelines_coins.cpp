@@ -107,8 +107,9 @@ ReportValue ReportPipelines::population(const tCoinInfo &coin, int code) const
             return QString::number(count) + QLatin1Char('/') + QString::number(above);
         return count;
     }
+    const PriceIndex::Details details{&coin.GM, &coin.Variety};
     const tPriceInfo *entry =
-        m_context.data->firstPriceEntry(coin.CoinType, coin.Year, coin.Mint, {&coin.GM, &coin.Variety}, [&](const tPriceInfo &e) {
+        m_context.data->firstPriceEntry(coin.CoinType, coin.Year, coin.Mint, details, [&](const tPriceInfo &e) {
             return e.Mint == coin.Mint && e.GM == coin.GM && UnpackVariety(e.Variety) == coin.Variety;
         });
     if (entry && code == 103) {
