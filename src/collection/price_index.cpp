@@ -2,7 +2,6 @@
 
 #include "collection/main_data.h"
 
-
 #include <algorithm>
 #include <utility>
 

@@ -26,22 +26,24 @@ class PriceIndex
 public:
     using Entries = std::vector<std::unique_ptr<tPriceInfo>>;
 
-    // The grade modifier and the shown variety `accept` compares an entry's with, as texts
-    // equal but for case, the variety packed as PackVariety() does; none where it compares none.
-    // An entry whose own cannot match by their size is passed over without being read. Only
-    // read when the keys have entries, as most coins of a large series have none.
+    // The coin's grade modifier and shown variety that `accept` compares with an entry's (as
+    // texts equal but for case, the entry's variety unpacked as UnpackVariety() does); null for
+    // one it does not compare. An entry whose text cannot match by its size is passed over
+    // without being read. They are read only when the keys have entries: most coins of a large
+    // series have none.
     struct Details {
         const QString *gm = nullptr;
         const QString *variety = nullptr;
     };
 
     // The first entry of `entries`, in list order, with this series number and year, a mint
-    // that compares equal to `mint` as mints do (only A to Z ignore case) and `details` of a
-    // size that may match, for which `accept` holds; nullptr when none. Entries of other mints may be offered to
-    // `accept` as well, so it must test the mint itself. The index is rebuilt first when it was
-    // made for another generation or size of the list, and again when an entry it offers is no
-    // longer at its place in the list or has another series number, year or text size (the list
-    // changed unreported), so it never hands out a freed entry or one of another series or year.
+    // that compares equal to `mint` as mints do (only A to Z ignore case) and texts that may
+    // match `details`, for which `accept` holds; nullptr when none. Entries of other mints may
+    // be offered to `accept` as well, so it must test the mint itself. The index is rebuilt
+    // first when it was made for another generation or size of the list, and again when an
+    // entry it offers is no longer at its place in the list or has another series number, year
+    // or text size (the list changed unreported), so it never hands out a freed entry or one of
+    // another series or year.
     template <typename Accept>
     tPriceInfo *first(const Entries &entries, quint64 generation, qint32 coinType, qint32 year, const QString &mint,
                       Details details, Accept &&accept)
