@@ -31,28 +31,7 @@ struct FreeBlock {
     void *next;
 };
 
-} // namespace
-
-void adviseHugePages(const void *data, std::size_t bytes) noexcept
-{
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (start + bytes) & ~(kHugePage - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
-namespace {
-
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
-
-std::size_t wholeHugePages(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+std::size_t wholeHugePages(std::size_t bytes) { return (bytes + kHugePageSize - 1) / kHugePageSize * kHugePageSize; }
 
 // Maps `bytes` (whole huge pages) starting on a multiple of `alignment`.
 void *mapAligned(std::size_t bytes, std::size_t alignment)
@@ -67,7 +46,10 @@ void *mapAligned(std::size_t bytes, std::size_t alignment)
         munmap(mapped, aligned - start);
     if (const std::uintptr_t end = start + span; end > aligned + bytes)
         munmap(reinterpret_cast<void *>(aligned + bytes), end - aligned - bytes);
-    adviseHugePages(reinterpret_cast<void *>(aligned), bytes);
+#ifdef MADV_HUGEPAGE
+    // Asked before the memory is first written, so its first touch brings huge pages.
+    madvise(reinterpret_cast<void *>(aligned), bytes, MADV_HUGEPAGE);
+#endif
     return reinterpret_cast<void *>(aligned);
 }
 
@@ -75,7 +57,7 @@ void *mapAligned(std::size_t bytes, std::size_t alignment)
 
 void *mapHugePages(std::size_t bytes)
 {
-    return mapAligned(wholeHugePages(bytes), kHugePage);
+    return mapAligned(wholeHugePages(bytes), kHugePageSize);
 }
 
 void unmapHugePages(void *data, std::size_t bytes) noexcept

@@ -44,13 +44,10 @@ private:
     std::size_t m_regions = 0;
 };
 
-// Asks the kernel to back the whole 2 MiB pages within [data, data + bytes) with huge pages;
-// best made before the memory is first written. For tables read at random places, as the
-// records are.
-void adviseHugePages(const void *data, std::size_t bytes) noexcept;
+inline constexpr std::size_t kHugePageSize = std::size_t(2) << 20;
 
 // Memory of its own for a table of at least one huge page read at random places: mapped on
-// whole 2 MiB pages and advised before it is first written, so the kernel backs it with huge
+// whole huge pages and advised before it is first written, so the kernel backs it with huge
 // pages, which memory the general allocator hands back from its heap seldom gets.
 void *mapHugePages(std::size_t bytes);
 void unmapHugePages(void *data, std::size_t bytes) noexcept;
@@ -59,7 +56,6 @@ void unmapHugePages(void *data, std::size_t bytes) noexcept;
 template <typename T>
 struct HugePageAllocator {
     using value_type = T;
-    static constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
     HugePageAllocator() = default;
     template <typename U>
@@ -82,7 +78,7 @@ struct HugePageAllocator {
     friend bool operator==(const HugePageAllocator &, const HugePageAllocator &) { return true; }
 
 private:
-    static bool mapped(std::size_t bytes) { return bytes >= kHugePage && RecordPool::pooling(); }
+    static bool mapped(std::size_t bytes) { return bytes >= kHugePageSize && RecordPool::pooling(); }
 };
 
 // A record type's own operator new and delete hand its blocks to these. The pool is never

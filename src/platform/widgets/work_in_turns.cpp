@@ -6,9 +6,9 @@
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QWidget>
 #include <QWindow>
-#include <QScopedValueRollback>
 
 namespace {
 
