@@ -18,6 +18,9 @@ std::size_t placeOf(quint64 key, quint32 mint, int shift)
     return static_cast<std::size_t>(((key ^ (quint64(mint) << 17)) * 0x9E3779B97F4A7C15ull) >> shift);
 }
 
+// The lines of a group's slots the Slots step asks for: 32 slots.
+constexpr std::size_t kSlotLinesWarmed = 8;
+
 struct Keyed {
     quint64 key;
     quint32 mint;
@@ -128,8 +131,13 @@ void PriceIndex::warm(Step step, const Entries &entries, quint64 generation, qin
     const std::span<const Slot> candidates = bucket(coinType, year, mintKey);
     if (step == Step::Slots) {
         if (!candidates.empty()) {
-            __builtin_prefetch(&candidates.front());
-            __builtin_prefetch(&candidates.back());
+            // Every line of the group's slots, as the Entries step walks them all; of a group
+            // longer than kSlotLinesWarmed lines, its first lines and its last.
+            const char *line = reinterpret_cast<const char *>(candidates.data());
+            const char *last = reinterpret_cast<const char *>(candidates.data() + candidates.size()) - 1;
+            for (std::size_t asked = 0; line <= last && asked < kSlotLinesWarmed; line += 64, ++asked)
+                __builtin_prefetch(line);
+            __builtin_prefetch(last);
         }
         return;
     }
