@@ -4,6 +4,7 @@
 
 #include "collection/collection_file.h"
 #include "collection/main_data.h"
+#include "foundation/heap_pages.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "synthetic_collection.h"
@@ -122,13 +123,36 @@ inline void useBenchFolders(const QTemporaryDir &folder)
     Folders::setSettingsFile(folder.filePath(QStringLiteral("Coins.ini")));
 }
 
-// The realistic collection of `coins` coins written and read back into `data`, so its coins lie
-// in memory as a loaded collection's do. False when it could not be read.
-inline bool loadRealisticCollection(MainData &data, int coins = kRealisticCoins)
+// The heap moved onto huge pages at once, as the window does in the idle turns after an
+// opening; the milliseconds it took.
+inline double moveHeapOntoHugePages()
 {
-    MainData source;
-    makeSyntheticCollection(source, realisticCollectionShape(coins));
-    return readCollection(data, collectionBytes(source)).ok;
+    QElapsedTimer timer;
+    timer.start();
+    HeapOntoHugePages heap;
+    heap.start();
+    while (!heap.step(QDeadlineTimer(QDeadlineTimer::Forever))) {
+    }
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// The realistic collection of `coins` coins written and read back into `data`, so its coins lie
+// in memory as a loaded collection's do, the heap then moved as after an opening (the
+// milliseconds that took in `heapMoved`). False when it could not be read.
+inline bool loadRealisticCollection(MainData &data, int coins = kRealisticCoins, double *heapMoved = nullptr)
+{
+    bool read = false;
+    {
+        MainData source;
+        makeSyntheticCollection(source, realisticCollectionShape(coins));
+        read = readCollection(data, collectionBytes(source)).ok;
+    }
+    // The source's memory given back, as none is held beside an opened collection.
+    malloc_trim(0);
+    const double moved = moveHeapOntoHugePages();
+    if (heapMoved)
+        *heapMoved = moved;
+    return read;
 }
 
 // The program folder's files (price lists, country structures) copied to `to`, so a bench reads

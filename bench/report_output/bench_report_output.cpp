@@ -86,6 +86,8 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
+    malloc_trim(0);
+    bench::moveHeapOntoHugePages();
     bench::showLoadedWindow(form);
     form.BuildReportBox();
     form.selectTreeNode(form.data().Tree.firstNode());

@@ -64,17 +64,13 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const SyntheticShape shape = realisticCollectionShape(bench::coinsAsked(argc, argv));
     const int kRuns = bench::runsAsked(argc, argv, 9);
 
     MainData data;
-    {
-        MainData source;
-        makeSyntheticCollection(source, shape);
-        if (!readCollection(data, collectionBytes(source)).ok) {
-            std::fprintf(stderr, "collection not read\n");
-            return 1;
-        }
+    double heapMoved = 0;
+    if (!bench::loadRealisticCollection(data, bench::coinsAsked(argc, argv), &heapMoved)) {
+        std::fprintf(stderr, "collection not read\n");
+        return 1;
     }
     // The first field holds certificate numbers.
     data.UDFlist[0]->FieldType = UserFieldType::Number;
@@ -152,6 +148,7 @@ int main(int argc, char *argv[])
 
     std::printf("coins %zu, price entries %zu, series %d\n", data.CoinList.size(), data.PriceList.size(),
                 data.Tree.nodeCount());
+    std::printf("heap moved onto huge pages after the opening: %.1f ms, in idle turns\n", heapMoved);
     std::printf("open the dialog (root selected): median %.1f ms (limit 100); counts and lists done after %.1f ms\n",
                 median(opens), median(readies));
     std::printf("recount, fixed criteria but value + two user fields: median %.1f ms (limit 30), min %.1f, max %.1f;"

@@ -132,6 +132,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "collection not read\n");
         return 1;
     }
+    bytes = QByteArray(); // nothing of the file is held beside an opened collection
+    malloc_trim(0);
+    bench::moveHeapOntoHugePages();
     data.PriceList = std::move(prices);
     data.pricesChanged();
     data.MetalValues = {Currency::fromUnits(25), Currency::fromUnits(1900), Currency::fromUnits(1000),

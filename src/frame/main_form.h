@@ -6,6 +6,7 @@
 #include "collection/main_data.h"
 #include "frame/language.h"
 #include "frame/settings.h"
+#include "foundation/heap_pages.h"
 #include "output/coin_thumbnails.h"
 #include "output/report_pipelines.h"
 #include "output/statistics.h"
@@ -344,6 +345,10 @@ public:
     // then gives the memory back to the system.
     void freeInTurns(std::unique_ptr<RetiredRecords> records);
     bool freeingRetiredRecords() const { return !m_retired.empty(); }
+    // Moves the heap onto huge pages between event turns, once the records of a replaced
+    // collection are freed: done after every opening.
+    void moveHeapInTurns();
+    bool movingHeap() const { return !m_heapPages.done(); }
     void RecordLastFile();
     void SetMainCaption();
     // Saves every price list with unsaved changes; false when one could not be written.
@@ -393,7 +398,9 @@ private:
     FileNotices m_startupNotices; // shown once the window is up
     bool m_fileOperationRunning = false; // a save, load or import is under way
     std::vector<std::unique_ptr<RetiredRecords>> m_retired; // oldest first
-    QTimer *m_retiredTimer = nullptr;
+    HeapOntoHugePages m_heapPages;
+    QTimer *m_memoryTimer = nullptr; // the turns of both
+    void startMemoryTurns();
     bool m_closing = false;
     // --- end of the lifecycle block
 

@@ -181,6 +181,8 @@ bool TMainForm::LoadDataFromFile(bool *stopped)
         return false;
     // The price lists were read again, whether the collection was replaced or not.
     seriesPricesChanged();
+    if (result.ok)
+        moveHeapInTurns();
     showNotices(result.notices);
     if (result.ok && result.droppedCoins > 0) {
         showNotice(QStringLiteral("%1 coin%2 of the file belonged to no series of the collection and %3 "
@@ -195,28 +197,44 @@ bool TMainForm::LoadDataFromFile(bool *stopped)
 void TMainForm::freeInTurns(std::unique_ptr<RetiredRecords> records)
 {
     m_retired.push_back(std::move(records));
-    if (!m_retiredTimer) {
-        m_retiredTimer = new QTimer(this);
-        m_retiredTimer->setInterval(0);
-        connect(m_retiredTimer, &QTimer::timeout, this, [this] {
+    startMemoryTurns();
+}
+
+void TMainForm::moveHeapInTurns()
+{
+    m_heapPages.start();
+    startMemoryTurns();
+}
+
+void TMainForm::startMemoryTurns()
+{
+    if (!m_memoryTimer) {
+        m_memoryTimer = new QTimer(this);
+        m_memoryTimer->setInterval(0);
+        connect(m_memoryTimer, &QTimer::timeout, this, [this] {
             // Work in turns of its own (the rest of an opening, most often) goes first: a turn
             // of both would be twice as long.
             if (WorkInTurns::running())
                 return;
-            constexpr std::size_t kCoinsPerStep = 4096;
             const QDeadlineTimer turn(WorkInTurns::kTurnMilliseconds);
-            while (!m_retired.empty() && !turn.hasExpired()) {
-                if (m_retired.front()->freeSome(kCoinsPerStep))
-                    m_retired.erase(m_retired.begin());
-                mergeFreedBlocks();
+            // The heap is moved once the replaced records are freed and their memory given
+            // back: freeing them between moved pages would break those up again.
+            if (!m_retired.empty()) {
+                constexpr std::size_t kCoinsPerStep = 4096;
+                while (!m_retired.empty() && !turn.hasExpired()) {
+                    if (m_retired.front()->freeSome(kCoinsPerStep))
+                        m_retired.erase(m_retired.begin());
+                    mergeFreedBlocks();
+                }
+                if (m_retired.empty())
+                    releaseFreedMemory();
+                return;
             }
-            if (m_retired.empty()) {
-                m_retiredTimer->stop();
-                releaseFreedMemory();
-            }
+            if (m_heapPages.step(turn))
+                m_memoryTimer->stop();
         });
     }
-    m_retiredTimer->start();
+    m_memoryTimer->start();
 }
 
 void TMainForm::RecordLastFile()

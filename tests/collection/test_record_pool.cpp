@@ -1,11 +1,13 @@
-// The pool price entries are allocated from.
+// The pool price entries are allocated from, and the heap moved onto huge pages.
 #include "collection/records.h"
+#include "foundation/heap_pages.h"
 #include "foundation/record_pool.h"
 
 #include <QTest>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -96,6 +98,39 @@ private slots:
         QCOMPARE(marked->mark[99], 7);
         if (RecordPool::pooling())
             QVERIFY(recordPool<tPriceInfo>().regionCount() >= 1);
+    }
+
+    // Moving the heap keeps every block as it was, the blocks around freed ones too, and each
+    // step moves on even when its turn is over before it begins.
+    void heapMovedKeepsItsContents()
+    {
+        constexpr std::size_t kBlock = 6000; // from the heap, not mapped apart
+        std::vector<unsigned char *> blocks;
+        for (int i = 0; i < 8000; ++i) {
+            blocks.push_back(static_cast<unsigned char *>(std::malloc(kBlock)));
+            std::memset(blocks.back(), i & 0xff, kBlock);
+        }
+        for (std::size_t i = 0; i < blocks.size(); i += 7) {
+            std::free(blocks[i]);
+            blocks[i] = nullptr;
+        }
+        HeapOntoHugePages heap;
+        heap.start();
+        // Some 40 MB were just taken from the heap: there is something to move, but under a
+        // memory checker, which keeps a heap of its own.
+        QCOMPARE(heap.done(), !RecordPool::pooling());
+        int steps = 0;
+        while (!heap.step(QDeadlineTimer(0)) && steps < 100000)
+            ++steps;
+        QVERIFY(heap.done());
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            if (!blocks[i])
+                continue;
+            QVERIFY2(blocks[i][0] == (i & 0xff) && blocks[i][kBlock - 1] == (i & 0xff), qPrintable(QString::number(i)));
+            std::free(blocks[i]);
+        }
+        // Once done it stays done until started again.
+        QVERIFY(heap.step(QDeadlineTimer(QDeadlineTimer::Forever)));
     }
 };
 

@@ -532,8 +532,11 @@ private slots:
             QCOMPARE(data.CoinList.size(), std::size_t(3000));
             QCOMPARE(data.LastFileName, large);
             QCOMPARE(collectionBytes(data), fileBytes(large));
-            // The coins of the collection before are freed between later event turns.
+            // The coins of the collection before are freed between later event turns, and the
+            // heap is then moved onto huge pages with every record as it was.
             QTRY_VERIFY(!form->freeingRetiredRecords());
+            QTRY_VERIFY(!form->movingHeap());
+            QCOMPARE(collectionBytes(data), fileBytes(large));
         }
     }
 
