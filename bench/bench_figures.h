@@ -89,18 +89,30 @@ private:
     double m_longest = 0;
 };
 
-// A line of /proc/self/status in kB ("VmRSS", "VmHWM"), as megabytes; -1 when unreadable.
-inline double statusMegabytes(const char *field)
+// A "Field: value kB" line of a file of /proc as megabytes; -1 when unreadable.
+inline double procMegabytes(const QString &path, const char *field)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return -1;
     const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
+    for (const QByteArray &line : file.readAll().split('\n')) {
         if (line.startsWith(prefix))
             return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return -1;
+}
+
+// A line of /proc/self/status ("VmRSS", "VmHWM") as megabytes; -1 when unreadable.
+inline double statusMegabytes(const char *field)
+{
+    return procMegabytes(QStringLiteral("/proc/self/status"), field);
+}
+
+// The process's memory on huge pages, as megabytes; -1 when unreadable.
+inline double anonymousHugeMegabytes()
+{
+    return procMegabytes(QStringLiteral("/proc/self/smaps_rollup"), "AnonHugePages");
 }
 
 // Bytes the allocator has handed out and not taken back, with the regions the price entries are
@@ -124,7 +136,7 @@ inline void useBenchFolders(const QTemporaryDir &folder)
 }
 
 // The heap moved onto huge pages at once, as the window does in the idle turns after an
-// opening; the milliseconds it took.
+// opening; the milliseconds it took. anonymousHugeMegabytes() tells how much was moved.
 inline double moveHeapOntoHugePages()
 {
     QElapsedTimer timer;

@@ -148,7 +148,9 @@ int main(int argc, char *argv[])
 
     std::printf("coins %zu, price entries %zu, series %d\n", data.CoinList.size(), data.PriceList.size(),
                 data.Tree.nodeCount());
-    std::printf("heap moved onto huge pages after the opening: %.1f ms, in idle turns\n", heapMoved);
+    // The window moves the heap in idle turns after an opening; here it was moved at once.
+    std::printf("heap moved onto huge pages after the opening: %.1f ms (%.0f MB on huge pages)\n", heapMoved,
+                bench::anonymousHugeMegabytes());
     std::printf("open the dialog (root selected): median %.1f ms (limit 100); counts and lists done after %.1f ms\n",
                 median(opens), median(readies));
     std::printf("recount, fixed criteria but value + two user fields: median %.1f ms (limit 30), min %.1f, max %.1f;"

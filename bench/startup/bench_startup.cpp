@@ -108,8 +108,9 @@ int reopen(int argc, char *argv[], const QString &folder, const QString &file)
     form.show();
     const auto report = [&](int opening) {
         bench::paintWindow(form);
-        // The collection before is freed between event turns, its memory given back at the end.
-        while (form.freeingRetiredRecords())
+        // The collection before is freed between event turns, its memory given back at the end,
+        // and the heap then moved onto huge pages.
+        while (form.freeingRetiredRecords() || form.movingHeap())
             QCoreApplication::processEvents();
         std::printf("after opening %d: resident %.1f MB, heap in use %.1f MB, %zu coins\n", opening,
                     bench::statusMegabytes("VmRSS"), bench::heapInUseMegabytes(), form.data().CoinList.size());

@@ -49,6 +49,13 @@ std::pair<std::uintptr_t, std::uintptr_t> heapRange()
     return {};
 }
 
+// Whether the system lets programs ask for huge pages: its setting reads "[never]" where not.
+bool hugePagesAllowed()
+{
+    QFile setting(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    return setting.open(QIODevice::ReadOnly) && !setting.readAll().contains("[never]");
+}
+
 // Whether at most an eighth of the stretch's small pages are missing. Moving a stretch takes in
 // its missing pages again, memory the allocator may have given back to the system.
 bool mostlyResident(std::uintptr_t stretch)
@@ -70,17 +77,21 @@ bool mostlyResident(std::uintptr_t stretch)
 
 void HeapOntoHugePages::start()
 {
+    m_started = RecordPool::pooling();
     m_next = m_end = 0;
-    if (!RecordPool::pooling())
-        return;
-    const auto [first, end] = heapRange();
-    // Only whole, aligned huge pages can be moved.
-    m_next = (first + kStretch - 1) & ~(kStretch - 1);
-    m_end = std::max(m_next, end & ~(kStretch - 1));
 }
 
 bool HeapOntoHugePages::step(const QDeadlineTimer &turn)
 {
+    if (m_started) {
+        m_started = false;
+        if (!hugePagesAllowed())
+            return true;
+        const auto [first, end] = heapRange();
+        // Only whole, aligned huge pages can be moved.
+        m_next = (first + kStretch - 1) & ~(kStretch - 1);
+        m_end = std::max(m_next, end & ~(kStretch - 1));
+    }
     while (m_next < m_end) {
         const std::uintptr_t stretch = m_next;
         m_next += kStretch;

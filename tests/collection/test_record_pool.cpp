@@ -3,6 +3,7 @@
 #include "foundation/heap_pages.h"
 #include "foundation/record_pool.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <algorithm>
@@ -10,6 +11,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 class TestRecordPool : public QObject
 {
@@ -116,9 +127,11 @@ private slots:
         }
         HeapOntoHugePages heap;
         heap.start();
-        // Some 40 MB were just taken from the heap: there is something to move, but under a
-        // memory checker, which keeps a heap of its own.
-        QCOMPARE(heap.done(), !RecordPool::pooling());
+        QCOMPARE(heap.done(), !RecordPool::pooling()); // a memory checker keeps a heap of its own
+        // Some 40 MB were just taken from the heap: measured at the first step, it needs more
+        // than one, unless huge pages are not to be asked for here.
+        const bool allowed = !readFile(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")).contains("[never]");
+        QCOMPARE(heap.step(QDeadlineTimer(0)), !RecordPool::pooling() || !allowed);
         int steps = 0;
         while (!heap.step(QDeadlineTimer(0)) && steps < 100000)
             ++steps;

@@ -7,6 +7,7 @@
 #include "frame/epic_message_seam.h"
 #include "frame/event_hook.h"
 #include "platform/widgets/file_dialog_seam.h"
+#include "foundation/record_pool.h"
 #include "frame/main_form.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
@@ -534,6 +535,7 @@ private slots:
             QCOMPARE(collectionBytes(data), fileBytes(large));
             // The coins of the collection before are freed between later event turns, and the
             // heap is then moved onto huge pages with every record as it was.
+            QCOMPARE(form->movingHeap(), RecordPool::pooling());
             QTRY_VERIFY(!form->freeingRetiredRecords());
             QTRY_VERIFY(!form->movingHeap());
             QCOMPARE(collectionBytes(data), fileBytes(large));
