@@ -135,10 +135,12 @@ inline void useBenchFolders(const QTemporaryDir &folder)
     Folders::setSettingsFile(folder.filePath(QStringLiteral("Coins.ini")));
 }
 
-// The heap moved onto huge pages at once, as the window does in the idle turns after an
-// opening; the milliseconds it took. anonymousHugeMegabytes() tells how much was moved.
+// The allocator's free memory given back and the heap moved onto huge pages at once, as the
+// window does in the idle turns after an opening; the milliseconds the move took.
+// anonymousHugeMegabytes() tells how much was moved.
 inline double moveHeapOntoHugePages()
 {
+    malloc_trim(0);
     QElapsedTimer timer;
     timer.start();
     HeapOntoHugePages heap;
@@ -159,8 +161,6 @@ inline bool loadRealisticCollection(MainData &data, int coins = kRealisticCoins,
         makeSyntheticCollection(source, realisticCollectionShape(coins));
         read = readCollection(data, collectionBytes(source)).ok;
     }
-    // The source's memory given back, as none is held beside an opened collection.
-    malloc_trim(0);
     const double moved = moveHeapOntoHugePages();
     if (heapMoved)
         *heapMoved = moved;

@@ -86,7 +86,6 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    malloc_trim(0);
     bench::moveHeapOntoHugePages();
     bench::showLoadedWindow(form);
     form.BuildReportBox();

@@ -133,7 +133,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     bytes = QByteArray(); // nothing of the file is held beside an opened collection
-    malloc_trim(0);
     bench::moveHeapOntoHugePages();
     data.PriceList = std::move(prices);
     data.pricesChanged();
